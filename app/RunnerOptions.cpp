@@ -1,0 +1,80 @@
+#include "RunnerOptions.h"
+
+#include <cstdlib>
+#include <map>
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+std::filesystem::path DefaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gamehost";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/gamehost";
+  return std::filesystem::temp_directory_path() / "gamehost";
+}
+
+bool ParseScreen(const std::string& text, engine::ScreenInfo& screen) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    std::size_t usedWidth = 0, usedHeight = 0;
+    const int width = std::stoi(text.substr(0, x), &usedWidth);
+    const int height = std::stoi(text.substr(x + 1), &usedHeight);
+    if (usedWidth != x || usedHeight != text.size() - x - 1 || width < 0 || height < 0) return false;
+    screen.Width = width;
+    screen.Height = height;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv) {
+  RunnerOptions options;
+  options.Content = GAMEHOST_SAMPLE_CONTENT;
+  options.Data = DefaultDataFolder();
+  std::string screen = "1080x2400";
+  std::string platform = "android";
+  std::int64_t frames = 0;
+  std::uint32_t seed = 0;
+  const std::map<std::string, engine::RuntimePlatform> platforms{
+      {"android", engine::RuntimePlatform::Android},     {"ios", engine::RuntimePlatform::IPhonePlayer},
+      {"windows", engine::RuntimePlatform::WindowsPlayer}, {"osx", engine::RuntimePlatform::OSXPlayer},
+      {"linux", engine::RuntimePlatform::LinuxPlayer},   {"webgl", engine::RuntimePlatform::WebGLPlayer},
+      {"editor", engine::RuntimePlatform::Editor}};
+
+  CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
+  app.add_option("--content", options.Content, "the game's content folder")->capture_default_str();
+  app.add_option("--scene", options.Scene, "the scene to start with (default: the first of the build)");
+  auto* framesOption = app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+  app.add_option("--fps", options.Fps, "frames per second of game time")->check(CLI::PositiveNumber)->capture_default_str();
+  app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
+  app.add_option("--dpi", options.Screen.Dpi, "screen density; 0 when unknown")->check(CLI::NonNegativeNumber)->capture_default_str();
+  app.add_option("--platform", platform, "android, ios, windows, osx, linux, webgl or editor")
+      ->check(CLI::IsMember({"android", "ios", "windows", "osx", "linux", "webgl", "editor"}))
+      ->capture_default_str();
+  app.add_option("--language", options.Language, "the device language tag")->capture_default_str();
+  app.add_flag("--dev", options.Dev, "run as in the development environment");
+  app.add_option("--data", options.Data, "the writable data folder");
+  auto* seedOption = app.add_option("--seed", seed, "seed of the shared random source");
+  app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return RunnerExit{0, app.help()};
+  } catch (const CLI::ParseError& error) {
+    return RunnerExit{2, std::string("gamehost: ") + error.what()};
+  }
+  if (!ParseScreen(screen, options.Screen))
+    return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + screen + "\""};
+  std::error_code missing;
+  if (!std::filesystem::is_directory(options.Content / "Game", missing))
+    return RunnerExit{2, "gamehost: no game content in \"" + options.Content.string() + "\" (it needs a Game folder)"};
+  options.Platform = platforms.at(platform);
+  if (*framesOption) options.Frames = frames;
+  if (*seedOption) options.Seed = seed;
+  return options;
+}

@@ -1,0 +1,28 @@
+#include "HostTypes.h"
+
+#include "advert/AdvertSystem.h"
+#include "DataAssets.h"
+#include "Events.h"
+#include "Game.h"
+#include "update/HotUpdateSystem.h"
+#include "lua/LuaSystem.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace host {
+
+void RegisterHostTypes() {
+  using Components = engine::TypeRegistry<engine::Component>;
+  Components::Register<Game>();
+  Components::Register<AdvertSystem>();
+  Components::Register<HotUpdateSystem>();
+  Components::Register<LuaSystem>();
+  Components::Register<HaveEvents>();
+
+  using DataAssets = engine::TypeRegistry<engine::DataAsset>;
+  DataAssets::Register<VersionToolData>();
+  DataAssets::Register<ProductConfigList>();
+  DataAssets::Register<CtrlLevelList>();
+  DataAssets::Register<ExpDesignList>();
+}
+
+}  // namespace host

@@ -1,0 +1,33 @@
+#include "Component.h"
+
+#include "Engine.h"
+#include "Fields.h"
+#include "SceneObject.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+void Component::ReadFields(FieldReader&) {}
+
+bool Behaviour::IsActiveAndEnabled() const { return _live; }
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (!_awoken || !Owner().ActiveInHierarchy()) return;
+  if (enabled && !_live) {
+    _live = true;
+    InvokeHook([this] { OnEnable(); });
+    if (!_started) Engine::Get().QueueStart(*this);
+  } else if (!enabled && _live) {
+    _live = false;
+    InvokeHook([this] { OnDisable(); });
+  }
+}
+
+TaskHandle Behaviour::StartTask(Task task) { return Engine::Get().Tasks.Start(*this, std::move(task)); }
+
+void Behaviour::StopAllTasks() { Engine::Get().Tasks.StopAll(*this); }
+
+}  // namespace engine

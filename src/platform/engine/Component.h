@@ -1,0 +1,66 @@
+#pragma once
+// Components live on scene objects. Behaviours receive the lifecycle callbacks in this order:
+// Awake (the creation hook) once, when the component is created on an active object or its
+// object is first activated; OnEnable/OnDisable whenever it becomes active-and-enabled or stops
+// being so; Start once, before its first FixedUpdate or Update; Update every frame;
+// FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
+#include <string_view>
+
+#include "Object.h"
+#include "Task.h"
+
+namespace engine {
+
+class FieldReader;
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  virtual std::string_view TypeName() const = 0;
+
+  SceneObject& Owner() const { return *_owner; }
+  Transform& GetTransform() const;
+
+  // Applies the fields authored for this component in a scene or template file.
+  virtual void ReadFields(FieldReader& fields);
+
+ private:
+  friend class SceneObject;
+  friend class SceneBuilder;
+  SceneObject* _owner = nullptr;
+};
+
+class Behaviour : public Component {
+ public:
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // Runs the task's first step at once, inside this call; later steps run on later frames.
+  // The task stops when this component's object is deactivated or destroyed.
+  TaskHandle StartTask(Task task);
+  void StopAllTasks();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class SceneBuilder;
+  friend class Engine;
+
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _live = false;  // OnEnable has run and OnDisable has not since
+  int _slot = -1;      // index in the engine's walk list
+};
+
+}  // namespace engine

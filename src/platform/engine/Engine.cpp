@@ -1,0 +1,162 @@
+#include "Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "LogConsole.h"
+#include "TypeRegistry.h"
+#include "Ui.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+
+// A frame longer than this runs no more physics steps than this much time needs, so one long
+// stall does not turn into a burst of catch-up steps.
+constexpr double MaximumPhysicsTimePerFrame = 1.0 / 3.0;
+
+void RegisterEngineComponents() {
+  TypeRegistry<Component>::Register<Canvas>();
+  TypeRegistry<Component>::Register<CanvasScaler>();
+  TypeRegistry<Component>::Register<LogConsole>();
+}
+
+}  // namespace
+
+Engine::Engine(const EngineSettings& settings)
+    : Screen(settings.Screen),
+      Resources(settings.ContentPath / "Game" / "Resources"),
+      Scenes(settings.ContentPath / "Game" / "Scenes") {
+  if (current) throw std::logic_error("An engine is already running");
+  current = this;
+  Application.DataPath = settings.ContentPath;
+  Application.PersistentDataPath = settings.PersistentDataPath;
+  Application.StreamingAssetsPath = settings.ContentPath / "StreamingAssets";
+  Application.Platform = settings.Platform;
+  Application.IsEditor = settings.IsEditor;
+  Application.Language = settings.Language;
+  Application.Version = settings.Version;
+  RegisterEngineComponents();
+}
+
+Engine::~Engine() {
+  while (!_roots.empty()) DestroyNow(*_roots.front());
+  Tasks.Clear();
+  current = nullptr;
+}
+
+Engine& Engine::Get() {
+  if (!current) throw std::logic_error("No engine is running");
+  return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::Step(float frameTime) {
+  ++Time.FrameCount;
+  Time.DeltaTime = frameTime * Time.TimeScale;
+  Time.Time += Time.DeltaTime;
+
+  RunPendingStarts();
+  if (Time.FixedDeltaTime > 0) {
+    _fixedAccumulator += std::min<double>(Time.DeltaTime, MaximumPhysicsTimePerFrame);
+    while (_fixedAccumulator >= Time.FixedDeltaTime) {
+      Walk(&Behaviour::FixedUpdate);
+      _fixedAccumulator -= Time.FixedDeltaTime;
+    }
+  }
+  Walk(&Behaviour::Update);
+  Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
+  Tasks.ResumeEndOfFrameWaits();
+  FlushDestroys();
+  CompactWalkList();
+}
+
+void Engine::RunPendingStarts() {
+  // Behaviours enabled by a Start of this pass start in the same pass.
+  for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+    Behaviour* behaviour = _pendingStart[i].Get();
+    if (!behaviour || !behaviour->_live || behaviour->_started) continue;
+    behaviour->_started = true;
+    InvokeHook([behaviour] { behaviour->Start(); });
+  }
+  _pendingStart.clear();
+}
+
+void Engine::Walk(void (Behaviour::*hook)()) {
+  // Behaviours added during the walk wait for the next frame; removed ones leave a hole.
+  const std::size_t count = _behaviours.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = _behaviours[i];
+    if (behaviour && behaviour->_started && behaviour->_live) InvokeHook([behaviour, hook] { (behaviour->*hook)(); });
+  }
+}
+
+void Engine::Wake(Behaviour& behaviour) {
+  SceneObject& owner = behaviour.Owner();
+  if (!behaviour._awoken) {
+    behaviour._awoken = true;
+    behaviour._slot = static_cast<int>(_behaviours.size());
+    _behaviours.push_back(&behaviour);
+    InvokeHook([&behaviour] { behaviour.Awake(); });
+  }
+  if (behaviour._enabled && !behaviour._live && owner.ActiveInHierarchy()) {
+    behaviour._live = true;
+    InvokeHook([&behaviour] { behaviour.OnEnable(); });
+    if (!behaviour._started) QueueStart(behaviour);
+  }
+}
+
+void Engine::Delist(Behaviour& behaviour) {
+  if (behaviour._slot < 0) return;
+  _behaviours[static_cast<std::size_t>(behaviour._slot)] = nullptr;
+  behaviour._slot = -1;
+  _hasHoles = true;
+}
+
+void Engine::CompactWalkList() {
+  if (!_hasHoles) return;
+  std::erase(_behaviours, nullptr);
+  for (std::size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_slot = static_cast<int>(i);
+  _hasHoles = false;
+}
+
+void Engine::AddRoot(std::unique_ptr<SceneObject> object) { _roots.push_back(std::move(object)); }
+
+bool Engine::HoldsRoot(const SceneObject& object) const {
+  return std::any_of(_roots.begin(), _roots.end(), [&](const auto& root) { return root.get() == &object; });
+}
+
+std::unique_ptr<SceneObject> Engine::TakeRoot(SceneObject& object) {
+  const auto it = std::find_if(_roots.begin(), _roots.end(), [&](const auto& root) { return root.get() == &object; });
+  if (it == _roots.end()) throw std::logic_error("\"" + object.Name() + "\" is not a top-level object");
+  std::unique_ptr<SceneObject> taken = std::move(*it);
+  _roots.erase(it);
+  return taken;
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+  object.MarkDestroyed();
+  if (object._activeInHierarchy) object.Deactivate();
+  object.CallDestroyHooks();
+  std::unique_ptr<SceneObject> doomed = object.DetachFromParent();
+}
+
+void Engine::FlushDestroys() {
+  while (!_pendingDestroy.empty()) {
+    const auto pending = std::exchange(_pendingDestroy, {});
+    for (const auto& object : pending)
+      if (SceneObject* alive = object.Get()) DestroyNow(*alive);
+  }
+}
+
+void Engine::DestroySceneObjects() {
+  std::vector<Ref<SceneObject>> doomed;
+  for (const auto& root : _roots)
+    if (!root->_survivesSceneChange) doomed.emplace_back(root.get());
+  for (const auto& object : doomed)
+    if (SceneObject* alive = object.Get()) DestroyNow(*alive);
+}
+
+}  // namespace engine

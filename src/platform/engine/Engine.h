@@ -1,0 +1,128 @@
+#pragma once
+// The headless engine: the scene tree, the frame loop with its game clock, the task scheduler,
+// the resource store, screen and application facts. One engine exists at a time; the host's
+// static helpers reach it through Engine::Get(). Nothing is rendered and no input device is read.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineLog.h"
+#include "RandomSource.h"
+#include "Resources.h"
+#include "SceneObject.h"
+#include "Scenes.h"
+#include "TaskScheduler.h"
+
+namespace engine {
+
+struct GameClock {
+  double Time = 0;              // seconds of game time since start, scaled by TimeScale
+  float DeltaTime = 0;          // game time of the current frame
+  float FixedDeltaTime = 0.02f; // the physics step
+  float TimeScale = 1;
+  std::int64_t FrameCount = 0;
+};
+
+struct ScreenInfo {
+  int Width = 1080;
+  int Height = 2400;
+  float Dpi = 400;  // 0 when the device does not tell
+};
+
+enum class RuntimePlatform { Android, IPhonePlayer, WindowsPlayer, OSXPlayer, LinuxPlayer, WebGLPlayer, Editor };
+
+struct ApplicationInfo {
+  std::string Version = "1.0";
+  std::filesystem::path DataPath;             // the game's content: holds Game/ and StreamingAssets/
+  std::filesystem::path PersistentDataPath;   // writable, survives restarts
+  std::filesystem::path StreamingAssetsPath;  // packaged data shipped with the build
+  RuntimePlatform Platform = RuntimePlatform::Android;
+  bool IsEditor = false;  // running inside the development environment
+  std::string Language = "en";
+};
+
+struct EngineSettings {
+  std::filesystem::path ContentPath;  // holds Game/Resources, Game/Scenes, StreamingAssets
+  std::filesystem::path PersistentDataPath;
+  ScreenInfo Screen;
+  RuntimePlatform Platform = RuntimePlatform::Android;
+  bool IsEditor = false;
+  std::string Language = "en";
+  std::string Version = "1.0";
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineSettings& settings);
+  ~Engine();  // destroys every object, survivors included, so their OnDestroy runs
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static bool Exists();
+
+  GameClock Time;
+  ScreenInfo Screen;
+  ApplicationInfo Application;
+  ResourceStore Resources;
+  SceneManager Scenes;
+  TaskScheduler Tasks;
+  RandomSource Random;
+
+  // One frame: pending Starts, fixed steps, Update, task waits, end of frame, deferred destroys.
+  void Step(float frameTime);
+  void Quit() { _quitRequested = true; }
+  bool QuitRequested() const { return _quitRequested; }
+
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
+  // First component of class T (or derived) on an active object, in scene order.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& root : _roots)
+      if (auto* found = root->GetComponentInChildren<T>()) return found;
+    return nullptr;
+  }
+  // Immediately destroys every top-level object that does not survive scene changes.
+  void DestroySceneObjects();
+
+ private:
+  friend class SceneObject;
+  friend class Behaviour;
+  friend class SceneBuilder;
+
+  void AddRoot(std::unique_ptr<SceneObject> object);
+  bool HoldsRoot(const SceneObject& object) const;
+  void Wake(Behaviour& behaviour);  // creation hook on first activation, then enable
+  std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
+  void Delist(Behaviour& behaviour);
+  void QueueStart(Behaviour& behaviour) { _pendingStart.push_back(Ref<Behaviour>(&behaviour)); }
+  void QueueDestroy(SceneObject& object) { _pendingDestroy.push_back(Ref<SceneObject>(&object)); }
+  void RunPendingStarts();
+  void DestroyNow(SceneObject& object);
+  void FlushDestroys();
+  void Walk(void (Behaviour::*hook)());
+  void CompactWalkList();
+
+  std::vector<std::unique_ptr<SceneObject>> _roots;
+  std::vector<Behaviour*> _behaviours;  // creation order; holes are compacted after the frame
+  std::vector<Ref<Behaviour>> _pendingStart;
+  std::vector<Ref<SceneObject>> _pendingDestroy;
+  double _fixedAccumulator = 0;
+  bool _quitRequested = false;
+  bool _hasHoles = false;
+};
+
+// Calls a lifecycle hook; an error it raises is written to the exception channel and ends only
+// that hook, as the engine does for every callback.
+template <class Call>
+void InvokeHook(Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    EngineLog::Exception(error.what());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "EngineLog.h"
+
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct Listeners {
+  std::map<int, EngineLog::Listener> ById;
+  int NextId = 1;
+};
+
+Listeners& TheListeners() {
+  static Listeners listeners;
+  return listeners;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Exception: return "exception";
+  }
+  return "info";
+}
+
+void EngineLog::Write(LogLevel level, std::string_view text, const SceneObject* context) {
+  const std::string_view name = LogLevelName(level);
+  std::fprintf(stdout, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+               static_cast<int>(text.size()), text.data());
+  std::fflush(stdout);
+  const LogEntry entry{level, std::string(text), context};
+  // A listener may remove itself while being told, so walk a copy.
+  const auto listeners = TheListeners().ById;
+  for (const auto& [id, listener] : listeners) listener(entry);
+}
+
+int EngineLog::AddListener(Listener listener) {
+  auto& listeners = TheListeners();
+  const int id = listeners.NextId++;
+  listeners.ById.emplace(id, std::move(listener));
+  return id;
+}
+
+void EngineLog::RemoveListener(int id) { TheListeners().ById.erase(id); }
+
+LogCapture::LogCapture()
+    : _listenerId(EngineLog::AddListener([this](const LogEntry& entry) { _entries.push_back(entry); })) {}
+
+LogCapture::~LogCapture() { EngineLog::RemoveListener(_listenerId); }
+
+std::vector<std::string> LogCapture::Lines() const {
+  std::vector<std::string> lines;
+  for (const auto& entry : _entries)
+    lines.push_back("[" + std::string(LogLevelName(entry.Level)) + "] " + entry.Text);
+  return lines;
+}
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+  int count = 0;
+  for (const auto& entry : _entries)
+    if (entry.Level == level && entry.Text == text) ++count;
+  return count;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// The engine log: four channels, one entry per line on standard output, and a capture that tests
+// read. Entries carry an optional scene object as context, passed through untouched.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+enum class LogLevel { Info, Warning, Error, Exception };
+
+std::string_view LogLevelName(LogLevel level);
+
+struct LogEntry {
+  LogLevel Level;
+  std::string Text;
+  const SceneObject* Context = nullptr;
+};
+
+class EngineLog {
+ public:
+  using Listener = std::function<void(const LogEntry&)>;
+
+  static void Write(LogLevel level, std::string_view text, const SceneObject* context = nullptr);
+  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  static void Exception(std::string_view text) { Write(LogLevel::Exception, text); }
+
+  // Listeners are called for every entry after it is printed; the id removes the listener again.
+  static int AddListener(Listener listener);
+  static void RemoveListener(int id);
+};
+
+// Records every entry written while it lives. Tests assert against it.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogEntry>& Entries() const { return _entries; }
+  std::vector<std::string> Lines() const;  // "[level] text", as printed
+  int Count(LogLevel level, std::string_view text) const;
+  bool Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+  void Clear() { _entries.clear(); }
+
+ private:
+  std::vector<LogEntry> _entries;
+  int _listenerId;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "JsonFile.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "Fields.h"
+
+namespace engine {
+
+std::string ReadBinaryFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw AuthoringError(file.string() + ": cannot be read");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+  try {
+    return nlohmann::json::parse(ReadBinaryFile(file));
+  } catch (const nlohmann::json::parse_error& error) {
+    throw AuthoringError(file.string() + ": not valid JSON: " + error.what());
+  }
+}
+
+}  // namespace engine

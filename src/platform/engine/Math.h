@@ -1,0 +1,30 @@
+#pragma once
+// Plain value types for positions, rotations and sizes. Only what the host's classes read and
+// write; there is no renderer, so no matrices.
+
+namespace engine {
+
+struct Vector2 {
+  float X = 0, Y = 0;
+  friend bool operator==(const Vector2&, const Vector2&) = default;
+};
+
+struct Vector3 {
+  float X = 0, Y = 0, Z = 0;
+  static constexpr Vector3 Zero() { return {0, 0, 0}; }
+  static constexpr Vector3 One() { return {1, 1, 1}; }
+  friend bool operator==(const Vector3&, const Vector3&) = default;
+};
+
+struct Vector4 {
+  float X = 0, Y = 0, Z = 0, W = 0;
+  friend bool operator==(const Vector4&, const Vector4&) = default;
+};
+
+struct Quaternion {
+  float X = 0, Y = 0, Z = 0, W = 1;
+  static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
+  friend bool operator==(const Quaternion&, const Quaternion&) = default;
+};
+
+}  // namespace engine

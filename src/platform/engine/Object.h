@@ -1,0 +1,49 @@
+#pragma once
+// Base of everything the engine owns (scene objects, components, assets) and the reference that
+// notices when its target is gone. Components found in the scene are referenced, not owned, so
+// every holder that can outlive its target keeps a Ref instead of a raw pointer.
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+class Object {
+ public:
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+
+  const std::shared_ptr<const bool>& Life() const { return _life; }
+
+ private:
+  std::shared_ptr<const bool> _life = std::make_shared<const bool>(true);
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* target) : _target(target) {  // NOLINT: implicit by design, like a pointer
+    if (target) _life = target->Life();
+  }
+
+  T* Get() const { return _life.expired() ? nullptr : _target; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+
+ private:
+  T* _target = nullptr;
+  std::weak_ptr<const bool> _life;
+};
+
+// The simple class name of a registered engine or host type: the key of the component and
+// data-asset registries, of the system and panel registries, and of data assets in the store.
+#define ENGINE_TYPE_NAME(Name)                         \
+ public:                                               \
+  static constexpr std::string_view ClassName = #Name; \
+  std::string_view TypeName() const override { return ClassName; }
+
+}  // namespace engine

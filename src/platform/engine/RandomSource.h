@@ -1,0 +1,23 @@
+#pragma once
+// The shared random source. Seeded, it repeats its draws exactly, which tests and replays use.
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class RandomSource {
+ public:
+  void Seed(std::uint32_t seed) { _generator.seed(seed); }
+  // A float in [0, 1).
+  float Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_generator); }
+  // An integer in [min, max); min when the range is empty.
+  int Range(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(_generator);
+  }
+
+ private:
+  std::mt19937 _generator{std::random_device{}()};
+};
+
+}  // namespace engine

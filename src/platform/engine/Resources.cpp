@@ -1,0 +1,153 @@
+#include "Resources.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "JsonFile.h"
+#include "TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+struct KindSuffix {
+  AssetKind Kind;
+  std::string_view Suffix;
+};
+
+// Compound suffixes come before any suffix they end with, so the longest one wins.
+constexpr std::array KindSuffixes{
+    KindSuffix{AssetKind::Template, ".prefab.json"}, KindSuffix{AssetKind::DataAsset, ".asset.json"},
+    KindSuffix{AssetKind::Material, ".mat.json"},    KindSuffix{AssetKind::Text, ".txt"},
+    KindSuffix{AssetKind::Text, ".bytes"},           KindSuffix{AssetKind::Text, ".xml"},
+    KindSuffix{AssetKind::Text, ".csv"},             KindSuffix{AssetKind::Sprite, ".png"},
+    KindSuffix{AssetKind::Sprite, ".jpg"},           KindSuffix{AssetKind::AudioClip, ".wav"},
+    KindSuffix{AssetKind::AudioClip, ".ogg"},        KindSuffix{AssetKind::AudioClip, ".mp3"},
+    KindSuffix{AssetKind::Font, ".ttf"},             KindSuffix{AssetKind::Font, ".otf"},
+};
+
+const KindSuffix* SuffixOf(const std::string& fileName) {
+  for (const auto& entry : KindSuffixes)
+    if (fileName.size() > entry.Suffix.size() && fileName.ends_with(entry.Suffix)) return &entry;
+  return nullptr;
+}
+
+bool Matches(AssetKind wanted, AssetKind actual) { return wanted == AssetKind::Any || wanted == actual; }
+
+// A material file: {"shader": name, "properties": {name: number or [x, y, z, w]}}.
+std::shared_ptr<Material> ReadMaterial(const std::filesystem::path& file) {
+  const nlohmann::json tree = ReadJsonFile(file);
+  FieldReader fields(file.string(), tree);
+  auto material = std::make_shared<Material>();
+  fields.Read("shader", material->Shader);
+  std::map<std::string, std::vector<float>> properties;
+  if (fields.Has("properties")) {
+    const auto& authored = tree["properties"];
+    if (!authored.is_object()) fields.Fail("properties", "object expected");
+    for (const auto& [name, value] : authored.items()) {
+      std::vector<float> parts;
+      if (value.is_number()) parts.push_back(value.get<float>());
+      if (value.is_array() && value.size() <= 4)
+        for (const auto& part : value)
+          if (part.is_number()) parts.push_back(part.get<float>());
+      if (parts.empty() || (value.is_array() && parts.size() != value.size()))
+        fields.Fail("properties", "property \"" + name + "\" must be a number or up to four numbers");
+      parts.resize(4, 0.0f);
+      material->Properties.emplace(name, Vector4{parts[0], parts[1], parts[2], parts[3]});
+    }
+  }
+  for (const auto& [key, value] : tree.items())
+    if (key != "shader" && key != "properties") throw AuthoringError(file.string() + ": unknown field \"" + key + "\"");
+  return material;
+}
+
+std::shared_ptr<DataAsset> ReadDataAsset(const std::filesystem::path& file) {
+  const nlohmann::json tree = ReadJsonFile(file);
+  if (!tree.is_object() || !tree.contains("type") || !tree["type"].is_string())
+    throw AuthoringError(file.string() + ": a data asset needs a \"type\" text");
+  const auto typeName = tree["type"].get<std::string>();
+  std::shared_ptr<DataAsset> asset = TypeRegistry<DataAsset>::Create(typeName);
+  if (!asset) throw AuthoringError(file.string() + ": unknown data-asset type \"" + typeName + "\"");
+  for (const auto& [key, value] : tree.items())
+    if (key != "type" && key != "fields") throw AuthoringError(file.string() + ": unknown field \"" + key + "\"");
+  const nlohmann::json& authored = tree.contains("fields") ? tree["fields"] : nlohmann::json();
+  FieldReader fields(file.string(), authored);
+  asset->ReadFields(fields);
+  fields.RejectUnknown();
+  return asset;
+}
+
+}  // namespace
+
+ResourceStore::ResourceStore(std::filesystem::path root) : _root(std::move(root)) {}
+
+std::filesystem::path ResourceStore::Resolve(std::string_view path) const {
+  // Asset paths name files below the store; anything that climbs out of it names nothing.
+  const std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
+  if (relative.empty() || relative.is_absolute() || relative.has_root_name() || *relative.begin() == "..") return {};
+  return _root / relative;
+}
+
+std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, AssetKind kind) {
+  _requests.push_back({std::string(path), kind, false});
+  const std::filesystem::path base = Resolve(path);
+  if (base.empty()) return nullptr;
+  for (const auto& entry : KindSuffixes) {
+    if (!Matches(kind, entry.Kind)) continue;
+    std::filesystem::path file = base;
+    file += std::string(entry.Suffix);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) return LoadFile(file, entry.Kind);
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAll(std::string_view folder, AssetKind kind) {
+  _requests.push_back({std::string(folder), kind, true});
+  std::vector<std::shared_ptr<Asset>> assets;
+  const std::filesystem::path directory = folder.empty() ? _root : Resolve(folder);
+  std::error_code error;
+  if (directory.empty() || !std::filesystem::is_directory(directory, error)) return assets;
+  std::vector<std::pair<std::filesystem::path, AssetKind>> files;
+  for (const auto& item : std::filesystem::directory_iterator(directory, error)) {
+    if (!item.is_regular_file()) continue;
+    const KindSuffix* suffix = SuffixOf(item.path().filename().string());
+    if (suffix && Matches(kind, suffix->Kind)) files.emplace_back(item.path(), suffix->Kind);
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& [file, fileKind] : files) assets.push_back(LoadFile(file, fileKind));
+  return assets;
+}
+
+std::shared_ptr<Asset> ResourceStore::LoadFile(const std::filesystem::path& file, AssetKind kind) {
+  if (const auto loaded = _loaded.find(file); loaded != _loaded.end()) return loaded->second;
+  std::shared_ptr<Asset> asset;
+  switch (kind) {
+    case AssetKind::Text: {
+      auto text = std::make_shared<TextAsset>();
+      text->SetBytes(ReadBinaryFile(file));
+      asset = text;
+      break;
+    }
+    case AssetKind::Sprite: asset = std::make_shared<Sprite>(); break;
+    case AssetKind::AudioClip: asset = std::make_shared<AudioClip>(); break;
+    case AssetKind::Font: asset = std::make_shared<Font>(); break;
+    case AssetKind::Material: asset = ReadMaterial(file); break;
+    case AssetKind::Template: {
+      auto authored = std::make_shared<Template>();
+      authored->Tree = ReadJsonFile(file);
+      if (!authored->Tree.is_object()) throw AuthoringError(file.string() + ": a template is one object");
+      asset = authored;
+      break;
+    }
+    case AssetKind::DataAsset: asset = ReadDataAsset(file); break;
+    case AssetKind::Any: return nullptr;
+  }
+  const std::string fileName = file.filename().string();
+  asset->_name = fileName.substr(0, fileName.size() - SuffixOf(fileName)->Suffix.size());
+  asset->_file = file;
+  _loaded.emplace(file, asset);
+  return asset;
+}
+
+}  // namespace engine

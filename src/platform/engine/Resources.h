@@ -1,0 +1,128 @@
+#pragma once
+// The built-in resource store: a folder of asset files. An asset's path is its file's path below
+// the folder without the kind suffix (".txt", ".png", ".prefab.json", ...), so
+// "Text/LuaFiles/main.lua.txt" is the text asset "Text/LuaFiles/main.lua". Loading by path and
+// kind finds nothing when the file there is of another kind. Loaded assets stay with the store.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Fields.h"
+#include "Math.h"
+#include "Object.h"
+
+namespace engine {
+
+enum class AssetKind { Any, Text, Sprite, AudioClip, Material, Font, Template, DataAsset };
+
+class Asset : public Object {
+ public:
+  virtual std::string_view TypeName() const = 0;
+  virtual AssetKind Kind() const = 0;
+  const std::string& Name() const { return _name; }      // the file name without the kind suffix
+  const std::filesystem::path& File() const { return _file; }
+
+ private:
+  friend class ResourceStore;
+  std::string _name;
+  std::filesystem::path _file;
+};
+
+#define ENGINE_ASSET_KIND(K)                                   \
+ public:                                                       \
+  static constexpr AssetKind StoredKind = AssetKind::K;        \
+  AssetKind Kind() const override { return StoredKind; }
+
+class TextAsset : public Asset {
+  ENGINE_TYPE_NAME(TextAsset)
+  ENGINE_ASSET_KIND(Text)
+ public:
+  const std::string& Text() const { return _bytes; }
+  const std::string& Bytes() const { return _bytes; }
+  void SetBytes(std::string bytes) { _bytes = std::move(bytes); }
+
+ private:
+  std::string _bytes;
+};
+
+// Images, clips and fonts are not decoded: the host only passes them on by reference.
+class Sprite : public Asset {
+  ENGINE_TYPE_NAME(Sprite)
+  ENGINE_ASSET_KIND(Sprite)
+};
+
+class AudioClip : public Asset {
+  ENGINE_TYPE_NAME(AudioClip)
+  ENGINE_ASSET_KIND(AudioClip)
+};
+
+class Font : public Asset {
+  ENGINE_TYPE_NAME(Font)
+  ENGINE_ASSET_KIND(Font)
+};
+
+class Material : public Asset {
+  ENGINE_TYPE_NAME(Material)
+  ENGINE_ASSET_KIND(Material)
+ public:
+  std::string Shader;
+  std::map<std::string, Vector4, std::less<>> Properties;  // named shader properties
+};
+
+// A scene-object template: the authored object tree, instantiated by the scene manager.
+class Template : public Asset {
+  ENGINE_TYPE_NAME(Template)
+  ENGINE_ASSET_KIND(Template)
+ public:
+  nlohmann::json Tree;
+};
+
+// Base of the records authored as data assets. Each record class registers its type name and
+// reads its own fields.
+class DataAsset : public Asset {
+  ENGINE_ASSET_KIND(DataAsset)
+ public:
+  virtual void ReadFields(FieldReader& fields) = 0;
+};
+
+struct StoreRequest {
+  std::string Path;
+  AssetKind Kind;
+  bool Folder;  // a LoadAll
+  friend bool operator==(const StoreRequest&, const StoreRequest&) = default;
+};
+
+class ResourceStore {
+ public:
+  explicit ResourceStore(std::filesystem::path root);
+
+  const std::filesystem::path& Root() const { return _root; }
+
+  // None when no file of that kind lies at path. A malformed data asset, template or material
+  // raises an AuthoringError naming the file.
+  std::shared_ptr<Asset> Load(std::string_view path, AssetKind kind);
+  template <class T>
+  std::shared_ptr<T> Load(std::string_view path) {
+    return std::dynamic_pointer_cast<T>(Load(path, T::StoredKind));
+  }
+  // Every asset of the kind directly in folder, in file-name order.
+  std::vector<std::shared_ptr<Asset>> LoadAll(std::string_view folder, AssetKind kind);
+
+  // Every request made of the store, in order: what was asked, not what was found.
+  const std::vector<StoreRequest>& Requests() const { return _requests; }
+
+ private:
+  std::shared_ptr<Asset> LoadFile(const std::filesystem::path& file, AssetKind kind);
+  std::filesystem::path Resolve(std::string_view path) const;
+
+  std::filesystem::path _root;
+  std::map<std::filesystem::path, std::shared_ptr<Asset>> _loaded;
+  std::vector<StoreRequest> _requests;
+};
+
+}  // namespace engine

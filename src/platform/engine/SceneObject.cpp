@@ -1,0 +1,176 @@
+#include "SceneObject.h"
+
+#include "Engine.h"
+
+namespace engine {
+namespace {
+
+// Splits "a/b/c" into its first name and the rest.
+std::pair<std::string_view, std::string_view> SplitPath(std::string_view path) {
+  const auto slash = path.find('/');
+  if (slash == std::string_view::npos) return {path, {}};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+SceneObject::SceneObject(std::string name, bool rectTransform)
+    : _name(std::move(name)),
+      _transform(rectTransform ? std::make_unique<RectTransform>(*this) : std::make_unique<Transform>(*this)) {}
+
+SceneObject::~SceneObject() {
+  // Children go before components, so no child outlives the components it may refer to.
+  _children.clear();
+  _components.clear();
+}
+
+SceneObject& SceneObject::Create(std::string name, SceneObject* parent, bool rectTransform) {
+  std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), rectTransform));
+  SceneObject& created = *object;
+  if (parent) {
+    object->_parent = parent;
+    parent->_children.push_back(std::move(object));
+  } else {
+    Engine::Get().AddRoot(std::move(object));
+  }
+  created.RefreshActivation();
+  return created;
+}
+
+void SceneObject::Destroy(SceneObject& object) {
+  if (object._destroyPending) return;
+  object.MarkDestroyed();
+  Engine::Get().QueueDestroy(object);
+}
+
+void SceneObject::MarkDestroyed() {
+  _destroyPending = true;
+  for (const auto& child : _children) child->MarkDestroyed();
+}
+
+SceneObject* SceneObject::Find(std::string_view nameOrPath) {
+  const auto& roots = Engine::Get().Roots();
+  if (nameOrPath.find('/') == std::string_view::npos) {
+    for (const auto& root : roots)
+      if (SceneObject* found = root->FindActiveByName(nameOrPath)) return found;
+    return nullptr;
+  }
+  const std::string_view path = nameOrPath.starts_with('/') ? nameOrPath.substr(1) : nameOrPath;
+  const auto [first, rest] = SplitPath(path);
+  for (const auto& root : roots) {
+    if (!root->_activeInHierarchy || root->_destroyPending || root->_name != first) continue;
+    SceneObject* found = rest.empty() ? root.get() : root->FindChild(rest);
+    if (found && found->_activeInHierarchy && !found->_destroyPending) return found;
+  }
+  return nullptr;
+}
+
+SceneObject* SceneObject::FindActiveByName(std::string_view name) {
+  if (!_activeInHierarchy || _destroyPending) return nullptr;
+  if (_name == name) return this;
+  for (const auto& child : _children)
+    if (SceneObject* found = child->FindActiveByName(name)) return found;
+  return nullptr;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view nameOrPath) const {
+  const auto [first, rest] = SplitPath(nameOrPath);
+  for (const auto& child : _children)
+    if (child->_name == first) return rest.empty() ? child.get() : child->FindChild(rest);
+  return nullptr;
+}
+
+SceneObject& SceneObject::Root() {
+  SceneObject* top = this;
+  while (top->_parent) top = top->_parent;
+  return *top;
+}
+
+void SceneObject::DontDestroyOnLoad() { Root()._survivesSceneChange = true; }
+
+bool SceneObject::SurvivesSceneChange() const { return const_cast<SceneObject*>(this)->Root()._survivesSceneChange; }
+
+void SceneObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  RefreshActivation();
+}
+
+void SceneObject::RefreshActivation() {
+  const bool parentActive = _parent ? _parent->_activeInHierarchy : Engine::Get().HoldsRoot(*this);
+  const bool active = _activeSelf && parentActive;
+  if (active == _activeInHierarchy) return;
+  if (active)
+    Activate();
+  else
+    Deactivate();
+}
+
+void SceneObject::Activate() {
+  _activeInHierarchy = true;
+  Engine& engine = Engine::Get();
+  // Indexes, not iterators: a creation hook may add components or children.
+  for (std::size_t i = 0; i < _components.size() && _activeInHierarchy; ++i)
+    if (auto* behaviour = dynamic_cast<Behaviour*>(_components[i].get())) engine.Wake(*behaviour);
+  for (std::size_t i = 0; i < _children.size() && _activeInHierarchy; ++i) _children[i]->RefreshActivation();
+}
+
+void SceneObject::Deactivate() {
+  _activeInHierarchy = false;
+  Engine& engine = Engine::Get();
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    auto* behaviour = dynamic_cast<Behaviour*>(_components[i].get());
+    if (!behaviour) continue;
+    engine.Tasks.StopAll(*behaviour);
+    if (behaviour->_live) {
+      behaviour->_live = false;
+      InvokeHook([behaviour] { behaviour->OnDisable(); });
+    }
+  }
+  for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActivation();
+}
+
+void SceneObject::CallDestroyHooks() {
+  Engine& engine = Engine::Get();
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    auto* behaviour = dynamic_cast<Behaviour*>(_components[i].get());
+    if (!behaviour || !behaviour->_awoken) continue;
+    InvokeHook([behaviour] { behaviour->OnDestroy(); });
+    engine.Delist(*behaviour);
+  }
+  for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->CallDestroyHooks();
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  component->_owner = this;
+  Component& attached = *component;
+  _components.push_back(std::move(component));
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&attached); behaviour && _activeInHierarchy)
+    Engine::Get().Wake(*behaviour);
+}
+
+void SceneObject::SetParent(SceneObject* newParent) {
+  if (newParent == _parent) return;
+  for (SceneObject* above = newParent; above; above = above->_parent)
+    if (above == this) throw std::logic_error("\"" + _name + "\" cannot become a child of its own descendant");
+  std::unique_ptr<SceneObject> self = DetachFromParent();
+  if (newParent) {
+    _parent = newParent;
+    newParent->_children.push_back(std::move(self));
+  } else {
+    Engine::Get().AddRoot(std::move(self));
+  }
+  RefreshActivation();
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+  if (!_parent) return Engine::Get().TakeRoot(*this);
+  auto& siblings = _parent->_children;
+  const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  siblings.erase(it);
+  _parent = nullptr;
+  return self;
+}
+
+}  // namespace engine

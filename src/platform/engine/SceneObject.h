@@ -1,0 +1,105 @@
+#pragma once
+// A node of the scene tree: name, activation, layer, parent and ordered children, ordered
+// components and a transform. Searches see active objects only, as the engine's do.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Component.h"
+#include "Object.h"
+#include "Transform.h"
+
+namespace engine {
+
+class Engine;
+
+class SceneObject : public Object {
+ public:
+  // Creates an active object at the top level of the scene, or as the last child of parent.
+  static SceneObject& Create(std::string name, SceneObject* parent = nullptr, bool rectTransform = false);
+  // Destroys the object and its descendants at the end of the current frame.
+  static void Destroy(SceneObject& object);
+  // Active object by name (anywhere, depth first) or by path from a top-level object ("Game/Canvas").
+  static SceneObject* Find(std::string_view nameOrPath);
+
+  ~SceneObject() override;
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
+
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
+  void SetActive(bool active);
+  bool Destroyed() const { return _destroyPending; }
+
+  SceneObject* Parent() const { return _parent; }
+  SceneObject& Root();
+  const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
+  // Moves the object under newParent (the top level for none) as its last child. The local
+  // placement is kept; there is no world space to preserve in a headless engine.
+  void SetParent(SceneObject* newParent);
+  // Direct child by name, or a path of names below this object; inactive children included.
+  SceneObject* FindChild(std::string_view nameOrPath) const;
+
+  Transform& GetTransform() const { return *_transform; }
+  RectTransform* GetRectTransform() const { return dynamic_cast<RectTransform*>(_transform.get()); }
+
+  // Marks the object's top-level ancestor, with all its descendants, to survive scene changes.
+  void DontDestroyOnLoad();
+  bool SurvivesSceneChange() const;
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    Attach(std::move(component));
+    return added;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& component : _components)
+      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    return nullptr;
+  }
+  // This object first, then its descendants depth first; inactive objects are skipped.
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (!_activeInHierarchy) return nullptr;
+    if (auto* own = GetComponent<T>()) return own;
+    for (const auto& child : _children)
+      if (auto* found = child->GetComponentInChildren<T>()) return found;
+    return nullptr;
+  }
+
+ private:
+  friend class Engine;
+  friend class SceneBuilder;
+
+  SceneObject(std::string name, bool rectTransform);
+  void Attach(std::unique_ptr<Component> component);
+  void RefreshActivation();
+  void Activate();
+  void Deactivate();
+  void MarkDestroyed();
+  void CallDestroyHooks();
+  SceneObject* FindActiveByName(std::string_view name);
+  std::unique_ptr<SceneObject> DetachFromParent();
+
+  std::string _name;
+  int _layer = 0;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = false;  // true once it is placed in an active hierarchy
+  bool _survivesSceneChange = false;
+  bool _destroyPending = false;
+  SceneObject* _parent = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> _children;
+  std::vector<std::unique_ptr<Component>> _components;
+  std::unique_ptr<Transform> _transform;
+};
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include "Scenes.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "Engine.h"
+#include "Fields.h"
+#include "JsonFile.h"
+#include "TypeRegistry.h"
+
+namespace engine {
+
+// Builds authored objects outside the scene, applies their fields once the whole tree exists
+// (so references between objects resolve), and only then lets them enter the scene.
+class SceneBuilder {
+ public:
+  explicit SceneBuilder(std::string file) : _file(std::move(file)) {}
+
+  std::unique_ptr<SceneObject> Build(const nlohmann::json& authored, const std::string& where) {
+    if (!authored.is_object()) Fail(where, "an object must be a JSON object");
+    static const std::set<std::string, std::less<>> keys{"name", "active", "layer", "rect", "transform", "components", "children"};
+    for (const auto& [key, value] : authored.items())
+      if (!keys.contains(key)) Fail(where, "unknown key \"" + key + "\"");
+    if (!authored.contains("name") || !authored["name"].is_string()) Fail(where, "an object needs a \"name\" text");
+    const std::string name = authored["name"].get<std::string>();
+    const std::string path = where.empty() ? name : where + "/" + name;
+    const std::string place = "object \"" + path + "\"";
+
+    const nlohmann::json rect = authored.value("rect", nlohmann::json());
+    std::unique_ptr<SceneObject> object(new SceneObject(name, !rect.is_null() && rect != false));
+    // Keys of the object itself; the key check above already rejected unknown ones.
+    FieldReader flags(_file + ": " + place, authored);
+    flags.Read("active", object->_activeSelf);
+    flags.Read("layer", object->_layer);
+    ReadTransform(*object, authored.value("transform", nlohmann::json()), rect, place);
+
+    const nlohmann::json components = authored.value("components", nlohmann::json::array());
+    if (!components.is_array()) Fail(place, "\"components\" must be a list");
+    for (std::size_t i = 0; i < components.size(); ++i) AddComponent(*object, components[i], place + ": component " + std::to_string(i + 1));
+
+    const nlohmann::json children = authored.value("children", nlohmann::json::array());
+    if (!children.is_array()) Fail(place, "\"children\" must be a list");
+    for (const auto& child : children) {
+      std::unique_ptr<SceneObject> built = Build(child, path);
+      built->_parent = object.get();
+      object->_children.push_back(std::move(built));
+    }
+    return object;
+  }
+
+  void ApplyFields(const std::vector<SceneObject*>& tops) {
+    const auto resolve = [&tops](std::string_view path) -> SceneObject* {
+      const auto slash = path.find('/');
+      const std::string_view first = path.substr(0, slash);
+      for (SceneObject* top : tops)
+        if (top->Name() == first) return slash == std::string_view::npos ? top : top->FindChild(path.substr(slash + 1));
+      return nullptr;
+    };
+    for (const auto& pending : _fields) {
+      FieldReader fields(_file + ": " + pending.Where, pending.Fields, resolve);
+      pending.Target->ReadFields(fields);
+      fields.RejectUnknown();
+    }
+  }
+
+ private:
+  struct PendingFields {
+    Component* Target;
+    nlohmann::json Fields;
+    std::string Where;
+  };
+
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+    throw AuthoringError(_file + (where.empty() ? "" : ": " + where) + ": " + what);
+  }
+
+  void ReadTransform(SceneObject& object, const nlohmann::json& transform, const nlohmann::json& rect, const std::string& place) {
+    FieldReader placement(_file + ": " + place + ": transform", transform);
+    Transform& target = object.GetTransform();
+    placement.Read("position", target.LocalPosition);
+    placement.Read("scale", target.LocalScale);
+    placement.Read("rotation", target.LocalRotation);
+    placement.RejectUnknown();
+    if (rect.is_object()) {
+      RectTransform& area = *object.GetRectTransform();
+      FieldReader fields(_file + ": " + place + ": rect", rect);
+      fields.Read("anchorMin", area.AnchorMin);
+      fields.Read("anchorMax", area.AnchorMax);
+      fields.Read("pivot", area.Pivot);
+      fields.Read("sizeDelta", area.SizeDelta);
+      fields.Read("anchoredPosition", area.AnchoredPosition);
+      fields.RejectUnknown();
+    } else if (!rect.is_null() && !rect.is_boolean()) {
+      Fail(place, "\"rect\" must be an object or true");
+    }
+  }
+
+  void AddComponent(SceneObject& object, const nlohmann::json& authored, const std::string& where) {
+    if (!authored.is_object() || !authored.contains("type") || !authored["type"].is_string())
+      Fail(where, "a component needs a \"type\" text");
+    const std::string type = authored["type"].get<std::string>();
+    const std::string place = where + " (" + type + ")";
+    for (const auto& [key, value] : authored.items())
+      if (key != "type" && key != "enabled" && key != "fields") Fail(place, "unknown key \"" + key + "\"");
+    std::unique_ptr<Component> component = TypeRegistry<Component>::Create(type);
+    if (!component) Fail(place, "unknown component type \"" + type + "\"");
+    component->_owner = &object;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+      FieldReader flags(_file + ": " + place, authored);
+      flags.Read("enabled", behaviour->_enabled);
+    }
+    _fields.push_back({component.get(), authored.value("fields", nlohmann::json()), place});
+    object._components.push_back(std::move(component));
+  }
+
+  std::string _file;
+  std::vector<PendingFields> _fields;
+
+ public:
+  // Puts a built object into the scene, at the top level or as the last child of parent.
+  static SceneObject& Enter(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    SceneObject& entered = *object;
+    if (parent) {
+      object->_parent = parent;
+      parent->_children.push_back(std::move(object));
+    } else {
+      Engine::Get().AddRoot(std::move(object));
+    }
+    return entered;
+  }
+  static void Awaken(SceneObject& object) { object.RefreshActivation(); }
+};
+
+namespace {
+
+// Builds every object of a file and hands them to place, which puts them into the scene.
+template <class Place>
+void BuildAndPlace(const std::string& file, const std::vector<const nlohmann::json*>& authored, Place place) {
+  SceneBuilder builder(file);
+  std::vector<std::unique_ptr<SceneObject>> built;
+  std::vector<SceneObject*> tops;
+  for (const auto* object : authored) {
+    built.push_back(builder.Build(*object, ""));
+    tops.push_back(built.back().get());
+  }
+  builder.ApplyFields(tops);
+  for (auto& object : built) place(std::move(object));
+}
+
+}  // namespace
+
+SceneManager::SceneManager(std::filesystem::path scenesFolder) : _folder(std::move(scenesFolder)) {}
+
+std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
+  return _folder / (std::string(name) + ".scene.json");
+}
+
+std::vector<std::string> SceneManager::BuildList() const {
+  const std::filesystem::path file = _folder / "SceneList.json";
+  const nlohmann::json list = ReadJsonFile(file);
+  std::vector<std::string> scenes;
+  FieldReader fields(file.string(), list);
+  fields.Read("scenes", scenes);
+  fields.RejectUnknown();
+  return scenes;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+  const std::filesystem::path file = SceneFile(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error))
+    throw std::runtime_error("Scene \"" + std::string(name) + "\" not found: no file " + file.string());
+  const nlohmann::json scene = ReadJsonFile(file);
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array() || scene.size() != 1)
+    throw AuthoringError(file.string() + ": a scene is {\"objects\": [...]}");
+  std::vector<const nlohmann::json*> objects;
+  for (const auto& object : scene["objects"]) objects.push_back(&object);
+
+  // Build first: a scene that cannot be built must not take the current one down.
+  std::vector<std::unique_ptr<SceneObject>> built;
+  BuildAndPlace(file.string(), objects, [&built](std::unique_ptr<SceneObject> object) { built.push_back(std::move(object)); });
+  Engine::Get().DestroySceneObjects();
+  _activeScene = std::string(name);
+  std::vector<Ref<SceneObject>> entered;
+  for (auto& object : built) entered.emplace_back(&SceneBuilder::Enter(std::move(object), nullptr));
+  // Creation hooks run once every object of the scene is in place, so each can find the others.
+  for (const auto& object : entered)
+    if (SceneObject* alive = object.Get()) SceneBuilder::Awaken(*alive);
+}
+
+SceneObject& Instantiate(const Template& authored, SceneObject* parent) {
+  SceneObject* instance = nullptr;
+  BuildAndPlace(authored.File().string(), {&authored.Tree},
+                [&](std::unique_ptr<SceneObject> object) { instance = &SceneBuilder::Enter(std::move(object), parent); });
+  SceneBuilder::Awaken(*instance);
+  return *instance;
+}
+
+}  // namespace engine

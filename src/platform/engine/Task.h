@@ -1,0 +1,104 @@
+#pragma once
+// Frame-stepped tasks as C++20 coroutines. A task is owned by the behaviour that starts it; its
+// first step runs inside the start call and each co_await hands control back to the frame loop:
+//   co_await NextFrame{};  co_await WaitSeconds{0.5f};  co_await EndOfFrame{};
+//   co_await WaitUntil{[&] { return request.Done(); }};
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+struct TaskWait {
+  enum class Kind { None, NextFrame, Seconds, EndOfFrame, Until };
+  Kind What = Kind::None;
+  std::int64_t AfterFrame = 0;  // NextFrame: resume in a frame later than this one
+  double Until = 0;             // Seconds: resume once the game clock reaches this
+  std::function<bool()> Predicate;
+};
+
+class Task {
+ public:
+  struct promise_type {
+    TaskWait Wait;
+    std::exception_ptr Error;
+
+    Task get_return_object() { return Task(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { Error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Task() = default;
+  Task(Task&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+  Task& operator=(Task&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      _handle = std::exchange(other._handle, {});
+    }
+    return *this;
+  }
+  ~Task() { Reset(); }
+
+  Handle Get() const { return _handle; }
+  void Reset() {
+    if (_handle) std::exchange(_handle, {}).destroy();
+  }
+
+ private:
+  explicit Task(Handle handle) : _handle(handle) {}
+  Handle _handle;
+};
+
+namespace detail {
+std::int64_t CurrentFrame();
+double CurrentTime();
+}  // namespace detail
+
+struct TaskAwaiter {
+  bool await_ready() const noexcept { return false; }
+  void await_resume() const noexcept {}
+};
+
+struct NextFrame : TaskAwaiter {
+  void await_suspend(Task::Handle handle) const {
+    handle.promise().Wait = {TaskWait::Kind::NextFrame, detail::CurrentFrame(), 0, {}};
+  }
+};
+
+struct WaitSeconds : TaskAwaiter {
+  float Seconds;
+  void await_suspend(Task::Handle handle) const {
+    handle.promise().Wait = {TaskWait::Kind::Seconds, 0, detail::CurrentTime() + Seconds, {}};
+  }
+};
+
+struct EndOfFrame : TaskAwaiter {
+  void await_suspend(Task::Handle handle) const { handle.promise().Wait = {TaskWait::Kind::EndOfFrame, 0, 0, {}}; }
+};
+
+struct WaitUntil : TaskAwaiter {
+  std::function<bool()> Predicate;
+  bool await_ready() const { return Predicate(); }
+  void await_suspend(Task::Handle handle) const {
+    handle.promise().Wait = {TaskWait::Kind::Until, 0, 0, Predicate};
+  }
+};
+
+// Tells whether a started task is still running. It does not keep the task alive.
+class TaskHandle {
+ public:
+  TaskHandle() = default;
+  explicit TaskHandle(std::weak_ptr<const bool> running) : _running(std::move(running)) {}
+  bool Running() const { return !_running.expired(); }
+
+ private:
+  std::weak_ptr<const bool> _running;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "TaskScheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Engine.h"
+
+namespace engine {
+
+namespace detail {
+std::int64_t CurrentFrame() { return Engine::Get().Time.FrameCount; }
+double CurrentTime() { return Engine::Get().Time.Time; }
+}  // namespace detail
+
+TaskHandle TaskScheduler::Start(Behaviour& owner, Task task) {
+  if (!owner.Owner().ActiveInHierarchy())
+    throw std::logic_error("A task cannot start on \"" + owner.Owner().Name() + "\": the object is inactive");
+  if (!task.Get()) throw std::logic_error("A task cannot start without a body");
+  auto running = std::make_unique<Running>(Running{&owner, std::move(task)});
+  Running& started = *running;
+  TaskHandle handle(started.Alive);
+  _tasks.push_back(std::move(running));
+  Step(started);
+  return handle;
+}
+
+void TaskScheduler::Step(Running& running) {
+  running.Executing = true;
+  running.Body.Get().resume();
+  running.Executing = false;
+  if (const auto error = running.Body.Get().promise().Error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+      EngineLog::Exception(thrown.what());
+    } catch (...) {
+      EngineLog::Exception("unknown error in a task");
+    }
+    running.Stopped = true;
+  }
+  if (running.Stopped || running.Body.Get().done()) Finish(running);
+}
+
+void TaskScheduler::Finish(Running& running) {
+  running.Stopped = true;
+  running.Alive.reset();
+  running.Body.Reset();
+}
+
+void TaskScheduler::StopAll(const Behaviour& owner) {
+  for (auto& running : _tasks) {
+    if (running->Owner != &owner || running->Stopped) continue;
+    // A task that stops its own object finishes its current step; Step destroys it after that.
+    if (running->Executing) {
+      running->Stopped = true;
+      running->Alive.reset();
+    } else {
+      Finish(*running);
+    }
+  }
+}
+
+void TaskScheduler::ResumeFrameWaits(std::int64_t frame, double time) {
+  const std::size_t count = _tasks.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Running& running = *_tasks[i];
+    if (running.Stopped) continue;
+    const TaskWait& wait = running.Body.Get().promise().Wait;
+    bool ready = false;
+    switch (wait.What) {
+      case TaskWait::Kind::NextFrame: ready = frame > wait.AfterFrame; break;
+      case TaskWait::Kind::Seconds: ready = time >= wait.Until; break;
+      case TaskWait::Kind::Until:
+        try {
+          ready = wait.Predicate();
+        } catch (const std::exception& error) {
+          EngineLog::Exception(error.what());
+          Finish(running);
+        }
+        break;
+      case TaskWait::Kind::None:
+      case TaskWait::Kind::EndOfFrame: break;
+    }
+    if (ready && !running.Stopped) Step(running);
+  }
+  Compact();
+}
+
+void TaskScheduler::ResumeEndOfFrameWaits() {
+  const std::size_t count = _tasks.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Running& running = *_tasks[i];
+    if (!running.Stopped && running.Body.Get().promise().Wait.What == TaskWait::Kind::EndOfFrame) Step(running);
+  }
+  Compact();
+}
+
+void TaskScheduler::Compact() {
+  std::erase_if(_tasks, [](const auto& running) { return running->Stopped && !running->Executing; });
+}
+
+void TaskScheduler::Clear() { _tasks.clear(); }
+
+std::size_t TaskScheduler::RunningCount() const {
+  return static_cast<std::size_t>(std::count_if(_tasks.begin(), _tasks.end(), [](const auto& r) { return !r->Stopped; }));
+}
+
+}  // namespace engine
