@@ -78,7 +78,7 @@ TEST_F(StartSequenceTest, StartRoutineEndsOneFrameLater) {
   EXPECT_EQ(Engine().Tasks.RunningCount(), 0u);
 }
 
-TEST_F(StartSequenceTest, FrameStepCallsSystemsInOrderThenPanelsAndReleaseDoesTheSame) {
+TEST_F(StartSequenceTest, FrameStepCallsSystemsInRegistrationOrder) {
   StartGame();
   EXPECT_THAT(Journal(), ElementsAre("AdvertSystem.Initialize", "HotUpdateSystem.Initialize", "LuaSystem.Initialize",
                                      "AdvertSystem.EachFrame", "HotUpdateSystem.EachFrame", "LuaSystem.EachFrame"))
