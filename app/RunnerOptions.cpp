@@ -1,15 +1,15 @@
 #include "RunnerOptions.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <map>
-
-#include <CLI/CLI.hpp>
 
 namespace {
 
 std::filesystem::path DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gamehost";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/gamehost";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local/share/gamehost";
   return std::filesystem::temp_directory_path() / "gamehost";
 }
 
@@ -40,18 +40,22 @@ std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv
   std::int64_t frames = 0;
   std::uint32_t seed = 0;
   const std::map<std::string, engine::RuntimePlatform> platforms{
-      {"android", engine::RuntimePlatform::Android},     {"ios", engine::RuntimePlatform::IPhonePlayer},
+      {"android", engine::RuntimePlatform::Android},       {"ios", engine::RuntimePlatform::IPhonePlayer},
       {"windows", engine::RuntimePlatform::WindowsPlayer}, {"osx", engine::RuntimePlatform::OSXPlayer},
-      {"linux", engine::RuntimePlatform::LinuxPlayer},   {"webgl", engine::RuntimePlatform::WebGLPlayer},
+      {"linux", engine::RuntimePlatform::LinuxPlayer},     {"webgl", engine::RuntimePlatform::WebGLPlayer},
       {"editor", engine::RuntimePlatform::Editor}};
 
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
   app.add_option("--content", options.Content, "the game's content folder")->capture_default_str();
   app.add_option("--scene", options.Scene, "the scene to start with (default: the first of the build)");
   auto* framesOption = app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
-  app.add_option("--fps", options.Fps, "frames per second of game time")->check(CLI::PositiveNumber)->capture_default_str();
+  app.add_option("--fps", options.Fps, "frames per second of game time")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
-  app.add_option("--dpi", options.Screen.Dpi, "screen density; 0 when unknown")->check(CLI::NonNegativeNumber)->capture_default_str();
+  app.add_option("--dpi", options.Screen.Dpi, "screen density; 0 when unknown")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   app.add_option("--platform", platform, "android, ios, windows, osx, linux, webgl or editor")
       ->check(CLI::IsMember({"android", "ios", "windows", "osx", "linux", "webgl", "editor"}))
       ->capture_default_str();

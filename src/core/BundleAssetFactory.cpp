@@ -30,12 +30,18 @@ std::shared_ptr<engine::Template> BundleAssetFactory::loadSceneObject(std::strin
 }
 
 std::shared_ptr<engine::Template> BundleAssetFactory::LoadEffect(std::string_view) { NotImplemented("LoadEffect"); }
-std::shared_ptr<engine::AudioClip> BundleAssetFactory::LoadAudioClip(std::string_view) { NotImplemented("LoadAudioClip"); }
+std::shared_ptr<engine::AudioClip> BundleAssetFactory::LoadAudioClip(std::string_view) {
+  NotImplemented("LoadAudioClip");
+}
 std::shared_ptr<engine::Material> BundleAssetFactory::LoadMaterial(std::string_view) { NotImplemented("LoadMaterial"); }
 std::shared_ptr<engine::Font> BundleAssetFactory::LoadFont(std::string_view) { NotImplemented("LoadFont"); }
-std::shared_ptr<engine::Asset> BundleAssetFactory::LoadSpriteAtlas(std::string_view) { NotImplemented("LoadSpriteAtlas"); }
+std::shared_ptr<engine::Asset> BundleAssetFactory::LoadSpriteAtlas(std::string_view) {
+  NotImplemented("LoadSpriteAtlas");
+}
 std::shared_ptr<engine::Template> BundleAssetFactory::LoadPanel(std::string_view) { NotImplemented("LoadPanel"); }
 std::shared_ptr<engine::Template> BundleAssetFactory::LoadPool(std::string_view) { NotImplemented("LoadPool"); }
-std::shared_ptr<engine::DataAsset> BundleAssetFactory::LoadDataAsset(std::string_view) { NotImplemented("LoadDataAsset"); }
+std::shared_ptr<engine::DataAsset> BundleAssetFactory::LoadDataAsset(std::string_view) {
+  NotImplemented("LoadDataAsset");
+}
 
 }  // namespace host

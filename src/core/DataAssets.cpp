@@ -3,8 +3,9 @@
 namespace host {
 
 void VersionToolData::ReadFields(engine::FieldReader& fields) {
-  fields.ReadEnum("androidChannel", androidChannel,
-                  {{"Null", AndroidChannel::Null}, {"Google", AndroidChannel::Google}, {"Amazon", AndroidChannel::Amazon}});
+  fields.ReadEnum(
+      "androidChannel", androidChannel,
+      {{"Null", AndroidChannel::Null}, {"Google", AndroidChannel::Google}, {"Amazon", AndroidChannel::Amazon}});
   fields.Read("OpenAPK", OpenAPK);
   fields.Read("OpenLog", OpenLog);
   fields.Read("OpenTestAD", OpenTestAD);

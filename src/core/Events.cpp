@@ -11,9 +11,12 @@ void HaveEvents::ReadFields(engine::FieldReader& fields) {
   fields.Read("EventTypes", names);
   EventTypes.clear();
   for (const auto& name : names) {
-    if (name == "NullEvent") EventTypes.push_back(EventType::NullEvent);
-    else if (name == "StartPlay") EventTypes.push_back(EventType::StartPlay);
-    else fields.Fail("EventTypes", "unknown event type \"" + name + "\"");
+    if (name == "NullEvent")
+      EventTypes.push_back(EventType::NullEvent);
+    else if (name == "StartPlay")
+      EventTypes.push_back(EventType::StartPlay);
+    else
+      fields.Fail("EventTypes", "unknown event type \"" + name + "\"");
   }
 }
 

@@ -1,13 +1,13 @@
 #include "Game.h"
 
-#include "advert/AdvertSystem.h"
 #include "DataAssets.h"
 #include "Differences.h"
-#include "platform/engine/EngineLog.h"
 #include "Factorys.h"
-#include "update/HotUpdateSystem.h"
+#include "advert/AdvertSystem.h"
 #include "lua/LuaSystem.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/Ui.h"
+#include "update/HotUpdateSystem.h"
 
 namespace host {
 namespace {
@@ -84,7 +84,8 @@ void Game::RegisterPanel(std::string_view key) {
   if (!panel) {
     // The registry never holds an entry without a panel, and neither does the scene.
     engine::SceneObject::Destroy(instance);
-    throw std::runtime_error("The panel template \"" + std::string(key) + "\" has no Panel component on its top object");
+    throw std::runtime_error("The panel template \"" + std::string(key) +
+                             "\" has no Panel component on its top object");
   }
   _panels.Add(key, *panel);
   _panels.Get(key)->Initialize();

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Component.h"
 #include "Device.h"
-#include "platform/engine/Engine.h"
 #include "GameSystem.h"
-#include "platform/engine/Object.h"
 #include "Panel.h"
 #include "Registry.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 
 namespace host {
 
@@ -48,7 +48,8 @@ class Game : public engine::Behaviour {
   T& AddSystem() {
     const std::string_view key = T::ClassName;
     T* found = Owner().GetComponentInChildren<T>();
-    if (!found) throw std::runtime_error("No active " + std::string(key) + " on \"" + Owner().Name() + "\" or below it");
+    if (!found)
+      throw std::runtime_error("No active " + std::string(key) + " on \"" + Owner().Name() + "\" or below it");
     found->Owner().GetTransform().LocalReset();
     _systems.Add(key, *found);
     _systems.Get(key)->Initialize();

@@ -1,7 +1,7 @@
 #include "GameSystem.h"
 
-#include "platform/engine/Engine.h"
 #include "Game.h"
+#include "platform/engine/Engine.h"
 
 namespace host {
 

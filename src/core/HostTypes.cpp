@@ -1,12 +1,12 @@
 #include "HostTypes.h"
 
-#include "advert/AdvertSystem.h"
 #include "DataAssets.h"
 #include "Events.h"
 #include "Game.h"
-#include "update/HotUpdateSystem.h"
+#include "advert/AdvertSystem.h"
 #include "lua/LuaSystem.h"
 #include "platform/engine/TypeRegistry.h"
+#include "update/HotUpdateSystem.h"
 
 namespace host {
 

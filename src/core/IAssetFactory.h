@@ -21,7 +21,7 @@ class IAssetFactory {
   virtual std::shared_ptr<engine::Material> LoadMaterial(std::string_view name) = 0;
   virtual std::shared_ptr<engine::Font> LoadFont(std::string_view name) = 0;
   virtual std::shared_ptr<engine::TextAsset> LoadTextAsset(std::string_view name) = 0;
-  // The engine has no sprite atlases: always none.
+  // The engine has no sprite atlases: the resource-store factories give none.
   virtual std::shared_ptr<engine::Asset> LoadSpriteAtlas(std::string_view name) = 0;
   virtual std::shared_ptr<engine::Template> LoadPanel(std::string_view name) = 0;
   virtual std::shared_ptr<engine::Template> LoadPool(std::string_view name) = 0;

@@ -1,8 +1,8 @@
 #include "Panel.h"
 
+#include "Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
-#include "Game.h"
 
 namespace host {
 

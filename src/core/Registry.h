@@ -18,7 +18,8 @@ class Registry {
 
   // A key that is present already is an error; the first entry stays.
   void Add(std::string_view key, T& value) {
-    if (Contains(key)) throw std::invalid_argument("An item with the same key has already been added. Key: " + std::string(key));
+    if (Contains(key))
+      throw std::invalid_argument("An item with the same key has already been added. Key: " + std::string(key));
     _entries.emplace_back(std::string(key), engine::Ref<T>(&value));
     ++_version;
   }
@@ -34,7 +35,8 @@ class Registry {
     const std::size_t version = _version;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
       if (T* value = _entries[i].second.Get()) call(*value);
-      if (_version != version) throw std::logic_error("Collection was modified; enumeration operation may not execute.");
+      if (_version != version)
+        throw std::logic_error("Collection was modified; enumeration operation may not execute.");
     }
   }
 

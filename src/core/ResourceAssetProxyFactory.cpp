@@ -15,7 +15,8 @@ std::string_view Trim(std::string_view text) {
 }
 
 template <class T, class Load>
-std::shared_ptr<T> Cached(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache, std::string_view key, Load load) {
+std::shared_ptr<T> Cached(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache, std::string_view key,
+                          Load load) {
   auto found = cache.find(key);
   if (found == cache.end()) found = cache.emplace(std::string(key), load(key)).first;
   return found->second;
@@ -43,7 +44,9 @@ std::shared_ptr<engine::Material> ResourceAssetProxyFactory::LoadMaterial(std::s
   return m_ResFactory.LoadMaterial(name);
 }
 
-std::shared_ptr<engine::Font> ResourceAssetProxyFactory::LoadFont(std::string_view name) { return m_ResFactory.LoadFont(name); }
+std::shared_ptr<engine::Font> ResourceAssetProxyFactory::LoadFont(std::string_view name) {
+  return m_ResFactory.LoadFont(name);
+}
 
 std::shared_ptr<engine::Asset> ResourceAssetProxyFactory::LoadSpriteAtlas(std::string_view) { return nullptr; }
 
@@ -51,7 +54,9 @@ std::shared_ptr<engine::Template> ResourceAssetProxyFactory::LoadPanel(std::stri
   return m_ResFactory.LoadPanel(name);
 }
 
-std::shared_ptr<engine::Template> ResourceAssetProxyFactory::LoadPool(std::string_view name) { return m_ResFactory.LoadPool(name); }
+std::shared_ptr<engine::Template> ResourceAssetProxyFactory::LoadPool(std::string_view name) {
+  return m_ResFactory.LoadPool(name);
+}
 
 std::shared_ptr<engine::Template> ResourceAssetProxyFactory::loadSceneObject(std::string_view name) {
   return m_ResFactory.loadSceneObject(name);
@@ -70,7 +75,8 @@ std::string ResourceAssetProxyFactory::LoadLuaDatas(int lv) {
 
 std::vector<std::shared_ptr<engine::Sprite>> ResourceAssetProxyFactory::LoadSprites(int lv) {
   std::vector<std::shared_ptr<engine::Sprite>> sprites;
-  for (const auto& asset : engine::Engine::Get().Resources.LoadAll("Sprite/Level" + std::to_string(lv), engine::AssetKind::Sprite))
+  for (const auto& asset :
+       engine::Engine::Get().Resources.LoadAll("Sprite/Level" + std::to_string(lv), engine::AssetKind::Sprite))
     sprites.push_back(std::static_pointer_cast<engine::Sprite>(asset));
   return sprites;
 }

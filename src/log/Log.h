@@ -22,12 +22,12 @@ class LogValue {
  public:
   LogValue(std::nullptr_t) {}  // NOLINT: an absent value
   LogValue(const char* text) : _text(text ? std::optional<std::string>(text) : std::nullopt) {}  // NOLINT
-  LogValue(std::string_view text) : _text(std::string(text)) {}  // NOLINT
-  LogValue(const std::string& text) : _text(text) {}             // NOLINT
-  LogValue(bool value) : _text(value ? "True" : "False") {}      // NOLINT
+  LogValue(std::string_view text) : _text(std::string(text)) {}                                  // NOLINT
+  LogValue(const std::string& text) : _text(text) {}                                             // NOLINT
+  LogValue(bool value) : _text(value ? "True" : "False") {}                                      // NOLINT
   template <class Number>
-    requires(std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool>)
-  LogValue(Number value) : _text(NumberText(value)) {}  // NOLINT
+  requires(std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool>) LogValue(Number value)
+      : _text(NumberText(value)) {}  // NOLINT
 
   const std::optional<std::string>& Text() const { return _text; }
 
@@ -38,9 +38,12 @@ class LogValue {
   static std::string NumberText(float value);
   template <class Number>
   static std::string NumberText(Number value) {
-    if constexpr (std::is_floating_point_v<Number>) return NumberText(static_cast<double>(value));
-    else if constexpr (std::is_signed_v<Number>) return NumberText(static_cast<long long>(value));
-    else return NumberText(static_cast<unsigned long long>(value));
+    if constexpr (std::is_floating_point_v<Number>)
+      return NumberText(static_cast<double>(value));
+    else if constexpr (std::is_signed_v<Number>)
+      return NumberText(static_cast<long long>(value));
+    else
+      return NumberText(static_cast<unsigned long long>(value));
   }
 
   std::optional<std::string> _text;

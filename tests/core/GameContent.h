@@ -3,10 +3,9 @@
 // canvas and layers, the log console and the three systems, plus the two settings assets. Each
 // piece can be changed before the game starts, to show one fault at a time. The systems are spies
 // that journal their calls.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "advert/AdvertSystem.h"
 #include "core/Game.h"
@@ -49,10 +48,10 @@ class GameContentTest : public EngineTest {
     Root = Object("Game", {"Game", "SpyAdvertSystem", "SpyHotUpdateSystem", "SpyLuaSystem"});
     Root["children"] = nlohmann::json::array({Canvas()});
     Reporter = Object("Reporter", {"LogConsole"});
-    BuildSettings = {{"type", "VersionToolData"},
-                     {"fields", {{"androidChannel", "Google"}, {"OpenAPK", false}, {"OpenLog", false}, {"OpenTestAD", true}}}};
-    ScreenSettings = {{"type", "ProductConfigList"},
-                      {"fields", {{"list", nlohmann::json::array({ProductConfig()})}}}};
+    BuildSettings = {
+        {"type", "VersionToolData"},
+        {"fields", {{"androidChannel", "Google"}, {"OpenAPK", false}, {"OpenLog", false}, {"OpenTestAD", true}}}};
+    ScreenSettings = {{"type", "ProductConfigList"}, {"fields", {{"list", nlohmann::json::array({ProductConfig()})}}}};
   }
 
   // An authored object with components of the given types and no fields.
@@ -110,6 +109,12 @@ class GameContentTest : public EngineTest {
 
   host::Game& TheGame() { return *Engine().FindObjectOfType<host::Game>(); }
   std::vector<std::string> Registered() { return TheGame().Systems().Keys(); }
+  std::vector<std::string> InfoLines() const {
+    std::vector<std::string> lines;
+    for (const auto& line : Log.Lines())
+      if (line.starts_with("[info] ")) lines.push_back(line);
+    return lines;
+  }
   std::vector<std::string> Exceptions() const {
     std::vector<std::string> texts;
     for (const auto& entry : Log.Entries())

@@ -122,7 +122,7 @@ TEST_F(StartSequenceTest, PadsAndPhonesBothGetTheLandscapeCanvas) {
     EXPECT_EQ(scaler->UiScaleMode, engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->ReferenceResolution, (engine::Vector2{2400, 1080}));
     EXPECT_EQ(scaler->MatchWidthOrHeight, item.Match);
-    EXPECT_EQ(Log.Lines(), item.Lines);
+    EXPECT_EQ(InfoLines(), item.Lines);
     TearDownEngine();
   }
 }
@@ -134,8 +134,10 @@ TEST_F(StartSequenceTest, SetMatchWidthOrHeightTable) {
     engine::Vector2 Resolution;
     float Match;
   };
-  const std::vector<Case> cases{
-      {true, false, {2400, 1080}, 1}, {true, true, {2400, 1080}, 0}, {false, false, {1080, 2400}, 0}, {false, true, {1080, 2400}, 1}};
+  const std::vector<Case> cases{{true, false, {2400, 1080}, 1},
+                                {true, true, {2400, 1080}, 0},
+                                {false, false, {1080, 2400}, 0},
+                                {false, true, {1080, 2400}, 1}};
   const auto* scaler = host::Game::CanvasTrans().Owner().GetComponent<engine::CanvasScaler>();
   for (const auto& item : cases) {
     SCOPED_TRACE(testing::Message() << item.IsLandscape << "," << item.Pad);
@@ -163,7 +165,10 @@ TEST_F(StartSequenceTest, SetUpFaultsStopStartUpAtTheirStep) {
   };
   const std::vector<Case> cases{
       {"no screen settings", [](auto& t) { t.ScreenSettings = nullptr; }, false, {}},
-      {"empty screen settings", [](auto& t) { t.ScreenSettings["fields"]["list"] = nlohmann::json::array(); }, false, {}},
+      {"empty screen settings",
+       [](auto& t) { t.ScreenSettings["fields"]["list"] = nlohmann::json::array(); },
+       false,
+       {}},
       {"no log console", [](auto& t) { t.Reporter = nullptr; }, false, {}},
       {"inactive log console", [](auto& t) { t.Reporter["active"] = false; }, false, {}},
       {"no build settings", [](auto& t) { t.BuildSettings = nullptr; }, false, {}},
@@ -188,7 +193,8 @@ TEST_F(StartSequenceTest, SetUpFaultsStopStartUpAtTheirStep) {
     StartGame();
     EXPECT_EQ(Exceptions().size(), 1u);
     EXPECT_EQ(Registered(), item.Registered);
-    EXPECT_EQ(Log.Contains(LogLevel::Info, "isPad:False"), item.ConsoleSwitched) << "the device step follows the console step";
+    EXPECT_EQ(Log.Contains(LogLevel::Info, "isPad:False"), item.ConsoleSwitched)
+        << "the device step follows the console step";
     const auto& console = Engine().Roots().back();
     if (console->Name() == "Reporter" && item.Name != "inactive log console") {
       EXPECT_EQ(console->ActiveSelf(), !item.ConsoleSwitched) << "OpenLog is false: switched means switched off";

@@ -1,19 +1,11 @@
-#include "log/Log.h"
+#include <gtest/gtest.h>
 
 #include <clocale>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
+#include "log/Log.h"
 #include "platform/engine/EngineLog.h"
-
-namespace host {
-// The switch is read-only for the host; tests turn it off to see that it silences everything.
-class LogSwitchForTests {
- public:
-  static void Set(bool enable) { Log::_enable = enable; }
-};
-}  // namespace host
+#include "support/LogSwitch.h"
 
 namespace {
 
@@ -64,15 +56,14 @@ TEST(LogTest, EachLevelReachesItsChannel) {
 
 TEST(LogTest, DisabledFacadeWritesNothingAtAnyLevel) {
   EXPECT_TRUE(Log::Enable());
-  host::LogSwitchForTests::Set(false);
   engine::LogCapture capture;
+  const FacadeSilenced silenced;
   Log::LogPrint("p");
   Log::LogWarning("w");
   Log::LogError("e");
   Log::LogException(std::runtime_error("boom"));
   Log::LogParas({"a", "b"});
   engine::EngineLog::Info("straight to the engine log");
-  host::LogSwitchForTests::Set(true);
   EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"[info] straight to the engine log"}));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // A content folder of its own for one test, removed afterwards, and an engine running over it.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
-#include <string_view>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -20,7 +20,9 @@ class TestContent {
   const std::filesystem::path& Root() const { return _root; }
   // Writes a file below the content folder, making its folders.
   void Write(std::string_view relativePath, std::string_view text) const;
-  void WriteJson(std::string_view relativePath, const nlohmann::json& value) const { Write(relativePath, value.dump(2)); }
+  void WriteJson(std::string_view relativePath, const nlohmann::json& value) const {
+    Write(relativePath, value.dump(2));
+  }
   void Remove(std::string_view relativePath) const;
 
  private:
