@@ -37,8 +37,7 @@ TEST(LogTest, ParasJoinsTextFormsWithBareCommas) {
 }
 
 TEST(LogTest, NumbersIgnoreTheProcessLocale) {
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no comma-decimal locale installed";
+  ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8")) << "scripts/setup installs locales-all for this";
   engine::LogCapture capture;
   Log::LogParas({1.5, 1234567});
   std::setlocale(LC_ALL, "C");
