@@ -18,9 +18,9 @@
 namespace engine {
 
 struct GameClock {
-  double Time = 0;              // seconds of game time since start, scaled by TimeScale
-  float DeltaTime = 0;          // game time of the current frame
-  float FixedDeltaTime = 0.02f; // the physics step
+  double Time = 0;               // seconds of game time since start, scaled by TimeScale
+  float DeltaTime = 0;           // game time of the current frame
+  float FixedDeltaTime = 0.02f;  // the physics step
   float TimeScale = 1;
   std::int64_t FrameCount = 0;
 };

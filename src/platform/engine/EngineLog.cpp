@@ -30,8 +30,8 @@ std::string_view LogLevelName(LogLevel level) {
 
 void EngineLog::Write(LogLevel level, std::string_view text, const SceneObject* context) {
   const std::string_view name = LogLevelName(level);
-  std::fprintf(stdout, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
-               static_cast<int>(text.size()), text.data());
+  std::fprintf(stdout, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(text.size()),
+               text.data());
   std::fflush(stdout);
   const LogEntry entry{level, std::string(text), context};
   // A listener may remove itself while being told, so walk a copy.
@@ -55,8 +55,7 @@ LogCapture::~LogCapture() { EngineLog::RemoveListener(_listenerId); }
 
 std::vector<std::string> LogCapture::Lines() const {
   std::vector<std::string> lines;
-  for (const auto& entry : _entries)
-    lines.push_back("[" + std::string(LogLevelName(entry.Level)) + "] " + entry.Text);
+  for (const auto& entry : _entries) lines.push_back("[" + std::string(LogLevelName(entry.Level)) + "] " + entry.Text);
   return lines;
 }
 

@@ -3,14 +3,13 @@
 // the file, the place in it and the field, so content authors can find their mistake.
 #include <functional>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Math.h"
 
@@ -59,7 +58,8 @@ class FieldReader {
 
   // A list of records, each read by readItem from a reader over one element.
   template <class Item>
-  void ReadList(std::string_view key, std::vector<Item>& out, const std::function<void(FieldReader&, Item&)>& readItem) {
+  void ReadList(std::string_view key, std::vector<Item>& out,
+                const std::function<void(FieldReader&, Item&)>& readItem) {
     const nlohmann::json* value = Take(key);
     if (!value) return;
     if (!value->is_array()) Fail(key, "list expected");

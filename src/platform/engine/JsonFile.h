@@ -1,7 +1,6 @@
 #pragma once
 // Reads an authored JSON file; syntax errors become AuthoringErrors that name the file.
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 namespace engine {

@@ -17,13 +17,20 @@ struct KindSuffix {
 
 // Compound suffixes come before any suffix they end with, so the longest one wins.
 constexpr std::array KindSuffixes{
-    KindSuffix{AssetKind::Template, ".prefab.json"}, KindSuffix{AssetKind::DataAsset, ".asset.json"},
-    KindSuffix{AssetKind::Material, ".mat.json"},    KindSuffix{AssetKind::Text, ".txt"},
-    KindSuffix{AssetKind::Text, ".bytes"},           KindSuffix{AssetKind::Text, ".xml"},
-    KindSuffix{AssetKind::Text, ".csv"},             KindSuffix{AssetKind::Sprite, ".png"},
-    KindSuffix{AssetKind::Sprite, ".jpg"},           KindSuffix{AssetKind::AudioClip, ".wav"},
-    KindSuffix{AssetKind::AudioClip, ".ogg"},        KindSuffix{AssetKind::AudioClip, ".mp3"},
-    KindSuffix{AssetKind::Font, ".ttf"},             KindSuffix{AssetKind::Font, ".otf"},
+    KindSuffix{AssetKind::Template, ".prefab.json"},
+    KindSuffix{AssetKind::DataAsset, ".asset.json"},
+    KindSuffix{AssetKind::Material, ".mat.json"},
+    KindSuffix{AssetKind::Text, ".txt"},
+    KindSuffix{AssetKind::Text, ".bytes"},
+    KindSuffix{AssetKind::Text, ".xml"},
+    KindSuffix{AssetKind::Text, ".csv"},
+    KindSuffix{AssetKind::Sprite, ".png"},
+    KindSuffix{AssetKind::Sprite, ".jpg"},
+    KindSuffix{AssetKind::AudioClip, ".wav"},
+    KindSuffix{AssetKind::AudioClip, ".ogg"},
+    KindSuffix{AssetKind::AudioClip, ".mp3"},
+    KindSuffix{AssetKind::Font, ".ttf"},
+    KindSuffix{AssetKind::Font, ".otf"},
 };
 
 const KindSuffix* SuffixOf(const std::string& fileName) {

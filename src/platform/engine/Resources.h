@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Fields.h"
 #include "Math.h"
@@ -24,7 +23,7 @@ class Asset : public Object {
  public:
   virtual std::string_view TypeName() const = 0;
   virtual AssetKind Kind() const = 0;
-  const std::string& Name() const { return _name; }      // the file name without the kind suffix
+  const std::string& Name() const { return _name; }  // the file name without the kind suffix
   const std::filesystem::path& File() const { return _file; }
 
  private:
@@ -33,9 +32,9 @@ class Asset : public Object {
   std::filesystem::path _file;
 };
 
-#define ENGINE_ASSET_KIND(K)                                   \
- public:                                                       \
-  static constexpr AssetKind StoredKind = AssetKind::K;        \
+#define ENGINE_ASSET_KIND(K)                            \
+ public:                                                \
+  static constexpr AssetKind StoredKind = AssetKind::K; \
   AssetKind Kind() const override { return StoredKind; }
 
 class TextAsset : public Asset {

@@ -107,12 +107,25 @@ void SceneObject::RefreshActivation() {
 }
 
 void SceneObject::Activate() {
+  // The whole subtree is active before the first creation hook runs, so a hook can find every
+  // object that becomes active with it.
+  MarkActive();
+  WakeActive();
+}
+
+void SceneObject::MarkActive() {
   _activeInHierarchy = true;
+  for (const auto& child : _children)
+    if (child->_activeSelf) child->MarkActive();
+}
+
+void SceneObject::WakeActive() {
   Engine& engine = Engine::Get();
   // Indexes, not iterators: a creation hook may add components or children.
   for (std::size_t i = 0; i < _components.size() && _activeInHierarchy; ++i)
     if (auto* behaviour = dynamic_cast<Behaviour*>(_components[i].get())) engine.Wake(*behaviour);
-  for (std::size_t i = 0; i < _children.size() && _activeInHierarchy; ++i) _children[i]->RefreshActivation();
+  for (std::size_t i = 0; i < _children.size() && _activeInHierarchy; ++i)
+    if (_children[i]->_activeInHierarchy) _children[i]->WakeActive();
 }
 
 void SceneObject::Deactivate() {
@@ -166,7 +179,8 @@ void SceneObject::SetParent(SceneObject* newParent) {
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   if (!_parent) return Engine::Get().TakeRoot(*this);
   auto& siblings = _parent->_children;
-  const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+  const auto it =
+      std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   siblings.erase(it);
   _parent = nullptr;

@@ -84,6 +84,8 @@ class SceneObject : public Object {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActivation();
   void Activate();
+  void MarkActive();
+  void WakeActive();
   void Deactivate();
   void MarkDestroyed();
   void CallDestroyHooks();

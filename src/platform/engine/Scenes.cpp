@@ -18,13 +18,15 @@ class SceneBuilder {
 
   std::unique_ptr<SceneObject> Build(const nlohmann::json& authored, const std::string& where) {
     if (!authored.is_object()) Fail(where, "an object must be a JSON object");
-    static const std::set<std::string, std::less<>> keys{"name", "active", "layer", "rect", "transform", "components", "children"};
-    for (const auto& [key, value] : authored.items())
-      if (!keys.contains(key)) Fail(where, "unknown key \"" + key + "\"");
     if (!authored.contains("name") || !authored["name"].is_string()) Fail(where, "an object needs a \"name\" text");
     const std::string name = authored["name"].get<std::string>();
     const std::string path = where.empty() ? name : where + "/" + name;
     const std::string place = "object \"" + path + "\"";
+    // Checked once the name is known, so the message says which object holds the stray key.
+    static const std::set<std::string, std::less<>> keys{"name",      "active",     "layer",   "rect",
+                                                         "transform", "components", "children"};
+    for (const auto& [key, value] : authored.items())
+      if (!keys.contains(key)) Fail(place, "unknown key \"" + key + "\"");
 
     const nlohmann::json rect = authored.value("rect", nlohmann::json());
     std::unique_ptr<SceneObject> object(new SceneObject(name, !rect.is_null() && rect != false));
@@ -36,7 +38,8 @@ class SceneBuilder {
 
     const nlohmann::json components = authored.value("components", nlohmann::json::array());
     if (!components.is_array()) Fail(place, "\"components\" must be a list");
-    for (std::size_t i = 0; i < components.size(); ++i) AddComponent(*object, components[i], place + ": component " + std::to_string(i + 1));
+    for (std::size_t i = 0; i < components.size(); ++i)
+      AddComponent(*object, components[i], place + ": component " + std::to_string(i + 1));
 
     const nlohmann::json children = authored.value("children", nlohmann::json::array());
     if (!children.is_array()) Fail(place, "\"children\" must be a list");
@@ -74,7 +77,8 @@ class SceneBuilder {
     throw AuthoringError(_file + (where.empty() ? "" : ": " + where) + ": " + what);
   }
 
-  void ReadTransform(SceneObject& object, const nlohmann::json& transform, const nlohmann::json& rect, const std::string& place) {
+  void ReadTransform(SceneObject& object, const nlohmann::json& transform, const nlohmann::json& rect,
+                     const std::string& place) {
     FieldReader placement(_file + ": " + place + ": transform", transform);
     Transform& target = object.GetTransform();
     placement.Read("position", target.LocalPosition);
@@ -128,7 +132,15 @@ class SceneBuilder {
     }
     return entered;
   }
-  static void Awaken(SceneObject& object) { object.RefreshActivation(); }
+  // Every active object of the batch is active before the first creation hook runs.
+  static void Awaken(const std::vector<Ref<SceneObject>>& objects) {
+    for (const auto& object : objects)
+      if (SceneObject* entered = object.Get();
+          entered && entered->_activeSelf && (!entered->_parent || entered->_parent->_activeInHierarchy))
+        entered->MarkActive();
+    for (const auto& object : objects)
+      if (SceneObject* entered = object.Get(); entered && entered->_activeInHierarchy) entered->WakeActive();
+  }
 };
 
 namespace {
@@ -178,21 +190,22 @@ void SceneManager::LoadScene(std::string_view name) {
 
   // Build first: a scene that cannot be built must not take the current one down.
   std::vector<std::unique_ptr<SceneObject>> built;
-  BuildAndPlace(file.string(), objects, [&built](std::unique_ptr<SceneObject> object) { built.push_back(std::move(object)); });
+  BuildAndPlace(file.string(), objects,
+                [&built](std::unique_ptr<SceneObject> object) { built.push_back(std::move(object)); });
   Engine::Get().DestroySceneObjects();
   _activeScene = std::string(name);
   std::vector<Ref<SceneObject>> entered;
   for (auto& object : built) entered.emplace_back(&SceneBuilder::Enter(std::move(object), nullptr));
   // Creation hooks run once every object of the scene is in place, so each can find the others.
-  for (const auto& object : entered)
-    if (SceneObject* alive = object.Get()) SceneBuilder::Awaken(*alive);
+  SceneBuilder::Awaken(entered);
 }
 
 SceneObject& Instantiate(const Template& authored, SceneObject* parent) {
   SceneObject* instance = nullptr;
-  BuildAndPlace(authored.File().string(), {&authored.Tree},
-                [&](std::unique_ptr<SceneObject> object) { instance = &SceneBuilder::Enter(std::move(object), parent); });
-  SceneBuilder::Awaken(*instance);
+  BuildAndPlace(authored.File().string(), {&authored.Tree}, [&](std::unique_ptr<SceneObject> object) {
+    instance = &SceneBuilder::Enter(std::move(object), parent);
+  });
+  SceneBuilder::Awaken({Ref<SceneObject>(instance)});
   return *instance;
 }
 

@@ -71,7 +71,10 @@ struct NextFrame : TaskAwaiter {
   }
 };
 
+// The constructors keep the documented WaitSeconds{0.5f} form: as aggregates with a base, the
+// value would initialize the base.
 struct WaitSeconds : TaskAwaiter {
+  explicit WaitSeconds(float seconds) : Seconds(seconds) {}
   float Seconds;
   void await_suspend(Task::Handle handle) const {
     handle.promise().Wait = {TaskWait::Kind::Seconds, 0, detail::CurrentTime() + Seconds, {}};
@@ -83,11 +86,10 @@ struct EndOfFrame : TaskAwaiter {
 };
 
 struct WaitUntil : TaskAwaiter {
+  explicit WaitUntil(std::function<bool()> predicate) : Predicate(std::move(predicate)) {}
   std::function<bool()> Predicate;
   bool await_ready() const { return Predicate(); }
-  void await_suspend(Task::Handle handle) const {
-    handle.promise().Wait = {TaskWait::Kind::Until, 0, 0, Predicate};
-  }
+  void await_suspend(Task::Handle handle) const { handle.promise().Wait = {TaskWait::Kind::Until, 0, 0, Predicate}; }
 };
 
 // Tells whether a started task is still running. It does not keep the task alive.

@@ -70,9 +70,7 @@ void TaskScheduler::ResumeFrameWaits(std::int64_t frame, double time) {
     switch (wait.What) {
       case TaskWait::Kind::NextFrame: ready = frame > wait.AfterFrame; break;
       case TaskWait::Kind::Seconds: ready = time >= wait.Until; break;
-      case TaskWait::Kind::Until:
-        try {
-          ready = wait.Predicate();
+      case TaskWait::Kind::Until: try { ready = wait.Predicate();
         } catch (const std::exception& error) {
           EngineLog::Exception(error.what());
           Finish(running);
@@ -102,7 +100,8 @@ void TaskScheduler::Compact() {
 void TaskScheduler::Clear() { _tasks.clear(); }
 
 std::size_t TaskScheduler::RunningCount() const {
-  return static_cast<std::size_t>(std::count_if(_tasks.begin(), _tasks.end(), [](const auto& r) { return !r->Stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(_tasks.begin(), _tasks.end(), [](const auto& r) { return !r->Stopped; }));
 }
 
 }  // namespace engine

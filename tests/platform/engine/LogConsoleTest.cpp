@@ -1,0 +1,55 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/LogConsole.h"
+#include "support/TestContent.h"
+
+namespace {
+
+using engine::EngineLog;
+using engine::LogConsole;
+using engine::LogLevel;
+using engine::SceneObject;
+using testing::ElementsAre;
+
+std::vector<std::string> TextsOf(const LogConsole& console) {
+  std::vector<std::string> texts;
+  for (const auto& entry : console.Entries()) texts.push_back(entry.Text);
+  return texts;
+}
+
+class LogConsoleTest : public EngineTest {
+ protected:
+  void SetUp() override { StartEngine(); }
+};
+
+TEST_F(LogConsoleTest, TheConsoleKeepsEntriesOnlyWhileItsObjectIsActive) {
+  auto& console = SceneObject::Create("Reporter").AddComponent<LogConsole>();
+  EngineLog::Info("one");
+  console.Owner().SetActive(false);
+  EngineLog::Warning("while hidden");
+  console.Owner().SetActive(true);
+  EngineLog::Error("two");
+  EXPECT_THAT(TextsOf(console), ElementsAre("one", "two"));
+  EXPECT_EQ(console.Entries().back().Level, LogLevel::Error);
+}
+
+TEST_F(LogConsoleTest, TheConsoleDropsTheOldestEntriesBeyondItsCapacity) {
+  auto& console = SceneObject::Create("Reporter").AddComponent<LogConsole>();
+  for (std::size_t line = 0; line < LogConsole::Capacity + 10; ++line) EngineLog::Info("line " + std::to_string(line));
+  ASSERT_EQ(console.Entries().size(), LogConsole::Capacity);
+  EXPECT_EQ(console.Entries().front().Text, "line 10");
+  EXPECT_EQ(console.Entries().back().Text, "line " + std::to_string(LogConsole::Capacity + 9));
+}
+
+TEST_F(LogConsoleTest, ADestroyedConsoleStopsListening) {
+  auto& console = SceneObject::Create("Reporter").AddComponent<LogConsole>();
+  SceneObject::Destroy(console.Owner());
+  StepFrames(1);
+  EngineLog::Info("after the console");
+  EXPECT_TRUE(Log.Contains(LogLevel::Info, "after the console"));
+}
+
+}  // namespace

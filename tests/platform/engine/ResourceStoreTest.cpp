@@ -1,0 +1,224 @@
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/TypeRegistry.h"
+#include "support/TestContent.h"
+
+namespace {
+
+using engine::Asset;
+using engine::AssetKind;
+using engine::AuthoringError;
+using engine::StoreRequest;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class Tuning : public engine::DataAsset {
+  ENGINE_TYPE_NAME(Tuning)
+ public:
+  int Lives = 3;
+  std::string Title;
+
+  void ReadFields(engine::FieldReader& fields) override {
+    fields.Read("lives", Lives);
+    fields.Read("title", Title);
+  }
+};
+
+class ResourceStoreTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    engine::TypeRegistry<engine::DataAsset>::Register<Tuning>();
+    Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", "print('hi')\n");
+    Content.Write("Game/Resources/Text/LuaFiles/config.lua.bytes", std::string("\x01\x00\x02", 3));
+    Content.Write("Game/Resources/Images/icon.png", "not decoded");
+    Content.Write("Game/Resources/Audio/click.ogg", "");
+    Content.Write("Game/Resources/Fonts/body.ttf", "");
+    Content.Write("Game/Resources/Ui/Button.prefab.json", R"({"name": "Button"})");
+    Content.Write("Game/Resources/Data/Tuning.asset.json",
+                  R"({"type": "Tuning", "fields": {"lives": 5, "title": "Go"}})");
+    Content.Write("Game/Resources/Materials/Glow.mat.json",
+                  R"({"shader": "Unlit", "properties": {"_Alpha": 0.5, "_Tint": [1, 0, 0.5]}})");
+    Content.Write("Game/Resources/Settings.json", "{}");
+    // Beside the store, where an escaping path would reach.
+    Content.Write("Game/Secret.txt", "outside");
+    Content.Write("Game/Resources/Secret.txt", "inside");
+    StartEngine();
+  }
+
+  engine::ResourceStore& Store() { return Engine().Resources; }
+};
+
+struct Lookup {
+  std::string Path;
+  AssetKind Kind;
+  const char* Expected;  // the type name found, or "none"
+};
+
+TEST_F(ResourceStoreTest, AnAssetIsFoundByItsPathWithoutTheKindSuffixAndOnlyAsItsKind) {
+  const std::string outside = (Content.Root() / "Game" / "Secret").string();
+  const Lookup lookups[] = {
+      {"Text/LuaFiles/main.lua", AssetKind::Text, "TextAsset"},
+      {"Text/LuaFiles/main.lua", AssetKind::Any, "TextAsset"},
+      {"Text/LuaFiles/config.lua", AssetKind::Text, "TextAsset"},
+      {"Text/LuaFiles/main.lua.txt", AssetKind::Text, "none"},
+      {"Text/LuaFiles/main", AssetKind::Text, "none"},
+      {"Text/LuaFiles/main.lua", AssetKind::Sprite, "none"},
+      {"Text/LuaFiles/main.lua", AssetKind::Template, "none"},
+      {"Images/icon", AssetKind::Sprite, "Sprite"},
+      {"Images/icon", AssetKind::Text, "none"},
+      {"Images/icon", AssetKind::Any, "Sprite"},
+      {"Audio/click", AssetKind::AudioClip, "AudioClip"},
+      {"Fonts/body", AssetKind::Font, "Font"},
+      {"Ui/Button", AssetKind::Template, "Template"},
+      {"Ui/Button", AssetKind::Text, "none"},
+      {"Data/Tuning", AssetKind::DataAsset, "Tuning"},
+      {"Data/Tuning", AssetKind::Template, "none"},
+      {"Materials/Glow", AssetKind::Material, "Material"},
+      {"Settings", AssetKind::Any, "none"},
+      {"Text", AssetKind::Any, "none"},
+      {"", AssetKind::Any, "none"},
+      {"Secret", AssetKind::Text, "TextAsset"},
+      {"../Secret", AssetKind::Text, "none"},
+      {"Text/../../Secret", AssetKind::Any, "none"},
+      {outside, AssetKind::Text, "none"},
+  };
+  for (const auto& lookup : lookups) {
+    SCOPED_TRACE(lookup.Path + " as kind " + std::to_string(static_cast<int>(lookup.Kind)));
+    const std::shared_ptr<Asset> asset = Store().Load(lookup.Path, lookup.Kind);
+    EXPECT_EQ(asset ? std::string(asset->TypeName()) : "none", lookup.Expected);
+  }
+  EXPECT_EQ(Store().Load<engine::TextAsset>("Secret")->Text(), "inside");
+}
+
+TEST_F(ResourceStoreTest, LoadedAssetsCarryTheirNameAndContent) {
+  const auto script = Store().Load<engine::TextAsset>("Text/LuaFiles/main.lua");
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->Name(), "main.lua");
+  EXPECT_EQ(script->Text(), "print('hi')\n");
+  EXPECT_EQ(script->File(), Store().Root() / "Text/LuaFiles/main.lua.txt");
+  EXPECT_EQ(Store().Load<engine::TextAsset>("Text/LuaFiles/config.lua")->Bytes(), std::string("\x01\x00\x02", 3));
+
+  const auto tuning = std::dynamic_pointer_cast<Tuning>(Store().Load("Data/Tuning", AssetKind::DataAsset));
+  ASSERT_NE(tuning, nullptr);
+  EXPECT_EQ(tuning->Name(), "Tuning");
+  EXPECT_EQ(tuning->Lives, 5);
+  EXPECT_EQ(tuning->Title, "Go");
+
+  const auto glow = Store().Load<engine::Material>("Materials/Glow");
+  ASSERT_NE(glow, nullptr);
+  EXPECT_EQ(glow->Name(), "Glow");
+  EXPECT_EQ(glow->Shader, "Unlit");
+  EXPECT_EQ(glow->Properties.at("_Alpha"), (engine::Vector4{0.5f, 0, 0, 0}));
+  EXPECT_EQ(glow->Properties.at("_Tint"), (engine::Vector4{1, 0, 0.5f, 0}));
+
+  EXPECT_EQ(Store().Load<engine::Template>("Ui/Button")->Tree, nlohmann::json({{"name", "Button"}}));
+}
+
+TEST_F(ResourceStoreTest, ASecondLoadGivesTheSameAssetWhateverKindItWasAskedAs) {
+  const auto first = Store().Load("Text/LuaFiles/main.lua", AssetKind::Text);
+  ASSERT_NE(first, nullptr);
+  Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", "changed");
+  EXPECT_EQ(Store().Load("Text/LuaFiles/main.lua", AssetKind::Text), first);
+  EXPECT_EQ(Store().Load("Text/LuaFiles/main.lua", AssetKind::Any), first);
+  EXPECT_EQ(Store().Load<engine::TextAsset>("Text/./LuaFiles/main.lua"), first);
+  EXPECT_THAT(Store().LoadAll("Text/LuaFiles", AssetKind::Text), testing::Contains(first));
+  EXPECT_EQ(Store().Load("Data/Tuning", AssetKind::DataAsset), Store().Load("Data/Tuning", AssetKind::Any));
+}
+
+std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<Asset>>& assets) {
+  std::vector<std::string> names;
+  for (const auto& asset : assets) names.push_back(asset->Name() + ":" + std::string(asset->TypeName()));
+  return names;
+}
+
+TEST_F(ResourceStoreTest, LoadAllTakesTheFolderInFileNameOrderAndOneKindOnly) {
+  // Written out of order, so neither creation nor directory order passes for name order.
+  for (const char* file : {"c.png", "b.txt", "a.txt", "10.txt", "Sub/d.txt", "notes.json", "a.prefab.json"})
+    Content.Write(std::string("Game/Resources/Mixed/") + file, file == std::string("a.prefab.json") ? "{}" : "");
+
+  EXPECT_THAT(NamesOf(Store().LoadAll("Mixed", AssetKind::Text)),
+              ElementsAre("10:TextAsset", "a:TextAsset", "b:TextAsset"));
+  EXPECT_THAT(NamesOf(Store().LoadAll("Mixed", AssetKind::Sprite)), ElementsAre("c:Sprite"));
+  EXPECT_THAT(NamesOf(Store().LoadAll("Mixed", AssetKind::Any)),
+              ElementsAre("10:TextAsset", "a:Template", "a:TextAsset", "b:TextAsset", "c:Sprite"));
+  EXPECT_THAT(NamesOf(Store().LoadAll("Mixed/Sub", AssetKind::Any)), ElementsAre("d:TextAsset"));
+  EXPECT_THAT(Store().LoadAll("Mixed", AssetKind::Font), IsEmpty());
+  EXPECT_THAT(Store().LoadAll("Missing", AssetKind::Any), IsEmpty());
+  EXPECT_THAT(Store().LoadAll("..", AssetKind::Any), IsEmpty()) << "Game/Secret.txt lies outside the store";
+  EXPECT_THAT(Store().LoadAll("Mixed/../..", AssetKind::Any), IsEmpty());
+}
+
+struct BrokenAsset {
+  const char* Name;
+  const char* File;  // below Game/Resources
+  const char* Text;
+  AssetKind Kind;
+  const char* Mention;
+};
+void PrintTo(const BrokenAsset& param, std::ostream* out) { *out << param.Name; }
+
+const BrokenAsset BrokenAssets[] = {
+    {"UnknownType", "Data/Bad.asset.json", R"({"type": "Ghost", "fields": {}})", AssetKind::DataAsset, "Ghost"},
+    {"NoType", "Data/Bad.asset.json", R"({"fields": {"lives": 1}})", AssetKind::DataAsset, "\"type\""},
+    {"UnknownField", "Data/Bad.asset.json", R"({"type": "Tuning", "fields": {"livez": 1}})", AssetKind::DataAsset,
+     "unknown field \"livez\""},
+    {"UnknownTopLevelKey", "Data/Bad.asset.json", R"({"type": "Tuning", "notes": "x"})", AssetKind::DataAsset, "notes"},
+    {"WrongFieldType", "Data/Bad.asset.json", R"({"type": "Tuning", "fields": {"lives": "many"}})",
+     AssetKind::DataAsset, "lives"},
+    {"FieldsNotAnObject", "Data/Bad.asset.json", R"({"type": "Tuning", "fields": [1]})", AssetKind::DataAsset,
+     "fields"},
+    {"BadJson", "Data/Bad.asset.json", R"({"type": )", AssetKind::Any, "not valid JSON"},
+    {"TemplateNotAnObject", "Ui/Bad.prefab.json", R"([{"name": "Bad"}])", AssetKind::Template, "template"},
+    {"MaterialUnknownKey", "Materials/Bad.mat.json", R"({"shader": "Unlit", "colour": 1})", AssetKind::Material,
+     "colour"},
+    {"MaterialLongProperty", "Materials/Bad.mat.json", R"({"properties": {"_Tint": [1, 2, 3, 4, 5]}})",
+     AssetKind::Material, "_Tint"},
+};
+
+class BrokenAssetTest : public ResourceStoreTest, public testing::WithParamInterface<BrokenAsset> {};
+
+TEST_P(BrokenAssetTest, AMalformedAuthoredAssetRaisesAnErrorNamingItsFile) {
+  const BrokenAsset& param = GetParam();
+  Content.Write(std::string("Game/Resources/") + param.File, param.Text);
+  std::string path = param.File;
+  path = path.substr(0, path.find('.'));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt == 0 ? "first load" : "second load");
+    try {
+      Store().Load(path, param.Kind);
+      ADD_FAILURE() << "the asset loaded";
+    } catch (const AuthoringError& error) {
+      EXPECT_THAT(error.what(), HasSubstr((Store().Root() / param.File).string()));
+      EXPECT_THAT(error.what(), HasSubstr(param.Mention));
+    }
+  }
+  const std::string folder = path.substr(0, path.find('/'));
+  EXPECT_THROW(Store().LoadAll(folder, AssetKind::Any), AuthoringError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenAssetTest, testing::ValuesIn(BrokenAssets),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ResourceStoreTest, RequestsRecordWhatWasAskedWhetherOrNotItWasFound) {
+  Store().Load<engine::TextAsset>("Text/LuaFiles/main.lua");
+  Store().Load("Nowhere", AssetKind::Sprite);
+  Store().Load("../Secret", AssetKind::Text);
+  Store().LoadAll("Images", AssetKind::Any);
+  Store().LoadAll("Missing", AssetKind::Font);
+  Store().Load<engine::TextAsset>("Text/LuaFiles/main.lua");
+  EXPECT_THAT(
+      Store().Requests(),
+      ElementsAre(StoreRequest{"Text/LuaFiles/main.lua", AssetKind::Text, false},
+                  StoreRequest{"Nowhere", AssetKind::Sprite, false}, StoreRequest{"../Secret", AssetKind::Text, false},
+                  StoreRequest{"Images", AssetKind::Any, true}, StoreRequest{"Missing", AssetKind::Font, true},
+                  StoreRequest{"Text/LuaFiles/main.lua", AssetKind::Text, false}));
+}
+
+}  // namespace

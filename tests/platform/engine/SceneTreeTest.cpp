@@ -1,0 +1,204 @@
+#include <gmock/gmock.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Probes.h"
+#include "support/TestContent.h"
+
+namespace {
+
+using engine::SceneObject;
+using enginetest::Journal;
+using enginetest::Probe;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// A tree with the traps a search can fall into: names repeated at several depths and under two
+// top-level objects of one name, inactive objects above active ones, and a non-top-level object
+// with the same name as a top-level path. Each object is known by a label of its own.
+//   Game
+//     Branch
+//       Target            <- deepTarget, first depth first
+//     Target              <- shallowTarget, first breadth first
+//     Off (inactive)
+//       Inner
+//     Canvas              <- gameCanvas
+//   Other
+//     Game
+//       Canvas            <- nestedCanvas
+//   Sleeping (inactive)
+//     Awake
+//   Game                  <- secondGame
+//     Extra
+class SceneTreeTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    StartEngine().Time.FixedDeltaTime = 0;
+    SceneObject& game = Add("game", "Game");
+    SceneObject& branch = Add("branch", "Branch", &game);
+    Add("deepTarget", "Target", &branch);
+    Add("shallowTarget", "Target", &game);
+    Add("off", "Off", &game).SetActive(false);
+    Add("inner", "Inner", Labels["off"]);
+    Add("gameCanvas", "Canvas", &game);
+    SceneObject& other = Add("other", "Other");
+    Add("nestedCanvas", "Canvas", &Add("nestedGame", "Game", &other));
+    Add("sleeping", "Sleeping").SetActive(false);
+    Add("awake", "Awake", Labels["sleeping"]);
+    Add("extra", "Extra", &Add("secondGame", "Game"));
+  }
+
+  SceneObject& Add(const std::string& label, std::string name, SceneObject* parent = nullptr) {
+    SceneObject& object = SceneObject::Create(std::move(name), parent);
+    Labels[label] = &object;
+    return object;
+  }
+
+  std::string LabelOf(const SceneObject* object) const {
+    if (!object) return "none";
+    for (const auto& [label, known] : Labels)
+      if (known == object) return label;
+    return "unknown object " + object->Name();
+  }
+
+  std::map<std::string, SceneObject*> Labels;
+};
+
+struct Search {
+  const char* Query;
+  const char* Expected;  // a label, or "none"
+};
+
+TEST_F(SceneTreeTest, FindSearchesActiveObjectsByNameDepthFirstOrByPathFromATopLevelObject) {
+  const Search searches[] = {
+      {"Target", "deepTarget"},
+      {"Canvas", "gameCanvas"},
+      {"Extra", "extra"},
+      {"Off", "none"},
+      {"Inner", "none"},
+      {"Sleeping", "none"},
+      {"Awake", "none"},
+      {"Nobody", "none"},
+      {"Game/Canvas", "gameCanvas"},
+      {"/Game/Canvas", "gameCanvas"},
+      {"Game/Target", "shallowTarget"},
+      {"Game/Branch/Target", "deepTarget"},
+      {"Game/Extra", "extra"},
+      {"Other/Game/Canvas", "nestedCanvas"},
+      {"Other/Canvas", "none"},
+      {"Branch/Target", "none"},
+      {"Game/Off", "none"},
+      {"Game/Off/Inner", "none"},
+      {"Sleeping/Awake", "none"},
+      {"Game/Nobody", "none"},
+  };
+  for (const auto& search : searches) {
+    SCOPED_TRACE(search.Query);
+    EXPECT_EQ(LabelOf(SceneObject::Find(search.Query)), search.Expected);
+  }
+}
+
+TEST_F(SceneTreeTest, FindChildLooksBelowOneObjectIncludingInactiveChildren) {
+  SceneObject& game = *Labels["game"];
+  const Search searches[] = {
+      {"Target", "shallowTarget"},     {"Off", "off"},    {"Off/Inner", "inner"},
+      {"Branch/Target", "deepTarget"}, {"Inner", "none"}, {"Game", "none"},
+  };
+  for (const auto& search : searches) {
+    SCOPED_TRACE(search.Query);
+    EXPECT_EQ(LabelOf(game.FindChild(search.Query)), search.Expected);
+  }
+  EXPECT_EQ(LabelOf(Labels["sleeping"]->FindChild("Awake")), "awake");
+}
+
+class Marker : public engine::Behaviour {
+  ENGINE_TYPE_NAME(Marker)
+};
+class SpecialMarker : public Marker {
+  ENGINE_TYPE_NAME(SpecialMarker)
+};
+
+TEST_F(SceneTreeTest, GetComponentInChildrenFindsDerivedClassesOnActiveObjectsOnly) {
+  SceneObject& game = *Labels["game"];
+  Labels["off"]->AddComponent<SpecialMarker>();
+  Labels["inner"]->AddComponent<Marker>();
+  auto& deep = Labels["deepTarget"]->AddComponent<SpecialMarker>();
+  auto& canvas = Labels["gameCanvas"]->AddComponent<Marker>();
+
+  EXPECT_EQ(game.GetComponentInChildren<Marker>(), &deep) << "depth first, derived classes included";
+  EXPECT_EQ(game.GetComponentInChildren<SpecialMarker>(), &deep);
+  EXPECT_EQ(Labels["gameCanvas"]->GetComponentInChildren<Marker>(), &canvas);
+  EXPECT_EQ(Labels["off"]->GetComponentInChildren<Marker>(), nullptr) << "an inactive object is skipped";
+  EXPECT_EQ(Engine().FindObjectOfType<Marker>(), &deep);
+
+  auto& own = game.AddComponent<Marker>();
+  EXPECT_EQ(game.GetComponentInChildren<Marker>(), &own) << "the object itself comes first";
+  game.SetActive(false);
+  EXPECT_EQ(game.GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(Engine().FindObjectOfType<Marker>(), nullptr) << "every marker is below an inactive object";
+}
+
+TEST_F(SceneTreeTest, SetParentMovesTheObjectToTheEndAndCarriesActivation) {
+  SceneObject& mover = SceneObject::Create("Mover");
+  mover.AddComponent<Probe>();
+  mover.GetTransform().LocalPosition = {1, 2, 3};
+  SceneObject& off = *Labels["off"];
+  Journal().clear();
+
+  mover.SetParent(&off);
+  EXPECT_EQ(mover.Parent(), &off);
+  EXPECT_EQ(off.Children().back().get(), &mover);
+  EXPECT_TRUE(mover.ActiveSelf());
+  EXPECT_FALSE(mover.ActiveInHierarchy());
+  EXPECT_EQ(SceneObject::Find("Mover"), nullptr);
+  EXPECT_THAT(Journal(), ElementsAre("Mover.OnDisable"));
+
+  mover.SetParent(nullptr);
+  EXPECT_EQ(mover.Parent(), nullptr);
+  EXPECT_EQ(Engine().Roots().back().get(), &mover);
+  EXPECT_TRUE(mover.ActiveInHierarchy());
+  EXPECT_THAT(Journal(), ElementsAre("Mover.OnDisable", "Mover.OnEnable"));
+  EXPECT_EQ(mover.GetTransform().LocalPosition, (engine::Vector3{1, 2, 3}));
+  EXPECT_THAT(off.Children(), testing::SizeIs(1));
+}
+
+TEST_F(SceneTreeTest, AnObjectFirstActivatedByAMoveIsAwokenThen) {
+  SceneObject& sleeper = SceneObject::Create("Sleeper", Labels["sleeping"]);
+  sleeper.AddComponent<Probe>();
+  SceneObject::Create("SleeperChild", &sleeper).AddComponent<Probe>();
+  EXPECT_THAT(Journal(), IsEmpty());
+
+  sleeper.SetParent(Labels["game"]);
+  EXPECT_THAT(Journal(),
+              ElementsAre("Sleeper.Awake", "Sleeper.OnEnable", "SleeperChild.Awake", "SleeperChild.OnEnable"));
+}
+
+TEST_F(SceneTreeTest, AnObjectCannotMoveBelowItself) {
+  SceneObject& game = *Labels["game"];
+  for (SceneObject* below : {&game, Labels["branch"], Labels["deepTarget"]}) {
+    SCOPED_TRACE(below->Name());
+    EXPECT_THROW(game.SetParent(below), std::logic_error);
+    EXPECT_EQ(game.Parent(), nullptr);
+    EXPECT_EQ(Engine().Roots().front().get(), &game);
+    EXPECT_TRUE(game.ActiveInHierarchy());
+  }
+}
+
+TEST_F(SceneTreeTest, DontDestroyOnLoadMarksTheWholeTreeOfTheTopLevelObject) {
+  Labels["deepTarget"]->DontDestroyOnLoad();
+  EXPECT_TRUE(Labels["game"]->SurvivesSceneChange());
+  EXPECT_TRUE(Labels["inner"]->SurvivesSceneChange());
+  EXPECT_FALSE(Labels["other"]->SurvivesSceneChange());
+
+  Engine().DestroySceneObjects();
+  std::vector<std::string> left;
+  for (const auto& root : Engine().Roots()) left.push_back(root->Name());
+  EXPECT_THAT(left, ElementsAre("Game"));
+  EXPECT_EQ(Engine().Roots().front().get(), Labels["game"]);
+}
+
+}  // namespace
