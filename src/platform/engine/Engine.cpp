@@ -124,10 +124,6 @@ void Engine::CompactWalkList() {
 
 void Engine::AddRoot(std::unique_ptr<SceneObject> object) { _roots.push_back(std::move(object)); }
 
-bool Engine::HoldsRoot(const SceneObject& object) const {
-  return std::any_of(_roots.begin(), _roots.end(), [&](const auto& root) { return root.get() == &object; });
-}
-
 std::unique_ptr<SceneObject> Engine::TakeRoot(SceneObject& object) {
   const auto it = std::find_if(_roots.begin(), _roots.end(), [&](const auto& root) { return root.get() == &object; });
   if (it == _roots.end()) throw std::logic_error("\"" + object.Name() + "\" is not a top-level object");

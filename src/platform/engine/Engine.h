@@ -93,7 +93,6 @@ class Engine {
   friend class SceneBuilder;
 
   void AddRoot(std::unique_ptr<SceneObject> object);
-  bool HoldsRoot(const SceneObject& object) const;
   void Wake(Behaviour& behaviour);  // creation hook on first activation, then enable
   std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
   void Delist(Behaviour& behaviour);

@@ -86,9 +86,11 @@ SceneObject& SceneObject::Root() {
   return *top;
 }
 
+const SceneObject& SceneObject::Root() const { return const_cast<SceneObject*>(this)->Root(); }
+
 void SceneObject::DontDestroyOnLoad() { Root()._survivesSceneChange = true; }
 
-bool SceneObject::SurvivesSceneChange() const { return const_cast<SceneObject*>(this)->Root()._survivesSceneChange; }
+bool SceneObject::SurvivesSceneChange() const { return Root()._survivesSceneChange; }
 
 void SceneObject::SetActive(bool active) {
   if (_activeSelf == active) return;
@@ -97,7 +99,8 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActivation() {
-  const bool parentActive = _parent ? _parent->_activeInHierarchy : Engine::Get().HoldsRoot(*this);
+  // Objects are refreshed only once they are in the scene, so a top-level one has an active parent.
+  const bool parentActive = _parent ? _parent->_activeInHierarchy : true;
   const bool active = _activeSelf && parentActive;
   if (active == _activeInHierarchy) return;
   if (active)

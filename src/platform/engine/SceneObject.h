@@ -37,6 +37,7 @@ class SceneObject : public Object {
 
   SceneObject* Parent() const { return _parent; }
   SceneObject& Root();
+  const SceneObject& Root() const;
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
   // Moves the object under newParent (the top level for none) as its last child. The local
   // placement is kept; there is no world space to preserve in a headless engine.
