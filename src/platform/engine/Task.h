@@ -1,8 +1,7 @@
 #pragma once
 // Frame-stepped tasks as C++20 coroutines. A task is owned by the behaviour that starts it; its
 // first step runs inside the start call and each co_await hands control back to the frame loop:
-//   co_await NextFrame{};  co_await WaitSeconds{0.5f};  co_await EndOfFrame{};
-//   co_await WaitUntil{[&] { return request.Done(); }};
+//   co_await NextFrame{};  co_await WaitSeconds{0.5f};  co_await EndOfFrame{};  co_await WaitUntil{done};
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -85,11 +84,18 @@ struct EndOfFrame : TaskAwaiter {
   void await_suspend(Task::Handle handle) const { handle.promise().Wait = {TaskWait::Kind::EndOfFrame, 0, 0, {}}; }
 };
 
+// Waits until a predicate that the task keeps in a named variable holds:
+//   auto done = [&] { return request.Done(); };  co_await WaitUntil{done};
+// Awaiters hold nothing that needs destroying, because GCC 12 destroys such temporaries of a
+// co_await operand twice; taking the predicate by reference makes a temporary one a compile error.
+template <class Predicate>
 struct WaitUntil : TaskAwaiter {
-  explicit WaitUntil(std::function<bool()> predicate) : Predicate(std::move(predicate)) {}
-  std::function<bool()> Predicate;
-  bool await_ready() const { return Predicate(); }
-  void await_suspend(Task::Handle handle) const { handle.promise().Wait = {TaskWait::Kind::Until, 0, 0, Predicate}; }
+  explicit WaitUntil(Predicate& ready) : Ready(ready) {}
+  Predicate& Ready;
+  bool await_ready() const { return Ready(); }
+  void await_suspend(Task::Handle handle) const {
+    handle.promise().Wait = {TaskWait::Kind::Until, 0, 0, [&ready = Ready] { return ready(); }};
+  }
 };
 
 // Tells whether a started task is still running. It does not keep the task alive.

@@ -60,26 +60,35 @@ void TaskScheduler::StopAll(const Behaviour& owner) {
   }
 }
 
+bool TaskScheduler::WaitIsOver(Running& running, std::int64_t frame, double time) {
+  const TaskWait& wait = running.Body.Get().promise().Wait;
+  switch (wait.What) {
+    case TaskWait::Kind::NextFrame: return frame > wait.AfterFrame;
+    case TaskWait::Kind::Seconds: return time >= wait.Until;
+    case TaskWait::Kind::Until: break;
+    case TaskWait::Kind::None:
+    case TaskWait::Kind::EndOfFrame: return false;
+  }
+  // The predicate lives in the task's frame and runs as part of the task, so the frame must not
+  // be destroyed under it when it stops its own task.
+  bool over = false;
+  running.Executing = true;
+  try {
+    over = wait.Predicate();
+  } catch (const std::exception& error) {
+    EngineLog::Exception(error.what());
+    running.Stopped = true;
+  }
+  running.Executing = false;
+  if (running.Stopped) Finish(running);
+  return over;
+}
+
 void TaskScheduler::ResumeFrameWaits(std::int64_t frame, double time) {
   const std::size_t count = _tasks.size();
   for (std::size_t i = 0; i < count; ++i) {
     Running& running = *_tasks[i];
-    if (running.Stopped) continue;
-    const TaskWait& wait = running.Body.Get().promise().Wait;
-    bool ready = false;
-    switch (wait.What) {
-      case TaskWait::Kind::NextFrame: ready = frame > wait.AfterFrame; break;
-      case TaskWait::Kind::Seconds: ready = time >= wait.Until; break;
-      case TaskWait::Kind::Until: try { ready = wait.Predicate();
-        } catch (const std::exception& error) {
-          EngineLog::Exception(error.what());
-          Finish(running);
-        }
-        break;
-      case TaskWait::Kind::None:
-      case TaskWait::Kind::EndOfFrame: break;
-    }
-    if (ready && !running.Stopped) Step(running);
+    if (!running.Stopped && WaitIsOver(running, frame, time) && !running.Stopped) Step(running);
   }
   Compact();
 }

@@ -30,6 +30,7 @@ class TaskScheduler {
   };
 
   void Step(Running& running);
+  bool WaitIsOver(Running& running, std::int64_t frame, double time);
   void Finish(Running& running);
   void Compact();
 

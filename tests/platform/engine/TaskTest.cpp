@@ -61,7 +61,8 @@ Task WaitThenNote(float seconds) {
 
 Task WaitForFlag(const bool* flag) {
   Note("waiting");
-  co_await engine::WaitUntil{[flag] { return *flag; }};
+  auto raised = [flag] { return *flag; };
+  co_await engine::WaitUntil{raised};
   Note("flag seen");
 }
 
@@ -269,7 +270,31 @@ Task FailAfterSteps(int steps, bool* gone) {
 
 Task WaitOnFailingCondition(bool* gone) {
   Guard guard{gone};
-  co_await engine::WaitUntil{[] { return Frame() > 1 ? throw std::runtime_error("task failed") : false; }};
+  auto failing = [] { return Frame() > 1 ? throw std::runtime_error("task failed") : false; };
+  co_await engine::WaitUntil{failing};
+}
+
+// The condition reads state of the task's own frame after it has stopped its own task.
+Task WaitOnSelfStoppingCondition(SceneObject* object, bool* gone) {
+  Guard guard{gone};
+  const std::string name = object->Name();
+  auto deactivates = [object, &name] {
+    if (Frame() < 2) return false;
+    object->SetActive(false);
+    return name.empty();
+  };
+  co_await engine::WaitUntil{deactivates};
+  Note("resumed after stopping itself");
+}
+
+TEST_F(TaskTest, AConditionThatStopsItsOwnTaskEndsItAfterTheConditionReturns) {
+  Probe& host = Host();
+  bool gone = false;
+  const TaskHandle handle = host.StartTask(WaitOnSelfStoppingCondition(&host.Owner(), &gone));
+  StepFrames(2);
+  EXPECT_FALSE(handle.Running());
+  EXPECT_TRUE(gone);
+  EXPECT_THAT(TaskNotes(), IsEmpty());
 }
 
 struct Failure {
