@@ -41,6 +41,7 @@ Engine::Engine(const EngineSettings& settings)
 }
 
 Engine::~Engine() {
+  _inFrame = true;
   while (!_roots.empty()) DestroyNow(*_roots.front());
   Tasks.Clear();
   current = nullptr;
@@ -54,6 +55,7 @@ Engine& Engine::Get() {
 bool Engine::Exists() { return current != nullptr; }
 
 void Engine::Step(float frameTime) {
+  _inFrame = true;
   ++Time.FrameCount;
   Time.DeltaTime = frameTime * Time.TimeScale;
   Time.Time += Time.DeltaTime;
@@ -70,6 +72,8 @@ void Engine::Step(float frameTime) {
   Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
   Tasks.ResumeEndOfFrameWaits();
   FlushDestroys();
+  _inFrame = false;
+  Scenes.EnterPendingScene();
   CompactWalkList();
 }
 

@@ -73,6 +73,8 @@ class Engine {
 
   // One frame: pending Starts, fixed steps, Update, task waits, end of frame, deferred destroys.
   void Step(float frameTime);
+  // True while a frame is stepped or the engine shuts down: callbacks may be running.
+  bool InFrame() const { return _inFrame; }
   void Quit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }
 
@@ -110,6 +112,7 @@ class Engine {
   std::vector<Ref<SceneObject>> _pendingDestroy;
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
+  bool _inFrame = false;
   bool _hasHoles = false;
 };
 

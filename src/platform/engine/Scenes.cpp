@@ -163,6 +163,8 @@ void BuildAndPlace(const std::string& file, const std::vector<const nlohmann::js
 
 SceneManager::SceneManager(std::filesystem::path scenesFolder) : _folder(std::move(scenesFolder)) {}
 
+SceneManager::~SceneManager() = default;
+
 std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
   return _folder / (std::string(name) + ".scene.json");
 }
@@ -192,12 +194,25 @@ void SceneManager::LoadScene(std::string_view name) {
   std::vector<std::unique_ptr<SceneObject>> built;
   BuildAndPlace(file.string(), objects,
                 [&built](std::unique_ptr<SceneObject> object) { built.push_back(std::move(object)); });
-  Engine::Get().DestroySceneObjects();
-  _activeScene = std::string(name);
-  std::vector<Ref<SceneObject>> entered;
-  for (auto& object : built) entered.emplace_back(&SceneBuilder::Enter(std::move(object), nullptr));
-  // Creation hooks run once every object of the scene is in place, so each can find the others.
-  SceneBuilder::Awaken(entered);
+  _pending = PendingScene{std::string(name), std::move(built)};
+  if (!Engine::Get().InFrame()) EnterPendingScene();
+}
+
+void SceneManager::EnterPendingScene() {
+  // A creation hook of the entering scene may ask for another one: it enters after this one.
+  if (_entering) return;
+  _entering = true;
+  while (_pending) {
+    PendingScene scene = std::move(*_pending);
+    _pending.reset();
+    Engine::Get().DestroySceneObjects();
+    _activeScene = scene.Name;
+    std::vector<Ref<SceneObject>> entered;
+    for (auto& object : scene.Objects) entered.emplace_back(&SceneBuilder::Enter(std::move(object), nullptr));
+    // Creation hooks run once every object of the scene is in place, so each can find the others.
+    SceneBuilder::Awaken(entered);
+  }
+  _entering = false;
 }
 
 SceneObject& Instantiate(const Template& authored, SceneObject* parent) {

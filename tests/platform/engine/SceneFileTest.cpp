@@ -133,6 +133,35 @@ TEST_F(SceneFileTest, ASceneBuildsItsObjectsComponentsFieldsAndPlacement) {
   EXPECT_THAT(CallsOf("OnEnable"), ElementsAre("Game.OnEnable", "Later.OnEnable"));
 }
 
+// A scene asked for from a callback must not destroy the caller while it runs: the change waits
+// for the end of the frame.
+TEST_F(SceneFileTest, ASceneAskedForDuringAFrameEntersAtItsEnd) {
+  WriteScene("First", json::array({Probed("Caller"), Probed("Bystander")}));
+  WriteScene("Second", json::array({Probed("Relay")}));
+  WriteScene("Third", json::array({Probed("Last")}));
+  Engine().Scenes.LoadScene("First");
+  StepFrames(1);
+  Engine().Roots()[0]->GetComponent<Probe>()->After["Update"] = [](Probe& caller) {
+    engine::Engine::Get().Scenes.LoadScene("Second");
+    caller.Owner().SetName("Caller still here");
+  };
+  Journal().clear();
+  StepFrames(1);
+  EXPECT_EQ(Engine().Scenes.ActiveScene(), "Second");
+  EXPECT_THAT(NamesOf(Engine().Roots()), ElementsAre("Relay"));
+  EXPECT_THAT(Journal(), ElementsAre("Caller.Update", "Bystander.Update", "Caller still here.OnDisable",
+                                     "Caller still here.OnDestroy", "Bystander.OnDisable", "Bystander.OnDestroy",
+                                     "Relay.Awake", "Relay.OnEnable"));
+
+  // Asked for from the first-frame hook of the scene that just entered.
+  Engine().Roots()[0]->GetComponent<Probe>()->After["Start"] = [](Probe&) {
+    engine::Engine::Get().Scenes.LoadScene("Third");
+  };
+  StepFrames(1);
+  EXPECT_EQ(Engine().Scenes.ActiveScene(), "Third");
+  EXPECT_THAT(NamesOf(Engine().Roots()), ElementsAre("Last"));
+}
+
 TEST_F(SceneFileTest, ASceneChangeDestroysAllButTheSurvivorsBeforeTheNewSceneAwakes) {
   WriteScene("First", json::array({Probed("Keep"), Probed("Drop")}));
   WriteScene("Second", json::array({Probed("Fresh")}));
