@@ -137,7 +137,7 @@ std::unique_ptr<SceneObject> Engine::TakeRoot(SceneObject& object) {
 }
 
 void Engine::DestroyNow(SceneObject& object) {
-  object.MarkDestroyed();
+  object.MarkDestroyed(true);
   if (object._activeInHierarchy) object.Deactivate();
   object.CallDestroyHooks();
   std::unique_ptr<SceneObject> doomed = object.DetachFromParent();

@@ -14,6 +14,17 @@ std::pair<std::string_view, std::string_view> SplitPath(std::string_view path) {
 
 }  // namespace
 
+template <class Visit>
+void SceneObject::ForEachChild(Visit visit) {
+  // Hooks run during a walk may move or destroy children, so the walk goes over a copy and visits
+  // each child only if it still exists and is still below this object when its turn comes.
+  std::vector<Ref<SceneObject>> children;
+  children.reserve(_children.size());
+  for (const auto& child : _children) children.emplace_back(child.get());
+  for (const auto& child : children)
+    if (SceneObject* present = child.Get(); present && present->_parent == this) visit(*present);
+}
+
 SceneObject::SceneObject(std::string name, bool rectTransform)
     : _name(std::move(name)),
       _transform(rectTransform ? std::make_unique<RectTransform>(*this) : std::make_unique<Transform>(*this)) {}
@@ -38,14 +49,15 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent, bool rec
 }
 
 void SceneObject::Destroy(SceneObject& object) {
-  if (object._destroyPending) return;
-  object.MarkDestroyed();
+  if (object._destroyQueued) return;
+  object._destroyQueued = true;
+  object.MarkDestroyed(true);
   Engine::Get().QueueDestroy(object);
 }
 
-void SceneObject::MarkDestroyed() {
-  _destroyPending = true;
-  for (const auto& child : _children) child->MarkDestroyed();
+void SceneObject::MarkDestroyed(bool pending) {
+  _destroyPending = pending || _destroyQueued;
+  for (const auto& child : _children) child->MarkDestroyed(_destroyPending);
 }
 
 SceneObject* SceneObject::Find(std::string_view nameOrPath) {
@@ -127,14 +139,16 @@ void SceneObject::WakeActive() {
   // Indexes, not iterators: a creation hook may add components or children.
   for (std::size_t i = 0; i < _components.size() && _activeInHierarchy; ++i)
     if (auto* behaviour = dynamic_cast<Behaviour*>(_components[i].get())) engine.Wake(*behaviour);
-  for (std::size_t i = 0; i < _children.size() && _activeInHierarchy; ++i)
-    if (_children[i]->_activeInHierarchy) _children[i]->WakeActive();
+  ForEachChild([this](SceneObject& child) {
+    if (_activeInHierarchy && child._activeInHierarchy) child.WakeActive();
+  });
 }
 
 void SceneObject::Deactivate() {
   _activeInHierarchy = false;
   Engine& engine = Engine::Get();
-  for (std::size_t i = 0; i < _components.size(); ++i) {
+  // A disable hook that activates the object again ends this deactivation.
+  for (std::size_t i = 0; i < _components.size() && !_activeInHierarchy; ++i) {
     auto* behaviour = dynamic_cast<Behaviour*>(_components[i].get());
     if (!behaviour) continue;
     engine.Tasks.StopAll(*behaviour);
@@ -143,7 +157,7 @@ void SceneObject::Deactivate() {
       InvokeHook([behaviour] { behaviour->OnDisable(); });
     }
   }
-  for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActivation();
+  ForEachChild([](SceneObject& child) { child.RefreshActivation(); });
 }
 
 void SceneObject::CallDestroyHooks() {
@@ -154,8 +168,9 @@ void SceneObject::CallDestroyHooks() {
     InvokeHook([behaviour] { behaviour->OnDestroy(); });
     engine.Delist(*behaviour);
   }
-  for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->CallDestroyHooks();
+  ForEachChild([](SceneObject& child) { child.CallDestroyHooks(); });
 }
+
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->_owner = this;
@@ -176,6 +191,8 @@ void SceneObject::SetParent(SceneObject* newParent) {
   } else {
     Engine::Get().AddRoot(std::move(self));
   }
+  // Moved out of an object that is going away, it stays; moved into one, it goes with it.
+  MarkDestroyed(newParent && newParent->_destroyPending);
   RefreshActivation();
 }
 

@@ -88,7 +88,9 @@ class SceneObject : public Object {
   void MarkActive();
   void WakeActive();
   void Deactivate();
-  void MarkDestroyed();
+  void MarkDestroyed(bool pending);
+  template <class Visit>
+  void ForEachChild(Visit visit);
   void CallDestroyHooks();
   SceneObject* FindActiveByName(std::string_view name);
   std::unique_ptr<SceneObject> DetachFromParent();
@@ -98,7 +100,8 @@ class SceneObject : public Object {
   bool _activeSelf = true;
   bool _activeInHierarchy = false;  // true once it is placed in an active hierarchy
   bool _survivesSceneChange = false;
-  bool _destroyPending = false;
+  bool _destroyQueued = false;   // Destroy was asked for this very object
+  bool _destroyPending = false;  // it or an ancestor is to be destroyed at the end of the frame
   SceneObject* _parent = nullptr;
   std::vector<std::unique_ptr<SceneObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;

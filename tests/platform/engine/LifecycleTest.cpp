@@ -384,3 +384,55 @@ TEST_F(LifecycleTest, OnlyOneEngineRunsAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hooks may rearrange the tree while a walk over it is under way: nobody is skipped, and nobody
+// is left half switched.
+TEST_F(LifecycleTest, HooksThatMoveObjectsMidWalkSkipNoSibling) {
+  SceneObject& parent = SceneObject::Create("P");
+  parent.SetActive(false);
+  Probe& a = Probed("A", &parent);
+  Probed("B", &parent);
+  Probed("C", &parent);
+  a.After["Awake"] = [](Probe& self) { self.Owner().SetParent(nullptr); };
+  parent.SetActive(true);
+  EXPECT_THAT(CallsOf("Awake"), ElementsAre("A.Awake", "B.Awake", "C.Awake"));
+
+  Probe& d = Probed("D", &parent);
+  d.After["OnDisable"] = [](Probe& self) { self.Owner().SetParent(nullptr); };
+  Journal().clear();
+  parent.SetActive(false);
+  EXPECT_THAT(CallsOf("OnDisable"), ElementsAre("B.OnDisable", "C.OnDisable", "D.OnDisable"));
+  EXPECT_FALSE(parent.FindChild("B")->ActiveInHierarchy());
+  EXPECT_TRUE(d.IsActiveAndEnabled()) << "moved to the top level, it is active again";
+}
+
+TEST_F(LifecycleTest, ADisableHookThatReactivatesItsObjectLeavesEveryBehaviourLive) {
+  Probe& first = Probed("X");
+  Probe& second = first.Owner().AddComponent<Probe>();
+  first.After["OnDisable"] = [](Probe& self) {
+    self.After.erase("OnDisable");
+    self.Owner().SetActive(true);
+  };
+  Journal().clear();
+  first.Owner().SetActive(false);
+  EXPECT_THAT(Journal(), ElementsAre("X.OnDisable", "X.OnEnable"));
+  EXPECT_TRUE(first.IsActiveAndEnabled());
+  EXPECT_TRUE(second.IsActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, AChildMovedOutOfADestroyedObjectSurvivesIt) {
+  SceneObject& parent = SceneObject::Create("P");
+  Probe& child = Probed("C", &parent);
+  SceneObject::Destroy(parent);
+  child.Owner().SetParent(nullptr);
+  StepFrames(1);
+  ASSERT_EQ(Engine().Roots().size(), 1u);
+  EXPECT_EQ(SceneObject::Find("C"), &child.Owner());
+  SceneObject::Destroy(child.Owner());
+  StepFrames(1);
+  EXPECT_TRUE(Engine().Roots().empty());
+}
+
+}  // namespace
