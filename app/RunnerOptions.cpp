@@ -48,7 +48,7 @@ std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
   app.add_option("--content", options.Content, "the game's content folder")->capture_default_str();
   app.add_option("--scene", options.Scene, "the scene to start with (default: the first of the build)");
-  auto* framesOption = app.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+  auto* framesOption = app.add_option("--frames", frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_option("--fps", options.Fps, "frames per second of game time")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Without --frames the game runs until it quits or for this much game time.
+// Without --frames the game runs until it quits or for this many seconds at its frame rate.
 constexpr double DefaultRunSeconds = 10.0;
 
 int Run(const RunnerOptions& options) {
@@ -27,13 +27,18 @@ int Run(const RunnerOptions& options) {
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
   host::RegisterHostTypes();
-  const auto buildList = engine.Scenes.BuildList();
-  if (options.Scene.empty() && buildList.empty()) throw std::runtime_error("The build lists no scene");
-  engine.Scenes.LoadScene(options.Scene.empty() ? buildList.front() : options.Scene);
+  std::string scene = options.Scene;
+  if (scene.empty()) {
+    const auto buildList = engine.Scenes.BuildList();
+    if (buildList.empty()) throw std::runtime_error("The build lists no scene");
+    scene = buildList.front();
+  }
+  engine.Scenes.LoadScene(scene);
 
   const float frameTime = 1.0f / options.Fps;
-  for (std::int64_t frame = 0;; ++frame) {
-    if (options.Frames ? frame >= *options.Frames : engine.Time.Time >= DefaultRunSeconds) break;
+  // Counted in frames, not on the game clock, which a paused game stops.
+  const auto defaultFrames = static_cast<std::int64_t>(DefaultRunSeconds * options.Fps);
+  for (std::int64_t frame = 0; frame < options.Frames.value_or(defaultFrames); ++frame) {
     engine.Step(frameTime);
     if (engine.QuitRequested()) break;
   }

@@ -171,7 +171,6 @@ void SceneObject::CallDestroyHooks() {
   ForEachChild([](SceneObject& child) { child.CallDestroyHooks(); });
 }
 
-
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->_owner = this;
   Component& attached = *component;

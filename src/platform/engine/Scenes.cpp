@@ -16,9 +16,12 @@ class SceneBuilder {
  public:
   explicit SceneBuilder(std::string file) : _file(std::move(file)) {}
 
-  std::unique_ptr<SceneObject> Build(const nlohmann::json& authored, const std::string& where) {
-    if (!authored.is_object()) Fail(where, "an object must be a JSON object");
-    if (!authored.contains("name") || !authored["name"].is_string()) Fail(where, "an object needs a \"name\" text");
+  // where: the path of the parent object, empty at the top level; index counts from 1.
+  std::unique_ptr<SceneObject> Build(const nlohmann::json& authored, const std::string& where, std::size_t index) {
+    const std::string unnamed = where.empty() ? "object " + std::to_string(index)
+                                              : "child " + std::to_string(index) + " of object \"" + where + "\"";
+    if (!authored.is_object()) Fail(unnamed, "an object must be a JSON object");
+    if (!authored.contains("name") || !authored["name"].is_string()) Fail(unnamed, "an object needs a \"name\" text");
     const std::string name = authored["name"].get<std::string>();
     const std::string path = where.empty() ? name : where + "/" + name;
     const std::string place = "object \"" + path + "\"";
@@ -43,8 +46,8 @@ class SceneBuilder {
 
     const nlohmann::json children = authored.value("children", nlohmann::json::array());
     if (!children.is_array()) Fail(place, "\"children\" must be a list");
-    for (const auto& child : children) {
-      std::unique_ptr<SceneObject> built = Build(child, path);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      std::unique_ptr<SceneObject> built = Build(children[i], path, i + 1);
       built->_parent = object.get();
       object->_children.push_back(std::move(built));
     }
@@ -152,7 +155,7 @@ void BuildAndPlace(const std::string& file, const std::vector<const nlohmann::js
   std::vector<std::unique_ptr<SceneObject>> built;
   std::vector<SceneObject*> tops;
   for (const auto* object : authored) {
-    built.push_back(builder.Build(*object, ""));
+    built.push_back(builder.Build(*object, "", built.size() + 1));
     tops.push_back(built.back().get());
   }
   builder.ApplyFields(tops);
