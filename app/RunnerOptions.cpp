@@ -48,13 +48,11 @@ std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
   app.add_option("--content", options.Content, "the game's content folder")->capture_default_str();
   app.add_option("--scene", options.Scene, "the scene to start with (default: the first of the build)");
-  auto* framesOption = app.add_option("--frames", frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
-  app.add_option("--fps", options.Fps, "frames per second of game time")
-      ->check(CLI::PositiveNumber)
-      ->capture_default_str();
+  auto* framesOption = app.add_option("--frames", frames, "stop after this many frames");
+  app.add_option("--fps", options.Fps, "frames per second of game time")->capture_default_str();
   app.add_option("--screen", screen, "screen size in pixels, WxH")->capture_default_str();
   app.add_option("--dpi", options.Screen.Dpi, "screen density; 0 when unknown")
-      ->check(CLI::NonNegativeNumber)
+
       ->capture_default_str();
   app.add_option("--platform", platform, "android, ios, windows, osx, linux, webgl or editor")
       ->check(CLI::IsMember({"android", "ios", "windows", "osx", "linux", "webgl", "editor"}))
@@ -72,6 +70,9 @@ std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv
   } catch (const CLI::ParseError& error) {
     return RunnerExit{2, std::string("gamehost: ") + error.what()};
   }
+  if (frames < 0) return RunnerExit{2, "gamehost: --frames: expected 0 or more, got " + std::to_string(frames)};
+  if (!(options.Fps > 0)) return RunnerExit{2, "gamehost: --fps: expected a number above 0"};
+  if (!(options.Screen.Dpi >= 0)) return RunnerExit{2, "gamehost: --dpi: expected 0 or more"};
   if (!ParseScreen(screen, options.Screen))
     return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + screen + "\""};
   std::error_code missing;
