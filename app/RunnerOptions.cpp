@@ -1,10 +1,14 @@
 #include "RunnerOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
 namespace {
+
+// Far beyond any display; it keeps frame counts and frame times finite.
+constexpr int MaximumFps = 100000;
 
 std::filesystem::path DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gamehost";
@@ -71,8 +75,10 @@ std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv
     return RunnerExit{2, std::string("gamehost: ") + error.what()};
   }
   if (frames < 0) return RunnerExit{2, "gamehost: --frames: expected 0 or more, got " + std::to_string(frames)};
-  if (!(options.Fps > 0)) return RunnerExit{2, "gamehost: --fps: expected a number above 0"};
-  if (!(options.Screen.Dpi >= 0)) return RunnerExit{2, "gamehost: --dpi: expected 0 or more"};
+  if (!(options.Fps > 0 && options.Fps <= MaximumFps))
+    return RunnerExit{2, "gamehost: --fps: expected a number above 0, at most " + std::to_string(MaximumFps)};
+  if (!(options.Screen.Dpi >= 0 && std::isfinite(options.Screen.Dpi)))
+    return RunnerExit{2, "gamehost: --dpi: expected 0 or more"};
   if (!ParseScreen(screen, options.Screen))
     return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + screen + "\""};
   std::error_code missing;

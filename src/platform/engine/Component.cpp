@@ -10,6 +10,13 @@ Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 
 void Component::ReadFields(FieldReader&) {}
 
+Behaviour::~Behaviour() {
+  // Freed by any path that skipped its destroy hooks, it still leaves the walks and its tasks.
+  if (!Engine::Exists()) return;
+  Engine::Get().Tasks.StopAll(*this);
+  Engine::Get().Delist(*this);
+}
+
 bool Behaviour::IsActiveAndEnabled() const { return _live; }
 
 void Behaviour::SetEnabled(bool enabled) {

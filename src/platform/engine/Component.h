@@ -33,6 +33,8 @@ class Component : public Object {
 
 class Behaviour : public Component {
  public:
+  ~Behaviour() override;
+
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;

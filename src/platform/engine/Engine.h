@@ -73,8 +73,10 @@ class Engine {
 
   // One frame: pending Starts, fixed steps, Update, task waits, end of frame, deferred destroys.
   void Step(float frameTime);
-  // True while a frame is stepped or the engine shuts down: callbacks may be running.
-  bool InFrame() const { return _inFrame; }
+  // True while a frame is stepped, a callback or task step runs, or the engine shuts down: code
+  // that may be destroyed with the scene is on the stack.
+  bool InFrame() const { return _inFrame || CallbackDepth > 0; }
+  int CallbackDepth = 0;  // kept by InvokeHook and the task scheduler
   void Quit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }
 
@@ -120,11 +122,14 @@ class Engine {
 // that hook, as the engine does for every callback.
 template <class Call>
 void InvokeHook(Call&& call) {
+  int& depth = Engine::Get().CallbackDepth;
+  ++depth;
   try {
     call();
   } catch (const std::exception& error) {
     EngineLog::Exception(error.what());
   }
+  --depth;
 }
 
 }  // namespace engine

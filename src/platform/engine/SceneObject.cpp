@@ -40,6 +40,7 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent, bool rec
   SceneObject& created = *object;
   if (parent) {
     object->_parent = parent;
+    object->MarkDestroyed(parent->_destroyPending);
     parent->_children.push_back(std::move(object));
   } else {
     Engine::Get().AddRoot(std::move(object));
@@ -161,6 +162,7 @@ void SceneObject::Deactivate() {
 }
 
 void SceneObject::CallDestroyHooks() {
+  _destroyHooksRun = true;
   Engine& engine = Engine::Get();
   for (std::size_t i = 0; i < _components.size(); ++i) {
     auto* behaviour = dynamic_cast<Behaviour*>(_components[i].get());
@@ -168,7 +170,15 @@ void SceneObject::CallDestroyHooks() {
     InvokeHook([behaviour] { behaviour->OnDestroy(); });
     engine.Delist(*behaviour);
   }
-  ForEachChild([](SceneObject& child) { child.CallDestroyHooks(); });
+  // A hook may move an object under this one while it goes; that object goes too, hooks included.
+  for (bool visited = true; visited;) {
+    visited = false;
+    ForEachChild([&visited](SceneObject& child) {
+      if (child._destroyHooksRun) return;
+      visited = true;
+      child.CallDestroyHooks();
+    });
+  }
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
@@ -181,6 +191,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 
 void SceneObject::SetParent(SceneObject* newParent) {
   if (newParent == _parent) return;
+  if (_destroyHooksRun) throw std::logic_error("\"" + _name + "\" is being destroyed and cannot move");
   for (SceneObject* above = newParent; above; above = above->_parent)
     if (above == this) throw std::logic_error("\"" + _name + "\" cannot become a child of its own descendant");
   std::unique_ptr<SceneObject> self = DetachFromParent();
@@ -193,6 +204,8 @@ void SceneObject::SetParent(SceneObject* newParent) {
   // Moved out of an object that is going away, it stays; moved into one, it goes with it.
   MarkDestroyed(newParent && newParent->_destroyPending);
   RefreshActivation();
+  // Moved by a creation hook while its old parent was waking, it may be active but not yet awake.
+  if (_activeInHierarchy) WakeActive();
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {

@@ -100,8 +100,9 @@ class SceneObject : public Object {
   bool _activeSelf = true;
   bool _activeInHierarchy = false;  // true once it is placed in an active hierarchy
   bool _survivesSceneChange = false;
-  bool _destroyQueued = false;   // Destroy was asked for this very object
-  bool _destroyPending = false;  // it or an ancestor is to be destroyed at the end of the frame
+  bool _destroyQueued = false;    // Destroy was asked for this very object
+  bool _destroyPending = false;   // it or an ancestor is to be destroyed at the end of the frame
+  bool _destroyHooksRun = false;  // its destruction has begun
   SceneObject* _parent = nullptr;
   std::vector<std::unique_ptr<SceneObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;

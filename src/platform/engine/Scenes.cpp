@@ -129,6 +129,7 @@ class SceneBuilder {
     SceneObject& entered = *object;
     if (parent) {
       object->_parent = parent;
+      object->MarkDestroyed(parent->_destroyPending);
       parent->_children.push_back(std::move(object));
     } else {
       Engine::Get().AddRoot(std::move(object));
@@ -202,20 +203,17 @@ void SceneManager::LoadScene(std::string_view name) {
 }
 
 void SceneManager::EnterPendingScene() {
-  // A creation hook of the entering scene may ask for another one: it enters after this one.
-  if (_entering) return;
-  _entering = true;
-  while (_pending) {
-    PendingScene scene = std::move(*_pending);
-    _pending.reset();
-    Engine::Get().DestroySceneObjects();
-    _activeScene = scene.Name;
-    std::vector<Ref<SceneObject>> entered;
-    for (auto& object : scene.Objects) entered.emplace_back(&SceneBuilder::Enter(std::move(object), nullptr));
-    // Creation hooks run once every object of the scene is in place, so each can find the others.
-    SceneBuilder::Awaken(entered);
-  }
-  _entering = false;
+  // One scene per call: a hook of this change that asks for another scene runs inside a
+  // callback, so that one waits for the end of the next frame.
+  if (!_pending) return;
+  PendingScene scene = std::move(*_pending);
+  _pending.reset();
+  Engine::Get().DestroySceneObjects();
+  _activeScene = scene.Name;
+  std::vector<Ref<SceneObject>> entered;
+  for (auto& object : scene.Objects) entered.emplace_back(&SceneBuilder::Enter(std::move(object), nullptr));
+  // Creation hooks run once every object of the scene is in place, so each can find the others.
+  SceneBuilder::Awaken(entered);
 }
 
 SceneObject& Instantiate(const Template& authored, SceneObject* parent) {

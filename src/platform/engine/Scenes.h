@@ -44,7 +44,6 @@ class SceneManager {
   std::filesystem::path _folder;
   std::string _activeScene;
   std::optional<PendingScene> _pending;
-  bool _entering = false;
 };
 
 // Makes an instance of a template at the top level, or as the last child of parent, and awakens it.

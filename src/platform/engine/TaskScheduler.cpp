@@ -26,7 +26,9 @@ TaskHandle TaskScheduler::Start(Behaviour& owner, Task task) {
 
 void TaskScheduler::Step(Running& running) {
   running.Executing = true;
+  ++Engine::Get().CallbackDepth;
   running.Body.Get().resume();
+  --Engine::Get().CallbackDepth;
   running.Executing = false;
   if (const auto error = running.Body.Get().promise().Error) {
     try {
@@ -73,12 +75,14 @@ bool TaskScheduler::WaitIsOver(Running& running, std::int64_t frame, double time
   // be destroyed under it when it stops its own task.
   bool over = false;
   running.Executing = true;
+  ++Engine::Get().CallbackDepth;
   try {
     over = wait.Predicate();
   } catch (const std::exception& error) {
     EngineLog::Exception(error.what());
     running.Stopped = true;
   }
+  --Engine::Get().CallbackDepth;
   running.Executing = false;
   if (running.Stopped) Finish(running);
   return over;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Probes.h"
+#include "platform/engine/TypeRegistry.h"
 #include "support/TestContent.h"
 
 namespace {
@@ -433,6 +434,65 @@ TEST_F(LifecycleTest, AChildMovedOutOfADestroyedObjectSurvivesIt) {
   SceneObject::Destroy(child.Owner());
   StepFrames(1);
   EXPECT_TRUE(Engine().Roots().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ASiblingMovedByACreationHookStillWakes) {
+  SceneObject& parent = SceneObject::Create("P");
+  parent.SetActive(false);
+  Probe& a = Probed("A", &parent);
+  Probe& b = Probed("B", &parent);
+  a.After["Awake"] = [&b](Probe&) { b.Owner().SetParent(nullptr); };
+  parent.SetActive(true);
+  EXPECT_THAT(CallsOf("Awake"), ElementsAre("A.Awake", "B.Awake"));
+  EXPECT_TRUE(b.IsActiveAndEnabled());
+}
+
+// Whatever a destroy hook does with the tree, each behaviour that goes gets its OnDestroy once,
+// and none is left in the walks.
+TEST_F(LifecycleTest, DestroyHooksThatMoveObjectsCannotDodgeOrDoubleTheirDestruction) {
+  SceneObject& parent = SceneObject::Create("P");
+  Probe& child = Probed("C", &parent);
+  Probe& mover = Probed("X");
+  child.After["OnDestroy"] = [&parent, &mover](Probe& self) {
+    mover.Owner().SetParent(&parent);  // moved under the object that is going away
+    self.Owner().SetParent(nullptr);   // refused: its destruction has begun
+  };
+  SceneObject& late = SceneObject::Create("Late", &parent);
+  SceneObject::Destroy(parent);
+  EXPECT_TRUE(late.Destroyed()) << "made under an object that is going away, it goes too";
+  Journal().clear();
+  StepFrames(2);
+  EXPECT_THAT(CallsOf("OnDestroy"), ElementsAre("C.OnDestroy", "X.OnDestroy"));
+  EXPECT_TRUE(Engine().Roots().empty());
+  EXPECT_TRUE(Log.Contains(engine::LogLevel::Exception, "\"C\" is being destroyed and cannot move"));
+}
+
+// A creation hook that asks for its own scene again does not trap the caller in a loop: the next
+// change waits for the end of the frame.
+class SceneAsker : public Behaviour {
+  ENGINE_TYPE_NAME(SceneAsker)
+ protected:
+  void Awake() override {
+    Journal().push_back("asked");
+    engine::Engine::Get().Scenes.LoadScene("Loop");
+  }
+};
+
+TEST_F(LifecycleTest, ASceneThatAsksForItselfEntersOncePerFrame) {
+  engine::TypeRegistry<engine::Component>::Register<SceneAsker>();
+  Content.WriteJson(
+      "Game/Scenes/Loop.scene.json",
+      {{"objects", nlohmann::json::array(
+                       {{{"name", "Asker"}, {"components", nlohmann::json::array({{{"type", "SceneAsker"}}})}}})}});
+  Engine().Scenes.LoadScene("Loop");
+  EXPECT_THAT(Journal(), ElementsAre("asked"));
+  StepFrames(2);
+  EXPECT_THAT(Journal(), ElementsAre("asked", "asked", "asked"));
+  EXPECT_EQ(Engine().Roots().size(), 1u);
 }
 
 }  // namespace
