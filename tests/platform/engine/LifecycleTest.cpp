@@ -384,9 +384,6 @@ TEST_F(LifecycleTest, OnlyOneEngineRunsAtATime) {
   EXPECT_TRUE(engine::Engine::Exists());
 }
 
-}  // namespace
-
-namespace {
 
 // Hooks may rearrange the tree while a walk over it is under way: nobody is skipped, and nobody
 // is left half switched.
@@ -436,9 +433,6 @@ TEST_F(LifecycleTest, AChildMovedOutOfADestroyedObjectSurvivesIt) {
   EXPECT_TRUE(Engine().Roots().empty());
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(LifecycleTest, ASiblingMovedByACreationHookStillWakes) {
   SceneObject& parent = SceneObject::Create("P");
