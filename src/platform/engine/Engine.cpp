@@ -93,7 +93,13 @@ void Engine::Walk(void (Behaviour::*hook)()) {
   const std::size_t count = _behaviours.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* behaviour = _behaviours[i];
-    if (behaviour && behaviour->_started && behaviour->_live) InvokeHook([behaviour, hook] { (behaviour->*hook)(); });
+    if (!behaviour || !behaviour->_started || !behaviour->_live) continue;
+    // The per-frame path: the frame already counts as a callback, so no depth is kept per call.
+    try {
+      (behaviour->*hook)();
+    } catch (const std::exception& error) {
+      EngineLog::Exception(error.what());
+    }
   }
 }
 
