@@ -3,7 +3,8 @@
 // Awake (the creation hook) once, when the component is created on an active object or its
 // object is first activated; OnEnable/OnDisable whenever it becomes active-and-enabled or stops
 // being so; Start once, before its first FixedUpdate or Update; Update every frame;
-// FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
+// FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed. The 2D
+// contact hooks run whenever a contact of its object is reported.
 #include <string_view>
 
 #include "Object.h"
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class Collision2D;
 class FieldReader;
 class SceneObject;
 class Transform;
@@ -52,11 +54,15 @@ class Behaviour : public Component {
   virtual void Update() {}
   virtual void FixedUpdate() {}
   virtual void OnDestroy() {}
+  virtual void OnCollisionEnter2D(Collision2D&) {}
+  virtual void OnCollisionStay2D(Collision2D&) {}
+  virtual void OnCollisionExit2D(Collision2D&) {}
 
  private:
   friend class SceneObject;
   friend class SceneBuilder;
   friend class Engine;
+  friend class Physics2D;
 
   bool _enabled = true;
   bool _awoken = false;

@@ -261,10 +261,11 @@ class ClassBinder {
 
   void AddBound(int table, const char* name, lua_CFunction entry) {
     lua_rawgeti(_state, LUA_REGISTRYINDEX, table);
+    lua_pushstring(_state, name);
     lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->Metatable);
     lua_pushlightuserdata(_state, _info);
     lua_pushcclosure(_state, entry, 2);
-    lua_setfield(_state, -2, name);
+    lua_rawset(_state, -3);  // the class table's own __newindex guards against scripts only
     lua_pop(_state, 1);
   }
   void AddProperty(int table, const char* name, lua_CFunction entry) {

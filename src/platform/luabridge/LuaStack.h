@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -74,6 +75,14 @@ struct LuaStack<std::string> {
 template <>
 struct LuaStack<std::string_view> {
   static void Push(lua_State* state, std::string_view value) { lua_pushlstring(state, value.data(), value.size()); }
+  // A view of the argument's text, which stays on the stack for the whole call.
+  static std::string_view Get(lua_State* state, int index) {
+    const int type = lua_type(state, index);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) throw ArgError{index, "string"};
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    return std::string_view(text, length);
+  }
 };
 
 template <std::size_t N>
@@ -141,6 +150,21 @@ struct LuaStack<T> {
   static void Push(lua_State* state, T& object) { PushHostObject(state, MakeHostObject(object)); }
   static std::reference_wrapper<T> Get(lua_State* state, int index) {
     return *HostCast<T>(ToHostObject(state, index, typeid(T)));
+  }
+};
+
+// nil stands for none.
+template <class T>
+struct LuaStack<std::optional<T>> {
+  static void Push(lua_State* state, const std::optional<T>& value) {
+    if (value)
+      LuaStack<T>::Push(state, *value);
+    else
+      lua_pushnil(state);
+  }
+  static std::optional<T> Get(lua_State* state, int index) {
+    if (lua_isnoneornil(state, index)) return std::nullopt;
+    return LuaStack<T>::Get(state, index);
   }
 };
 
