@@ -18,6 +18,13 @@ namespace host {
 
 class LuaMono : public engine::Behaviour, public engine::PointerHandler {
   ENGINE_TYPE_NAME(LuaMono)
+
+  // The per-frame path reads these: they come first, next to the engine's flags, so a frame over
+  // many components touches as few cache lines as it can.
+  luabridge::LuaFunction _update;
+  luabridge::LuaTable _tableIns;
+  luabridge::LuaFunction _fixedUpdate;
+
  public:
   // Read by the creation hook only: later writes have no effect.
   std::optional<std::string> FilePath;                  // module path; "root" when absent
@@ -35,6 +42,9 @@ class LuaMono : public engine::Behaviour, public engine::PointerHandler {
   void OnPointerExit(engine::PointerEventData& eventData) override { Forward(_onPointerExit, eventData); }
 
  protected:
+  // The slots are bound once, in Awake: a class without the function is never walked for it.
+  bool WantsUpdate() const override { return static_cast<bool>(_update); }
+  bool WantsFixedUpdate() const override { return static_cast<bool>(_fixedUpdate); }
   void Awake() override;
   void Start() override { Forward(_start); }
   void OnEnable() override { Forward(_onEnable); }
@@ -56,12 +66,9 @@ class LuaMono : public engine::Behaviour, public engine::PointerHandler {
   luabridge::LuaFunction Slot(const char* name) const;
 
   luabridge::LuaTable _luaClass;
-  luabridge::LuaTable _tableIns;
   luabridge::LuaFunction _awake;
   luabridge::LuaFunction _start;
   luabridge::LuaFunction _onEnable;
-  luabridge::LuaFunction _update;
-  luabridge::LuaFunction _fixedUpdate;
   luabridge::LuaFunction _onDestroy;
   luabridge::LuaFunction _onCollisionEnter2D;
   luabridge::LuaFunction _onCollisionStay2D;

@@ -47,6 +47,11 @@ class Behaviour : public Component {
   void StopAllTasks();
 
  protected:
+  // Asked once, right after Awake: a behaviour that will never act on a per-frame hook says so
+  // and is left out of that walk, which then costs it nothing.
+  virtual bool WantsUpdate() const { return true; }
+  virtual bool WantsFixedUpdate() const { return true; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
@@ -68,7 +73,8 @@ class Behaviour : public Component {
   bool _awoken = false;
   bool _started = false;
   bool _live = false;  // OnEnable has run and OnDisable has not since
-  int _slot = -1;      // index in the engine's walk list
+  int _updateSlot = -1;  // places in the engine's walk lists
+  int _fixedUpdateSlot = -1;
 };
 
 }  // namespace engine

@@ -5,23 +5,50 @@
 // every C++ object of the body has died.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "Lua.h"
 #include "LuaException.h"
 
 namespace luabridge {
 
-class LuaEnv;
+// What a call needs of its environment; the environment's base, kept in the state's extra space.
+class LuaHandleHost {
+ public:
+  lua_State* State() const { return _state; }
+  void QueueRelease(int reference) { _queuedReleases.push_back(reference); }
+  std::size_t QueuedReleases() const { return _queuedReleases.size(); }
+
+  // How many calls from Lua into host code are running. At zero the host is at top level, where
+  // the environment's own traceback handler sits at stack index 1.
+  int HostDepth = 0;
+
+ protected:
+  lua_State* _state = nullptr;
+  std::vector<int> _queuedReleases;  // released by the environment's tick
+};
+
+inline LuaHandleHost& HostOf(lua_State* state) { return **static_cast<LuaHandleHost**>(lua_getextraspace(state)); }
+
+// Counts host code running inside a call from Lua, for as long as it runs.
+class HostScope {
+ public:
+  explicit HostScope(lua_State* state) : _depth(HostOf(state).HostDepth) { ++_depth; }
+  ~HostScope() { --_depth; }
+  HostScope(const HostScope&) = delete;
+  HostScope& operator=(const HostScope&) = delete;
+
+ private:
+  int& _depth;
+};
 
 // Appends the traceback to an error message, as the stand-alone interpreter does.
 int MessageHandler(lua_State* state);
 
-// The state that host-to-Lua calls of this environment run on.
-lua_State* CallState(const LuaEnv& env);
-
 // The stack index of a traceback handler, pushing one when the call is not made at top level.
-inline int PrepareCall(lua_State* state) {
-  if (lua_tocfunction(state, 1) == &MessageHandler) return 1;
+inline int PrepareCall(const LuaHandleHost& host) {
+  lua_State* state = host.State();
+  if (host.HostDepth == 0) return 1;
   lua_pushcfunction(state, &MessageHandler);
   return lua_gettop(state);
 }
@@ -53,6 +80,7 @@ template <class Body>
 int Guarded(lua_State* state, Body&& body) {
   ArgError argumentError{0, nullptr};
   try {
+    const HostScope scope(state);
     return body();
   } catch (const ArgError& error) {
     argumentError = error;

@@ -11,6 +11,7 @@ namespace {
 
 bool WriteToEngineLog(lua_State* state, std::string_view text) {
   try {
+    const HostScope scope(state);  // listeners are host code
     engine::EngineLog::Info(text);
     return true;
   } catch (const std::exception& error) {
@@ -41,6 +42,7 @@ int RunLoader(lua_State* state, const LuaEnv::ModuleLoader& loader, const char* 
   std::string moduleName = requested;
   std::optional<std::string> source;
   try {
+    const HostScope scope(state);
     source = loader(moduleName);
   } catch (const std::exception& error) {
     lua_pushstring(state, error.what());
@@ -82,8 +84,6 @@ int MessageHandler(lua_State* state) {
   return 1;
 }
 
-lua_State* CallState(const LuaEnv& env) { return env.State(); }
-
 void ThrowCallError(lua_State* state, int handler) {
   std::size_t length = 0;
   const char* text = lua_tolstring(state, -1, &length);
@@ -95,9 +95,10 @@ void ThrowCallError(lua_State* state, int handler) {
 
 std::shared_ptr<LuaEnv> LuaEnv::Create() { return std::shared_ptr<LuaEnv>(new LuaEnv()); }
 
-LuaEnv::LuaEnv() : _state(luaL_newstate()) {
+LuaEnv::LuaEnv() {
+  _state = luaL_newstate();
   if (!_state) throw std::runtime_error("Cannot create a Lua state");
-  *static_cast<LuaEnv**>(lua_getextraspace(_state)) = this;
+  *static_cast<LuaHandleHost**>(lua_getextraspace(_state)) = this;
   luaL_openlibs(_state);
   lua_newtable(_state);
   lua_setglobal(_state, "host");
@@ -117,7 +118,7 @@ void LuaEnv::ReplacePrint() {
 
 std::vector<LuaValue> LuaEnv::DoString(std::string_view chunk, const std::string& chunkName) {
   const auto keepAlive = shared_from_this();  // the chunk may drop the last other owner
-  const int handler = PrepareCall(_state);
+  const int handler = PrepareCall(*this);
   const int base = lua_gettop(_state);
   if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
     ThrowCallError(_state, handler);

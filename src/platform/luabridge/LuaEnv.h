@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "Lua.h"
+#include "LuaCall.h"
 #include "LuaValue.h"
 
 namespace luabridge {
 
 class ClassRegistry;
 
-class LuaEnv : public std::enable_shared_from_this<LuaEnv> {
+class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv> {
  public:
   static std::shared_ptr<LuaEnv> Create();
   ~LuaEnv();
@@ -23,8 +24,7 @@ class LuaEnv : public std::enable_shared_from_this<LuaEnv> {
   LuaEnv& operator=(const LuaEnv&) = delete;
 
   // The environment a state belongs to.
-  static LuaEnv& Of(lua_State* state) { return **static_cast<LuaEnv**>(lua_getextraspace(state)); }
-  lua_State* State() const { return _state; }
+  static LuaEnv& Of(lua_State* state) { return static_cast<LuaEnv&>(HostOf(state)); }
 
   // Runs source text (never precompiled bytecode) and returns every value it returns.
   std::vector<LuaValue> DoString(std::string_view chunk, const std::string& chunkName);
@@ -37,8 +37,6 @@ class LuaEnv : public std::enable_shared_from_this<LuaEnv> {
 
   // Releases the references of dropped handles and forgets destroyed host objects.
   void Tick();
-  std::size_t QueuedReleases() const { return _queuedReleases.size(); }
-  void QueueRelease(int reference) { _queuedReleases.push_back(reference); }
 
   ClassRegistry& Classes() const { return *_classes; }
 
@@ -46,9 +44,7 @@ class LuaEnv : public std::enable_shared_from_this<LuaEnv> {
   LuaEnv();
   void ReplacePrint();
 
-  lua_State* _state;
   std::unique_ptr<ClassRegistry> _classes;
-  std::vector<int> _queuedReleases;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
 };
 

@@ -34,7 +34,7 @@ LuaRef& LuaRef::operator=(const LuaRef& other) {
   return *this;
 }
 
-LuaRef::LuaRef(LuaRef&& other) noexcept : _env(std::move(other._env)), _ref(other._ref) { other._ref = LUA_NOREF; }
+LuaRef::LuaRef(LuaRef&& other) noexcept : _ref(other._ref), _env(std::move(other._env)) { other._ref = LUA_NOREF; }
 
 LuaRef& LuaRef::operator=(LuaRef&& other) noexcept {
   if (this != &other) {
@@ -51,8 +51,8 @@ LuaRef::~LuaRef() {
 }
 
 std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const {
-  lua_State* state = CallState(*_env);
-  const int handler = PrepareCall(state);
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
   const int base = lua_gettop(state);
   Push(state);
   for (const auto& arg : args) PushLuaValue(state, arg);
@@ -65,8 +65,8 @@ std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const
 }
 
 LuaValue LuaTable::Get(std::string_view key) const {
-  lua_State* state = CallState(*_env);
-  const int handler = PrepareCall(state);
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
   lua_pushcfunction(state, &GetField);
   Push(state);
   lua_pushlstring(state, key.data(), key.size());
@@ -82,7 +82,7 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
   if (value.IsNil()) return std::nullopt;
   if (auto* function = std::get_if<LuaFunction>(&value)) return std::move(*function);
   // Anything with a __call metamethod can be called as well.
-  lua_State* state = CallState(*_env);
+  lua_State* state = _env->State();
   PushLuaValue(state, value);
   const bool callable = luaL_getmetafield(state, -1, "__call") != LUA_TNIL;
   std::optional<LuaFunction> function;
@@ -96,8 +96,8 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
 }
 
 void LuaTable::Set(std::string_view key, const LuaValue& value) const {
-  lua_State* state = CallState(*_env);
-  const int handler = PrepareCall(state);
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
   lua_pushcfunction(state, &SetField);
   Push(state);
   lua_pushlstring(state, key.data(), key.size());

@@ -14,6 +14,7 @@
 
 #include "HostObject.h"
 #include "Lua.h"
+#include "LuaCall.h"
 
 namespace luabridge {
 
@@ -34,12 +35,11 @@ class LuaRef {
 
   explicit operator bool() const { return _ref != LUA_NOREF; }
   void Push(lua_State* state) const { lua_rawgeti(state, LUA_REGISTRYINDEX, _ref); }
-  LuaEnv& Env() const { return *_env; }
   int Reference() const { return _ref; }
 
  protected:
-  std::shared_ptr<LuaEnv> _env;  // keeps the interpreter alive while any handle is held
   int _ref = LUA_NOREF;
+  std::shared_ptr<LuaHandleHost> _env;  // keeps the interpreter alive while any handle is held
 };
 
 class LuaFunction : public LuaRef {
@@ -47,8 +47,9 @@ class LuaFunction : public LuaRef {
   using LuaRef::LuaRef;
 
   // Calls with the arguments and fixed result shapes; a Lua error comes back as LuaException.
+  // Inlined into the caller: a per-frame callback is this call and little else.
   template <class... Args>
-  void Action(const Args&... args) const;
+  [[gnu::always_inline]] void Action(const Args&... args) const;
   template <class Result, class... Args>
   Result Invoke(const Args&... args) const;
   // Every result, whatever their number.
@@ -95,18 +96,24 @@ struct LuaValue : std::variant<std::monostate, bool, std::int64_t, double, std::
 
 namespace luabridge {
 
-// Pushes the function and its arguments; a host object of an unbound class leaves the stack as
-// it was.
+// Pushes the function and its arguments. Only a host object can fail to push (its class may be
+// unbound); then the stack is left as it was.
 template <class... Args>
 void PushCall(lua_State* state, int handler, const LuaFunction& function, const Args&... args) {
-  const int top = lua_gettop(state);
-  try {
+  constexpr bool mayThrow = (!std::is_base_of_v<LuaRef, std::remove_cvref_t<Args>> || ...);
+  if constexpr (mayThrow) {
+    const int top = lua_gettop(state);
+    try {
+      function.Push(state);
+      (LuaStack<std::remove_cvref_t<Args>>::Push(state, args), ...);
+    } catch (...) {
+      lua_settop(state, top);
+      DropHandler(state, handler);
+      throw;
+    }
+  } else {
     function.Push(state);
     (LuaStack<std::remove_cvref_t<Args>>::Push(state, args), ...);
-  } catch (...) {
-    lua_settop(state, top);
-    DropHandler(state, handler);
-    throw;
   }
 }
 
@@ -130,9 +137,9 @@ Result PopResult(lua_State* state, int handler) {
 }
 
 template <class... Args>
-void LuaFunction::Action(const Args&... args) const {
-  lua_State* state = CallState(*_env);
-  const int handler = PrepareCall(state);
+[[gnu::always_inline]] inline void LuaFunction::Action(const Args&... args) const {
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
   PushCall(state, handler, *this, args...);
   FinishCall(state, handler, sizeof...(Args), 0);
   DropHandler(state, handler);
@@ -140,8 +147,8 @@ void LuaFunction::Action(const Args&... args) const {
 
 template <class Result, class... Args>
 Result LuaFunction::Invoke(const Args&... args) const {
-  lua_State* state = CallState(*_env);
-  const int handler = PrepareCall(state);
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
   PushCall(state, handler, *this, args...);
   FinishCall(state, handler, sizeof...(Args), 1);
   return PopResult<Result>(state, handler);
