@@ -73,18 +73,18 @@ float ParseFloat(std::string_view text) {
     plain += c;
   }
   if (plain.empty() || plain.front() == '+' || plain.front() == '-') FailFormat();
-  double value = 0;
+  // Straight into a float: going through a double rounds twice and can miss the nearest float.
+  float value = 0;
   const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
   if (end != plain.data() + plain.size()) FailFormat();
   if (error == std::errc::result_out_of_range) {
     // Too large gives an infinity, too small gives zero.
     const bool tiny = plain.find("e-") != std::string::npos || plain.find("E-") != std::string::npos;
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    value = tiny ? 0.0f : std::numeric_limits<float>::infinity();
   } else if (error != std::errc()) {
     FailFormat();
   }
-  const auto result = static_cast<float>(value);
-  return negative ? -result : result;
+  return negative ? -value : value;
 }
 
 int ParseInt(std::string_view text) {

@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "LuaHost.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/PointerEvents.h"
+
+namespace {
+
+using engine::SceneObject;
+using testing::AllOf;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class LuaMonoCallbacksTest : public LuaHostTest {
+ protected:
+  void SetUp() override {
+    PackageFixture("main");
+    PackageFixture("root");
+    PackageFixture("game.Lifecycle");
+    PackageFixture("game.Faulty");
+    PackageFixture("game.Keeper");
+    StartHost();
+    SendStartPlay();
+  }
+};
+
+TEST_F(LuaMonoCallbacksTest, LifecycleCallbacksReachTheClassInTheEnginesOrder) {
+  // Every frame stays below the engine's cap on physics time per frame.
+  Engine().Time.FixedDeltaTime = 0.125f;
+  LoadScene({LuaObject("Hero", {Mono("game/Lifecycle", {Arg("String", "hero")})})});
+  auto& mono = MonoOn("Hero");
+  EXPECT_THAT(LuaJournal(), ElementsAre("hero:Awake", "hero:OnEnable"));
+
+  struct Step {
+    std::function<void()> Change;
+    float FrameTime;
+    std::vector<std::string> Journal;
+  };
+  const Step steps[] = {
+      {[] {}, 0.25f, {"hero:Start", "hero:FixedUpdate", "hero:FixedUpdate", "hero:Update"}},
+      {[] {}, 0.0625f, {"hero:Update"}},  // no physics step in this frame
+      {[&] { mono.SetEnabled(false); }, 0.0625f, {}},
+      {[&] { mono.SetEnabled(true); }, 0.125f, {"hero:OnEnable", "hero:FixedUpdate", "hero:Update"}},
+      {[&] { SceneObject::Destroy(mono.Owner()); }, 0.0625f, {"hero:Update", "hero:OnDestroy:Hero"}},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    ClearLuaJournal();
+    steps[i].Change();
+    StepFrames(1, steps[i].FrameTime);
+    EXPECT_EQ(LuaJournal(), steps[i].Journal);
+  }
+
+  // The destroyed component's handles were the last holders of its instance.
+  EXPECT_FALSE(Run("collectgarbage() return next(watched)").IsNil());
+  Env().Tick();
+  EXPECT_TRUE(Run("collectgarbage() return next(watched)").IsNil());
+}
+
+TEST_F(LuaMonoCallbacksTest, ContactsAndPointerEventsReachTheClassWithTheirRecord) {
+  LoadScene({LuaObject("Hero", {Mono("game/Lifecycle", {Arg("String", "hero")})}), LuaObject("Wall", {}),
+             LuaObject("Button", {})});
+  auto& hero = Object("Hero");
+  engine::Collision2D collision;
+  collision.Other = &Object("Wall");
+  engine::PointerEventData pointer;
+  pointer.PointerId = 3;
+  pointer.PointerPress = &Object("Button");
+
+  using engine::ContactPhase;
+  using engine::PointerEventKind;
+  const auto contact = [&](ContactPhase phase) {
+    return [&, phase] { engine::Physics2D::ReportContact(hero, phase, collision); };
+  };
+  const auto press = [&](PointerEventKind kind) {
+    return [&, kind] { engine::PointerEvents::Send(hero, kind, pointer); };
+  };
+  const std::vector<std::pair<std::function<void()>, std::string>> cases{
+      {contact(ContactPhase::Enter), "hero:OnCollisionEnter2D:Wall"},
+      {contact(ContactPhase::Stay), "hero:OnCollisionStay2D:Wall"},
+      {contact(ContactPhase::Exit), "hero:OnCollisionExit2D:Wall"},
+      {press(PointerEventKind::Click), "hero:OnPointerClick:3@Button"},
+      {press(PointerEventKind::Down), "hero:OnPointerDown:3@Button"},
+      {press(PointerEventKind::Up), "hero:OnPointerUp:3@Button"},
+      {press(PointerEventKind::Exit), "hero:OnPointerExit:3@Button"},
+  };
+  for (const auto& [send, line] : cases) {
+    SCOPED_TRACE(line);
+    ClearLuaJournal();
+    send();
+    EXPECT_THAT(LuaJournal(), ElementsAre(line));
+  }
+}
+
+TEST_F(LuaMonoCallbacksTest, ALuaErrorInACallbackIsLoggedAndForwardingGoesOn) {
+  LoadScene({LuaObject("Faulty", {Mono("game/Faulty")})});
+  engine::PointerEventData pointer;
+
+  StepFrames(2);
+  engine::PointerEvents::Send(Object("Faulty"), engine::PointerEventKind::Click, pointer);
+  engine::PointerEvents::Send(Object("Faulty"), engine::PointerEventKind::Click, pointer);
+
+  const auto& instance = MonoOn("Faulty").TableIns();
+  EXPECT_EQ(FieldOf<std::int64_t>(instance, "updates"), 2);
+  EXPECT_EQ(FieldOf<std::int64_t>(instance, "clicks"), 2);
+  const auto exceptions = Exceptions();
+  EXPECT_THAT(exceptions, Each(AllOf(HasSubstr("LuaFiles/game/Faulty.lua:"), HasSubstr("stack traceback:"))));
+  EXPECT_THAT(exceptions, ElementsAre(HasSubstr("update failed"), HasSubstr("update failed"), HasSubstr("click failed"),
+                                      HasSubstr("click failed")));
+}
+
+TEST_F(LuaMonoCallbacksTest, ALuaInstanceThatOutlivesItsObjectGetsALuaErrorNotACrash) {
+  // Both keepers have one signature: a target, which the doomed one lacks.
+  LoadScene({LuaObject("Doomed", {Mono("game/Keeper", {Arg("SceneObject", "Nothing")})}),
+             LuaObject("Watcher", {Mono("game/Keeper", {Arg("SceneObject", "Doomed")})})});
+  const auto& watcher = MonoOn("Watcher").TableIns();
+  StepFrames(1);
+  EXPECT_EQ(FieldOf<std::string>(watcher, "targetName"), "Doomed");
+
+  SceneObject::Destroy(Object("Doomed"));
+  StepFrames(1);
+  Log.Clear();
+  const char* uses[] = {"return kept.Doomed.gameObject.name", "return kept.Doomed.transform.gameObject",
+                        "return kept.Doomed.this.enabled", "kept.Doomed.gameObject:SetActive(true)",
+                        "return host.LuaSystem.GetLua(kept.Doomed.gameObject, require('game.Keeper'))"};
+  for (const char* use : uses) EXPECT_THAT(ErrorOf(use), HasSubstr("destroyed")) << use;
+
+  StepFrames(2);
+  EXPECT_THAT(Exceptions(), ElementsAre(HasSubstr("destroyed"), HasSubstr("destroyed")));
+  EXPECT_EQ(FieldOf<std::int64_t>(watcher, "reads"), 4) << "the watcher is still told every frame";
+  Env().Tick();
+  EXPECT_THAT(ErrorOf(uses[0]), HasSubstr("destroyed")) << "also once the tick has forgotten the object";
+}
+
+}  // namespace
