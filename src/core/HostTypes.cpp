@@ -7,6 +7,7 @@
 #include "lua/LuaSystem.h"
 #include "platform/engine/TypeRegistry.h"
 #include "update/HotUpdateSystem.h"
+#include "util/Rotate.h"
 
 namespace host {
 
@@ -17,6 +18,7 @@ void RegisterHostTypes() {
   Components::Register<HotUpdateSystem>();
   Components::Register<LuaSystem>();
   Components::Register<HaveEvents>();
+  Components::Register<Rotate>();
 
   using DataAssets = engine::TypeRegistry<engine::DataAsset>;
   DataAssets::Register<VersionToolData>();
