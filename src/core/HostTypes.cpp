@@ -4,6 +4,7 @@
 #include "Events.h"
 #include "Game.h"
 #include "advert/AdvertSystem.h"
+#include "lua/LuaMono.h"
 #include "lua/LuaSystem.h"
 #include "platform/engine/TypeRegistry.h"
 #include "update/HotUpdateSystem.h"
@@ -17,6 +18,7 @@ void RegisterHostTypes() {
   Components::Register<AdvertSystem>();
   Components::Register<HotUpdateSystem>();
   Components::Register<LuaSystem>();
+  Components::Register<LuaMono>();
   Components::Register<HaveEvents>();
   Components::Register<Rotate>();
 

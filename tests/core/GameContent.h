@@ -87,6 +87,8 @@ class GameContentTest : public EngineTest {
     Content.WriteJson("Game/Scenes/Start.scene.json", nlohmann::json::object({{"objects", objects}}));
     WriteOrRemove("Game/Resources/VersionToolData.asset.json", BuildSettings);
     WriteOrRemove("Game/Resources/ProductConfigList.asset.json", ScreenSettings);
+    Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", MainSource);
+    Content.Write("Game/Resources/Text/LuaFiles/root.lua.txt", RootSource);
     StartEngine(settings);
     host::RegisterHostTypes();
     engine::TypeRegistry<engine::Component>::Register<SpyAdvertSystem>();
@@ -109,6 +111,10 @@ class GameContentTest : public EngineTest {
 
   host::Game& TheGame() { return *Engine().FindObjectOfType<host::Game>(); }
   std::vector<std::string> Registered() { return TheGame().Systems().Keys(); }
+  // The Lua game that StartPlay starts: a main module and a root class that do nothing.
+  static constexpr const char* MainSource = "-- main";
+  static constexpr const char* RootSource = "return { new = function() return {} end }";
+
   std::vector<std::string> InfoLines() const {
     std::vector<std::string> lines;
     for (const auto& line : Log.Lines())

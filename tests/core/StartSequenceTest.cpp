@@ -67,7 +67,9 @@ TEST_F(StartSequenceTest, StartPlayArrivesWithExactlyTheAdvertSystemRegistered) 
   EXPECT_TRUE(game.advertSystem && game.HotUpdateSystem && game.luaSystem);
   EXPECT_FALSE(game.IsPlayInserSuccess);
   EXPECT_EQ(host::Game::I.Get(), &game);
-  EXPECT_THAT(Log.Lines(), ElementsAre("[info] isPad:False", "[info] SetMatchWidthOrHeight Start Action"));
+  EXPECT_THAT(Log.Lines(), ElementsAre("[info] isPad:False", "[info] SetMatchWidthOrHeight Start Action",
+                                       "[info] filePath:LuaFiles/main.lua", std::string("[info] ") + MainSource,
+                                       "[info] filePath:LuaFiles/root.lua", std::string("[info] ") + RootSource));
 }
 
 TEST_F(StartSequenceTest, StartRoutineEndsOneFrameLater) {
@@ -122,7 +124,10 @@ TEST_F(StartSequenceTest, PadsAndPhonesBothGetTheLandscapeCanvas) {
     EXPECT_EQ(scaler->UiScaleMode, engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->ReferenceResolution, (engine::Vector2{2400, 1080}));
     EXPECT_EQ(scaler->MatchWidthOrHeight, item.Match);
-    EXPECT_EQ(InfoLines(), item.Lines);
+    const auto lines = InfoLines();
+    ASSERT_GE(lines.size(), item.Lines.size());
+    EXPECT_EQ(Keys(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(item.Lines.size())), item.Lines)
+        << "the Lua game's lines follow";
     TearDownEngine();
   }
 }

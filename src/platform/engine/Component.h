@@ -3,7 +3,8 @@
 // Awake (the creation hook) once, when the component is created on an active object or its
 // object is first activated; OnEnable/OnDisable whenever it becomes active-and-enabled or stops
 // being so; Start once, before its first FixedUpdate or Update; Update every frame;
-// FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
+// FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed. The 2D
+// contact hooks run whenever a contact of its object is reported.
 #include <string_view>
 
 #include "Object.h"
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class Collision2D;
 class FieldReader;
 class SceneObject;
 class Transform;
@@ -45,6 +47,11 @@ class Behaviour : public Component {
   void StopAllTasks();
 
  protected:
+  // Asked once, right after Awake: a behaviour that will never act on a per-frame hook says so
+  // and is left out of that walk, which then costs it nothing.
+  virtual bool WantsUpdate() const { return true; }
+  virtual bool WantsFixedUpdate() const { return true; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
@@ -52,17 +59,22 @@ class Behaviour : public Component {
   virtual void Update() {}
   virtual void FixedUpdate() {}
   virtual void OnDestroy() {}
+  virtual void OnCollisionEnter2D(Collision2D&) {}
+  virtual void OnCollisionStay2D(Collision2D&) {}
+  virtual void OnCollisionExit2D(Collision2D&) {}
 
  private:
   friend class SceneObject;
   friend class SceneBuilder;
   friend class Engine;
+  friend class Physics2D;
 
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
   bool _live = false;  // OnEnable has run and OnDisable has not since
-  int _slot = -1;      // index in the engine's walk list
+  int _updateSlot = -1;  // places in the engine's walk lists
+  int _fixedUpdateSlot = -1;
 };
 
 }  // namespace engine

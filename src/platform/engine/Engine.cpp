@@ -16,6 +16,8 @@ Engine* current = nullptr;
 // stall does not turn into a burst of catch-up steps.
 constexpr double MaximumPhysicsTimePerFrame = 1.0 / 3.0;
 
+constexpr std::size_t PrefetchDistance = 8;
+
 void RegisterEngineComponents() {
   TypeRegistry<Component>::Register<Canvas>();
   TypeRegistry<Component>::Register<CanvasScaler>();
@@ -64,17 +66,18 @@ void Engine::Step(float frameTime) {
   if (Time.FixedDeltaTime > 0) {
     _fixedAccumulator += std::min<double>(Time.DeltaTime, MaximumPhysicsTimePerFrame);
     while (_fixedAccumulator >= Time.FixedDeltaTime) {
-      Walk(&Behaviour::FixedUpdate);
+      Walk<&Behaviour::FixedUpdate>(_fixedUpdates);
       _fixedAccumulator -= Time.FixedDeltaTime;
     }
   }
-  Walk(&Behaviour::Update);
+  Walk<&Behaviour::Update>(_updates);
   Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
   Tasks.ResumeEndOfFrameWaits();
   FlushDestroys();
   _inFrame = false;
   Scenes.EnterPendingScene();
-  CompactWalkList();
+  _updates.Compact(&Behaviour::_updateSlot);
+  _fixedUpdates.Compact(&Behaviour::_fixedUpdateSlot);
 }
 
 void Engine::RunPendingStarts() {
@@ -88,15 +91,23 @@ void Engine::RunPendingStarts() {
   _pendingStart.clear();
 }
 
-void Engine::Walk(void (Behaviour::*hook)()) {
+template <void (Behaviour::*Hook)()>
+void Engine::Walk(const WalkList& list) {
   // Behaviours added during the walk wait for the next frame; removed ones leave a hole.
-  const std::size_t count = _behaviours.size();
+  const std::size_t count = list.Items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = _behaviours[i];
+    // Behaviours lie scattered in memory: fetching the next ones' first lines ahead of time hides
+    // most of the wait for them, which is otherwise the largest cost of a walk over many.
+    if (i + PrefetchDistance < count) {
+      const auto* ahead = reinterpret_cast<const char*>(list.Items[i + PrefetchDistance]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    Behaviour* behaviour = list.Items[i];
     if (!behaviour || !behaviour->_started || !behaviour->_live) continue;
     // The per-frame path: the frame already counts as a callback, so no depth is kept per call.
     try {
-      (behaviour->*hook)();
+      (behaviour->*Hook)();
     } catch (const std::exception& error) {
       EngineLog::Exception(error.what());
     }
@@ -107,9 +118,14 @@ void Engine::Wake(Behaviour& behaviour) {
   SceneObject& owner = behaviour.Owner();
   if (!behaviour._awoken) {
     behaviour._awoken = true;
-    behaviour._slot = static_cast<int>(_behaviours.size());
-    _behaviours.push_back(&behaviour);
+    // Listed before Awake, so that behaviours its Awake creates come after it.
+    _updates.Add(behaviour, behaviour._updateSlot);
+    _fixedUpdates.Add(behaviour, behaviour._fixedUpdateSlot);
+    const Ref<Behaviour> alive(&behaviour);
     InvokeHook([&behaviour] { behaviour.Awake(); });
+    if (!alive) return;
+    if (!behaviour.WantsUpdate()) _updates.Remove(behaviour._updateSlot);
+    if (!behaviour.WantsFixedUpdate()) _fixedUpdates.Remove(behaviour._fixedUpdateSlot);
   }
   if (behaviour._enabled && !behaviour._live && owner.ActiveInHierarchy()) {
     behaviour._live = true;
@@ -119,17 +135,27 @@ void Engine::Wake(Behaviour& behaviour) {
 }
 
 void Engine::Delist(Behaviour& behaviour) {
-  if (behaviour._slot < 0) return;
-  _behaviours[static_cast<std::size_t>(behaviour._slot)] = nullptr;
-  behaviour._slot = -1;
-  _hasHoles = true;
+  _updates.Remove(behaviour._updateSlot);
+  _fixedUpdates.Remove(behaviour._fixedUpdateSlot);
 }
 
-void Engine::CompactWalkList() {
-  if (!_hasHoles) return;
-  std::erase(_behaviours, nullptr);
-  for (std::size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_slot = static_cast<int>(i);
-  _hasHoles = false;
+void Engine::WalkList::Add(Behaviour& behaviour, int& slot) {
+  slot = static_cast<int>(Items.size());
+  Items.push_back(&behaviour);
+}
+
+void Engine::WalkList::Remove(int& slot) {
+  if (slot < 0) return;
+  Items[static_cast<std::size_t>(slot)] = nullptr;
+  slot = -1;
+  HasHoles = true;
+}
+
+void Engine::WalkList::Compact(int Behaviour::*slot) {
+  if (!HasHoles) return;
+  std::erase(Items, nullptr);
+  for (std::size_t i = 0; i < Items.size(); ++i) Items[i]->*slot = static_cast<int>(i);
+  HasHoles = false;
 }
 
 void Engine::AddRoot(std::unique_ptr<SceneObject> object) { _roots.push_back(std::move(object)); }

@@ -109,17 +109,26 @@ class Engine {
   void RunPendingStarts();
   void DestroyNow(SceneObject& object);
   void FlushDestroys();
-  void Walk(void (Behaviour::*hook)());
-  void CompactWalkList();
+  // The behaviours walked for one per-frame hook, in creation order. A removal leaves a hole
+  // that is compacted after the frame, so a walk in progress keeps its places.
+  struct WalkList {
+    std::vector<Behaviour*> Items;
+    bool HasHoles = false;
+    void Add(Behaviour& behaviour, int& slot);
+    void Remove(int& slot);
+    void Compact(int Behaviour::*slot);
+  };
+  template <void (Behaviour::*Hook)()>
+  void Walk(const WalkList& list);
 
   std::vector<std::unique_ptr<SceneObject>> _roots;
-  std::vector<Behaviour*> _behaviours;  // creation order; holes are compacted after the frame
+  WalkList _updates;
+  WalkList _fixedUpdates;
   std::vector<Ref<Behaviour>> _pendingStart;
   std::vector<Ref<SceneObject>> _pendingDestroy;
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
   bool _inFrame = false;
-  bool _hasHoles = false;
 };
 
 // Calls a lifecycle hook; an error it raises is written to the exception channel and ends only

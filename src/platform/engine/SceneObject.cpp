@@ -231,3 +231,12 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+Transform* Transform::Parent() const {
+  SceneObject* parent = _owner.Parent();
+  return parent ? &parent->GetTransform() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "LuaBindings.h"
+
+#include "LuaMono.h"
+#include "LuaSystem.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/PointerEvents.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/luabridge/LuaClass.h"
+
+namespace host {
+namespace {
+
+using luabridge::ClassBinder;
+
+template <class Base>
+constexpr std::type_identity<Base> DerivesFrom{};
+
+engine::SceneObject* OtherOf(engine::Collision2D& collision) { return collision.Other.Get(); }
+engine::SceneObject* PointerPressOf(engine::PointerEventData& eventData) { return eventData.PointerPress.Get(); }
+
+void BindEngineTypes(luabridge::LuaEnv& env) {
+  using engine::SceneObject;
+  ClassBinder<SceneObject>(env, "SceneObject")
+      .Property<&SceneObject::Name, &SceneObject::SetName>("name")
+      .Property<&SceneObject::Layer, &SceneObject::SetLayer>("layer")
+      .Property<&SceneObject::ActiveSelf>("activeSelf")
+      .Property<&SceneObject::ActiveInHierarchy>("activeInHierarchy")
+      .Property<&SceneObject::GetTransform>("transform")
+      .Method<&SceneObject::SetActive>("SetActive")
+      .StaticFunction<&SceneObject::Find>("Find");
+  ClassBinder<engine::Transform>(env, "Transform")
+      .Property<&engine::Transform::Owner>("gameObject")
+      .Property<&engine::Transform::Parent>("parent")
+      .Method<&engine::Transform::LocalReset>("LocalReset");
+  ClassBinder<engine::RectTransform>(env, "RectTransform", DerivesFrom<engine::Transform>);
+  ClassBinder<engine::Component>(env, "Component")
+      .Property<&engine::Component::Owner>("gameObject")
+      .Property<&engine::Component::GetTransform>("transform");
+  ClassBinder<engine::Behaviour>(env, "Behaviour", DerivesFrom<engine::Component>)
+      .Property<&engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled>("enabled");
+  ClassBinder<engine::Collision2D>(env, "Collision2D").Property<&OtherOf>("gameObject");
+  ClassBinder<engine::PointerEventData>(env, "PointerEventData")
+      .Property<&engine::PointerEventData::PointerId>("pointerId")
+      .Property<&PointerPressOf>("pointerPress");
+}
+
+void BindLuaHost(luabridge::LuaEnv& env) {
+  ClassBinder<GameSystem>(env, "GameSystem", DerivesFrom<engine::Behaviour>)
+      .Method<&GameSystem::Initialize>("Initialize")
+      .Method<&GameSystem::EachFrame>("EachFrame")
+      .Method<&GameSystem::Release>("Release");
+  ClassBinder<LuaSystem>(env, "LuaSystem", DerivesFrom<GameSystem>)
+      .Property<&LuaSystem::whereCallIndex>("whereCallIndex")
+      .Method<&LuaSystem::LuaVideoAward>("LuaVideoAward")
+      .Method<&LuaSystem::LuaTip>("LuaTip")
+      .Method<&LuaSystem::LuaBackLobby>("LuaBackLobby")
+      .StaticFunction<&LuaSystem::LuaRoot>("LuaRoot")
+      .StaticFunction<&LuaSystem::HotReload>("HotReload")
+      .StaticFunction<&LuaSystem::GetLua>("GetLua")
+      .StaticFunction<&LuaSystem::ChangeInt>("ChangeInt")
+      .StaticFunction<&LuaSystem::ChangeFloat>("ChangeFloat")
+      .StaticFunction<&LuaSystem::ChangeString>("ChangeString")
+      .StaticFunction<&LuaSystem::ChangeBoolean>("ChangeBoolean")
+      .StaticFunction<&LuaSystem::ChangeTable>("ChangeTable")
+      .StaticFunction<&LuaSystem::ChangeFunction>("ChangeFunction")
+      .StaticFunction<&LuaSystem::ChangeSceneObject>("ChangeSceneObject");
+  ClassBinder<LuaMono>(env, "LuaMono", DerivesFrom<engine::Behaviour>)
+      .Property<&LuaMono::FilePath>("FilePath")
+      .Property<&LuaMono::Singleton>("Singleton")
+      .Property<&LuaMono::LuaClass>("LuaClass")
+      .Property<&LuaMono::TableIns>("TableIns")
+      .Method<&LuaMono::OnPointerClick>("OnPointerClick")
+      .Method<&LuaMono::OnPointerDown>("OnPointerDown")
+      .Method<&LuaMono::OnPointerUp>("OnPointerUp")
+      .Method<&LuaMono::OnPointerExit>("OnPointerExit");
+}
+
+}  // namespace
+
+std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
+  auto env = luabridge::LuaEnv::Create();
+  BindEngineTypes(*env);
+  BindLuaHost(*env);
+  return env;
+}
+
+}  // namespace host

@@ -1,0 +1,12 @@
+#pragma once
+// The host classes that Lua reaches through the namespace table "host".
+#include <memory>
+
+#include "platform/luabridge/LuaEnv.h"
+
+namespace host {
+
+// A new environment with every host class bound.
+std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment();
+
+}  // namespace host

@@ -1,0 +1,100 @@
+#include "LuaMono.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "LuaSystem.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/luabridge/LuaClass.h"
+
+namespace host {
+
+void LuaMono::ReadFields(engine::FieldReader& fields) {
+  if (fields.Has("FilePath")) {
+    std::string path;
+    fields.Read("FilePath", path);
+    FilePath = path;
+  }
+  if (fields.Has("Args")) {
+    Args = std::make_shared<std::vector<LuaArg>>();
+    fields.ReadList<LuaArg>("Args", *Args, [](engine::FieldReader& item, LuaArg& arg) {
+      item.ReadEnum("ArgType", arg.ArgType,
+                    {{"Float", ArgTypes::Float},
+                     {"Int", ArgTypes::Int},
+                     {"Boolean", ArgTypes::Boolean},
+                     {"String", ArgTypes::String},
+                     {"SceneObject", ArgTypes::SceneObject},
+                     {"LuaTable", ArgTypes::LuaTable},
+                     {"LuaFunction", ArgTypes::LuaFunction}});
+      item.Read("ArgValue", arg.ArgValue);
+    });
+  }
+  fields.Read("Singleton", Singleton);
+}
+
+luabridge::LuaFunction LuaMono::Slot(const char* name) const {
+  auto function = _luaClass.GetFunction(name);
+  return function ? std::move(*function) : luabridge::LuaFunction();
+}
+
+void LuaMono::Awake() {
+  if (!FilePath) FilePath = "root";
+  if (!Args) Args = std::make_shared<std::vector<LuaArg>>();
+  std::string module = *FilePath;
+  std::replace(module.begin(), module.end(), '/', '.');
+  const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
+
+  auto results = LuaSystem::Env().DoString(" return  require ('" + module + "')", className);
+  auto* luaClass = results.empty() ? nullptr : results.front().TryGet<luabridge::LuaTable>();
+  if (!luaClass) {
+    _luaClass = {};
+    throw std::runtime_error("LuaClass dont't find.");
+  }
+  _luaClass = std::move(*luaClass);
+
+  const auto construct = _luaClass.GetFunction("new");
+  const auto values = LuaSystem::GetAllChange(Args, className);
+  if (!construct) throw std::runtime_error("LuaClass " + className + " has no function 'new'");
+  auto instance = construct->Call(values);
+  auto* tableIns = instance.empty() ? nullptr : instance.front().TryGet<luabridge::LuaTable>();
+  _tableIns = tableIns ? std::move(*tableIns) : luabridge::LuaTable();
+  if (Singleton) _luaClass.Set("ins", _tableIns);
+  if (!_tableIns) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
+
+  _tableIns.Set("this", luabridge::MakeHostObject(*this));
+  _tableIns.Set("gameObject", luabridge::MakeHostObject(Owner()));
+  _tableIns.Set("transform", luabridge::MakeHostObject(GetTransform()));
+
+  _awake = Slot("Awake");
+  Forward(_awake);
+  // Read after Awake, so functions that Awake adds to the class are bound too.
+  _start = Slot("Start");
+  _onEnable = Slot("OnEnable");
+  _update = Slot("Update");
+  _fixedUpdate = Slot("FixedUpdate");
+  _onDestroy = Slot("OnDestroy");
+  _onCollisionEnter2D = Slot("OnCollisionEnter2D");
+  _onCollisionStay2D = Slot("OnCollisionStay2D");
+  _onCollisionExit2D = Slot("OnCollisionExit2D");
+  _onPointerClick = Slot("OnPointerClick");
+  _onPointerDown = Slot("OnPointerDown");
+  _onPointerUp = Slot("OnPointerUp");
+  _onPointerExit = Slot("OnPointerExit");
+}
+
+void LuaMono::OnDestroy() {
+  const auto releaseHandles = [this] {
+    _luaClass = {};
+    _tableIns = {};
+  };
+  try {
+    Forward(_onDestroy);
+  } catch (...) {
+    releaseHandles();
+    throw;
+  }
+  releaseHandles();
+}
+
+}  // namespace host

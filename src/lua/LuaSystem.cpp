@@ -1,0 +1,293 @@
+#include "LuaSystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+#include "LuaBindings.h"
+#include "LuaMono.h"
+#include "core/Differences.h"
+#include "core/Factorys.h"
+#include "core/Incident.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/luabridge/LuaClass.h"
+
+namespace host {
+namespace {
+
+struct Statics {
+  std::shared_ptr<luabridge::LuaEnv> LuaEnv = CreateBoundEnvironment();
+  std::unordered_map<std::string, LuaSystem::ArgList> VerifyArgsDic;
+  float lastGCTime = 0;
+};
+
+Statics& TheStatics() {
+  static Statics statics;
+  return statics;
+}
+
+std::string Replace(std::string text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+[[noreturn]] void FailFormat() { throw std::invalid_argument("Input string was not in a correct format."); }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// A number as authored: the invariant format whatever the process's locale (a decimal point,
+// an exponent, group separators in the integral part).
+float ParseFloat(std::string_view text) {
+  text = TrimWhiteSpace(text);
+  std::string plain;
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (EqualsIgnoringCase(text, "Infinity")) return negative ? -std::numeric_limits<float>::infinity()
+                                                            : std::numeric_limits<float>::infinity();
+  if (EqualsIgnoringCase(text, "NaN")) return std::numeric_limits<float>::quiet_NaN();
+  const std::size_t integralEnd = std::min(text.find_first_of(".eE"), text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ',' && i < integralEnd && !plain.empty()) continue;
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
+      FailFormat();
+    plain += c;
+  }
+  if (plain.empty() || plain.front() == '+' || plain.front() == '-') FailFormat();
+  double value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (end != plain.data() + plain.size()) FailFormat();
+  if (error == std::errc::result_out_of_range) {
+    // Too large gives an infinity, too small gives zero.
+    const bool tiny = plain.find("e-") != std::string::npos || plain.find("E-") != std::string::npos;
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  } else if (error != std::errc()) {
+    FailFormat();
+  }
+  const auto result = static_cast<float>(value);
+  return negative ? -result : result;
+}
+
+int ParseInt(std::string_view text) {
+  text = TrimWhiteSpace(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    FailFormat();
+  std::int64_t magnitude = 0;
+  for (const char c : text) {
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > std::int64_t{std::numeric_limits<int>::max()} + 1)
+      throw std::overflow_error("Value was either too large or too small for an Int32.");
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (!std::in_range<int>(value)) throw std::overflow_error("Value was either too large or too small for an Int32.");
+  return static_cast<int>(value);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("Could not find file '" + path + "'");
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+std::shared_ptr<luabridge::LuaEnv>& LuaSystem::LuaEnv() { return TheStatics().LuaEnv; }
+std::unordered_map<std::string, LuaSystem::ArgList>& LuaSystem::VerifyArgsDic() { return TheStatics().VerifyArgsDic; }
+float& LuaSystem::lastGCTime() { return TheStatics().lastGCTime; }
+
+luabridge::LuaEnv& LuaSystem::Env() {
+  auto& env = LuaEnv();
+  if (!env) throw std::logic_error("The Lua environment has been released");
+  return *env;
+}
+
+void LuaSystem::Awake() {
+  const auto handler = EventHandler<StartPlay>::Of<&LuaSystem::StartPlayCallback>(*this);
+  Incident::DeleteEvent(handler);
+  Incident::RigisterEvent(handler);
+}
+
+void LuaSystem::OnDestroy() {
+  // The bus holds the receiver's address: a handler left behind would call a freed component.
+  Incident::DeleteEvent(EventHandler<StartPlay>::Of<&LuaSystem::StartPlayCallback>(*this));
+}
+
+void LuaSystem::StartPlayCallback(const StartPlay&) {
+  engine::Ref<LuaSystem> self(this);
+  Env().AddLoader([self](std::string& moduleName) -> std::optional<std::string> {
+    if (!self) return std::nullopt;  // a loader of a gone system steps aside for the others
+    return self->CustomLoader(moduleName);
+  });
+  Env().DoString("require('main')", "main");
+  Owner().AddComponent<LuaMono>();
+}
+
+std::optional<std::string> LuaSystem::CustomLoader(std::string& moduleName) {
+  if (!Differences::Ediotr()) {
+    const std::string path = "LuaFiles/" + Replace(moduleName, '.', '/') + ".lua";
+    moduleName = path;
+    engine::EngineLog::Info("filePath:" + path);
+    const auto asset = Factorys::GetAssetFactory()->LoadTextAsset(path);
+    if (!asset) throw std::runtime_error("No Lua source " + path + " in the resource store");
+    engine::EngineLog::Info(asset->Text());
+    return asset->Bytes();
+  }
+  // The native debugger's module is left to the interpreter's own searchers.
+  if (moduleName == "emmy_core") return std::nullopt;
+  const std::string path = engine::Engine::Get().Application.DataPath.string() + "/Game/LuaFiles/" +
+                           Replace(moduleName, '.', '/') + ".lua";
+  moduleName = path;
+  return ReadWholeFile(path);
+}
+
+void LuaSystem::EachFrame() {
+  GameSystem::EachFrame();
+  const auto now = static_cast<float>(engine::Engine::Get().Time.Time);
+  if (now - lastGCTime() > GCInterval) {
+    Env().Tick();
+    lastGCTime() = static_cast<float>(engine::Engine::Get().Time.Time);
+  }
+}
+
+void LuaSystem::Release() {
+  GameSystem::Release();
+  LuaEnv() = nullptr;
+}
+
+std::string LuaSystem::LuaRoot() { return engine::Engine::Get().Application.DataPath.string() + "/Game/LuaFiles"; }
+
+void LuaSystem::HotReload() { Env().DoString("require('functions.Hotfix')", "chunk"); }
+
+luabridge::LuaTable LuaSystem::GlobalTable(const char* name) {
+  auto results = Env().DoString(std::string("return ") + name, "chunk");
+  auto* table = results.empty() ? nullptr : results.front().TryGet<luabridge::LuaTable>();
+  if (!table) throw std::runtime_error(std::string("The Lua global '") + name + "' is not a table");
+  return *table;
+}
+
+namespace {
+
+luabridge::LuaFunction EntryFunction(const luabridge::LuaTable& table, const char* tableName, const char* field) {
+  auto function = table.GetFunction(field);
+  if (!function) throw std::runtime_error(std::string("The Lua table '") + tableName + "' has no function '" + field + "'");
+  return std::move(*function);
+}
+
+}  // namespace
+
+void LuaSystem::LuaVideoAward() { EntryFunction(GlobalTable("ad"), "ad", "playVideoSuccess").Action(); }
+
+void LuaSystem::LuaTip(const std::string& content) {
+  const auto tipPanel = GlobalTable("tipPanel");
+  EntryFunction(tipPanel, "tipPanel", "createTip").Action(tipPanel, content);
+}
+
+void LuaSystem::LuaBackLobby() {
+  if (whereCallIndex != 1) return;
+  const auto barPanel = GlobalTable("barPanel");
+  EntryFunction(barPanel, "barPanel", "back_lobby").Action(barPanel);
+}
+
+luabridge::LuaTable LuaSystem::GetLua(engine::SceneObject& sceneObject, const luabridge::LuaTable& luaClass) {
+  for (const auto& component : sceneObject.Components()) {
+    const auto* mono = dynamic_cast<const LuaMono*>(component.get());
+    if (mono && mono->LuaClass() && mono->LuaClass().IdentityHash() == luaClass.IdentityHash()) return mono->TableIns();
+  }
+  return {};
+}
+
+bool LuaSystem::VerifyArgsRight(const std::vector<LuaArg>& cached, const std::vector<LuaArg>& args) {
+  return std::equal(cached.begin(), cached.end(), args.begin(), args.end(),
+                    [](const LuaArg& a, const LuaArg& b) { return a.ArgType == b.ArgType; });
+}
+
+std::vector<luabridge::LuaValue> LuaSystem::GetAllChange(const ArgList& args, const std::string& className) {
+  if (!args) throw std::invalid_argument("The argument list is none");
+  auto& cache = VerifyArgsDic();
+  if (const auto cached = cache.find(className); cached != cache.end()) {
+    if (!VerifyArgsRight(*cached->second, *args)) throw std::runtime_error("LuaTable " + className + " 's ctor args disunion.");
+  } else {
+    cache.emplace(className, args);
+  }
+  std::vector<luabridge::LuaValue> values;
+  values.reserve(args->size());
+  for (const LuaArg& arg : *args) {
+    switch (arg.ArgType) {
+      case ArgTypes::Float:
+        values.emplace_back(ChangeFloat(arg.ArgValue));
+        break;
+      case ArgTypes::Int:
+        values.emplace_back(ChangeInt(arg.ArgValue));
+        break;
+      case ArgTypes::Boolean:
+        values.emplace_back(std::in_place_type<bool>, ChangeBoolean(arg.ArgValue));
+        break;
+      case ArgTypes::String:
+        values.emplace_back(ChangeString(arg.ArgValue));
+        break;
+      case ArgTypes::SceneObject:
+        if (auto* object = ChangeSceneObject(arg.ArgValue))
+          values.emplace_back(luabridge::MakeHostObject(*object));
+        else
+          values.emplace_back();
+        break;
+      case ArgTypes::LuaTable:
+        values.emplace_back(ChangeTable(arg.ArgValue));
+        break;
+      case ArgTypes::LuaFunction:
+        values.emplace_back(ChangeFunction(arg.ArgValue));
+        break;
+      default:
+        throw std::out_of_range("Specified argument was out of the range of valid values. (Parameter 'ArgType')");
+    }
+  }
+  return values;
+}
+
+int LuaSystem::ChangeInt(const std::optional<std::string>& text) { return text ? ParseInt(*text) : 0; }
+
+float LuaSystem::ChangeFloat(const std::optional<std::string>& text) { return text ? ParseFloat(*text) : 0.0f; }
+
+std::string LuaSystem::ChangeString(const std::string& text) { return text; }
+
+bool LuaSystem::ChangeBoolean(const std::optional<std::string>& text) {
+  if (!text) return false;
+  const std::string_view value = TrimWhiteSpace(*text);
+  if (EqualsIgnoringCase(value, "True")) return true;
+  if (EqualsIgnoringCase(value, "False")) return false;
+  throw std::invalid_argument("String '" + *text + "' was not recognized as a valid Boolean.");
+}
+
+luabridge::LuaTable LuaSystem::ChangeTable(const std::string&) { throw std::logic_error("Wait realize."); }
+
+luabridge::LuaFunction LuaSystem::ChangeFunction(const std::string&) { throw std::logic_error("Wait realize."); }
+
+engine::SceneObject* LuaSystem::ChangeSceneObject(const std::string& text) { return engine::SceneObject::Find(text); }
+
+}  // namespace host

@@ -1,0 +1,246 @@
+#include "LuaClass.h"
+
+#include <stdexcept>
+
+namespace luabridge {
+namespace {
+
+// The metatable field that marks a class metatable and holds its ClassInfo.
+const char ProxyKey = 0;
+
+int CollectProxy(lua_State* state) {
+  static_cast<Proxy*>(lua_touserdata(state, 1))->~Proxy();
+  return 0;
+}
+
+int ProxyText(lua_State* state) {
+  const auto* proxy = static_cast<const Proxy*>(lua_touserdata(state, 1));
+  if (proxy->Life.expired())
+    lua_pushfstring(state, "%s (destroyed)", proxy->Class->Name.c_str());
+  else
+    lua_pushfstring(state, "%s: %p", proxy->Class->Name.c_str(), proxy->Root);
+  return 1;
+}
+
+// __index of a class with properties: methods first, then property getters.
+int IndexWithProperties(lua_State* state) {
+  lua_pushvalue(state, 2);
+  if (lua_gettable(state, lua_upvalueindex(1)) != LUA_TNIL) return 1;
+  lua_pop(state, 1);
+  lua_pushvalue(state, 2);
+  if (lua_gettable(state, lua_upvalueindex(2)) == LUA_TNIL) return 1;
+  lua_pushvalue(state, 1);
+  lua_call(state, 1, 1);
+  return 1;
+}
+
+int NewIndex(lua_State* state) {
+  lua_pushvalue(state, 2);
+  if (lua_gettable(state, lua_upvalueindex(1)) == LUA_TNIL) {
+    const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(2)));
+    return luaL_error(state, "%s has no writable member '%s'", info->Name.c_str(), luaL_tolstring(state, 2, nullptr));
+  }
+  lua_pushvalue(state, 1);
+  lua_pushvalue(state, 3);
+  lua_call(state, 2, 0);
+  return 0;
+}
+
+int StaticIndex(lua_State* state) {
+  lua_pushvalue(state, 2);
+  if (lua_gettable(state, lua_upvalueindex(1)) == LUA_TNIL) return 1;
+  lua_call(state, 0, 1);
+  return 1;
+}
+
+int StaticNewIndex(lua_State* state) {
+  lua_pushvalue(state, 2);
+  if (lua_gettable(state, lua_upvalueindex(1)) == LUA_TNIL) {
+    const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(2)));
+    return luaL_error(state, "%s has no writable static member '%s'", info->Name.c_str(),
+                      luaL_tolstring(state, 2, nullptr));
+  }
+  lua_pushvalue(state, 3);
+  lua_call(state, 1, 0);
+  return 0;
+}
+
+// A new table whose missing keys are looked up in the base's table of the same role.
+int NewChainedTable(lua_State* state, int baseTable) {
+  lua_newtable(state);
+  if (baseTable != LUA_NOREF) {
+    lua_createtable(state, 0, 1);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, baseTable);
+    lua_setfield(state, -2, "__index");
+    lua_setmetatable(state, -2);
+  }
+  return luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+void SetClosure(lua_State* state, int table, const char* field, lua_CFunction function, int upvalue,
+                const ClassInfo& info) {
+  lua_rawgeti(state, LUA_REGISTRYINDEX, table);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, upvalue);
+  lua_pushlightuserdata(state, const_cast<ClassInfo*>(&info));
+  lua_pushcclosure(state, function, 2);
+  lua_setfield(state, -2, field);
+  lua_pop(state, 1);
+}
+
+}  // namespace
+
+ClassRegistry::ClassRegistry(lua_State* state) {
+  lua_newtable(state);
+  lua_createtable(state, 0, 1);
+  lua_pushliteral(state, "v");
+  lua_setfield(state, -2, "__mode");
+  lua_setmetatable(state, -2);
+  _identityCache = luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std::string name, const ClassInfo* base) {
+  auto& slot = _classes[std::type_index(type)];
+  if (slot) throw std::logic_error("The class " + name + " is bound twice");
+  slot = std::make_unique<ClassInfo>();
+  ClassInfo& info = *slot;
+  info.Name = std::move(name);
+  info.Type = &type;
+  info.Base = base;
+  info.Methods = NewChainedTable(state, base ? base->Methods : LUA_NOREF);
+  info.Getters = NewChainedTable(state, base ? base->Getters : LUA_NOREF);
+  info.Setters = NewChainedTable(state, base ? base->Setters : LUA_NOREF);
+  info.StaticGetters = NewChainedTable(state, LUA_NOREF);
+  info.StaticSetters = NewChainedTable(state, LUA_NOREF);
+
+  lua_createtable(state, 0, 6);
+  lua_pushlightuserdata(state, &info);
+  lua_rawsetp(state, -2, &ProxyKey);
+  lua_pushstring(state, info.Name.c_str());
+  lua_setfield(state, -2, "__name");  // the type name in the interpreter's argument errors
+  lua_pushstring(state, info.Name.c_str());
+  lua_setfield(state, -2, "__metatable");  // scripts see the name, never the metatable itself
+  lua_pushcfunction(state, &CollectProxy);
+  lua_setfield(state, -2, "__gc");
+  lua_pushcfunction(state, &ProxyText);
+  lua_setfield(state, -2, "__tostring");
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
+  lua_setfield(state, -2, "__index");
+  info.Metatable = luaL_ref(state, LUA_REGISTRYINDEX);
+  SetClosure(state, info.Metatable, "__newindex", &NewIndex, info.Setters, info);
+
+  lua_newtable(state);
+  lua_createtable(state, 0, 2);
+  lua_setmetatable(state, -2);
+  info.ClassTable = luaL_ref(state, LUA_REGISTRYINDEX);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.ClassTable);
+  lua_getmetatable(state, -1);
+  const int classMetatable = luaL_ref(state, LUA_REGISTRYINDEX);
+  lua_pop(state, 1);
+  SetClosure(state, classMetatable, "__index", &StaticIndex, info.StaticGetters, info);
+  SetClosure(state, classMetatable, "__newindex", &StaticNewIndex, info.StaticSetters, info);
+  luaL_unref(state, LUA_REGISTRYINDEX, classMetatable);
+
+  lua_getglobal(state, "host");
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.ClassTable);
+  lua_setfield(state, -2, info.Name.c_str());
+  lua_pop(state, 1);
+
+  if (base && base->HasProperties) UsePropertyLookup(state, info);
+  return info;
+}
+
+void ClassRegistry::UsePropertyLookup(lua_State* state, ClassInfo& info) {
+  if (info.HasProperties) return;
+  info.HasProperties = true;
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Getters);
+  lua_pushcclosure(state, &IndexWithProperties, 2);
+  lua_setfield(state, -2, "__index");
+  lua_pop(state, 1);
+}
+
+const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
+  const auto found = _classes.find(std::type_index(type));
+  return found == _classes.end() ? nullptr : found->second.get();
+}
+
+const ClassInfo& ClassRegistry::Get(const std::type_info& type) const {
+  const ClassInfo* info = Find(type);
+  if (!info) throw std::logic_error(std::string("No Lua binding for the type ") + type.name());
+  return *info;
+}
+
+void ClassRegistry::Push(lua_State* state, const HostObject& object) {
+  if (!object.Alive()) {
+    lua_pushnil(state);
+    return;
+  }
+  const ClassInfo* info = Find(*object.DynamicType);
+  if (!info) info = &Get(*object.StaticType);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, _identityCache);
+  if (lua_rawgetp(state, -1, object.Root) == LUA_TUSERDATA) {
+    const auto* cached = static_cast<const Proxy*>(lua_touserdata(state, -1));
+    // An object freed and another allocated at its address have different life tokens.
+    const bool same = !cached->Life.owner_before(object.Life) && !object.Life.owner_before(cached->Life);
+    if (same && !cached->Life.expired()) {
+      lua_remove(state, -2);
+      return;
+    }
+  }
+  lua_pop(state, 1);
+  new (lua_newuserdatauv(state, sizeof(Proxy), 0)) Proxy{object.Root, info, object.Life};
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info->Metatable);
+  lua_setmetatable(state, -2);
+  lua_pushvalue(state, -1);
+  lua_rawsetp(state, -3, object.Root);
+  lua_remove(state, -2);
+}
+
+void ClassRegistry::ForgetDestroyed(lua_State* state) {
+  lua_rawgeti(state, LUA_REGISTRYINDEX, _identityCache);
+  lua_pushnil(state);
+  while (lua_next(state, -2)) {
+    const auto* proxy = static_cast<const Proxy*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    if (proxy->Life.expired()) {
+      // Clearing an existing field during the traversal is allowed.
+      lua_pushvalue(state, -1);
+      lua_pushnil(state);
+      lua_rawset(state, -4);
+    }
+  }
+  lua_pop(state, 1);
+}
+
+Proxy* ToProxy(lua_State* state, int index, const ClassInfo* info) {
+  if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index)) return nullptr;
+  lua_rawgetp(state, -1, &ProxyKey);
+  const auto* found = static_cast<const ClassInfo*>(lua_touserdata(state, -1));
+  lua_pop(state, 2);
+  if (!found || (info && !found->IsA(*info))) return nullptr;
+  return static_cast<Proxy*>(lua_touserdata(state, index));
+}
+
+int RaiseBadSelf(lua_State* state, bool destroyed) {
+  if (destroyed) return luaL_argerror(state, 1, "the object has been destroyed");
+  return luaL_typeerror(state, 1, UpvalueClass(state).Name.c_str());
+}
+
+void PushHostObject(lua_State* state, const HostObject& object) { LuaEnv::Of(state).Classes().Push(state, object); }
+
+void* ToHostObject(lua_State* state, int index, const std::type_info& type) {
+  const ClassInfo& info = LuaEnv::Of(state).Classes().Get(type);
+  const Proxy* proxy = ToProxy(state, index, &info);
+  if (!proxy) throw ArgError{index, info.Name.c_str()};
+  if (proxy->Life.expired()) throw ArgError{index, "the object has been destroyed", false};
+  return proxy->Root;
+}
+
+std::optional<HostObject> AsHostObject(lua_State* state, int index) {
+  const Proxy* proxy = ToProxy(state, index, nullptr);
+  if (!proxy) return std::nullopt;
+  return HostObject{proxy->Root, proxy->Class->Type, proxy->Class->Type, proxy->Life};
+}
+
+}  // namespace luabridge

@@ -1,0 +1,51 @@
+#pragma once
+// The one Lua environment: an interpreter with the standard libraries, the host namespace table
+// "host" through which Lua reaches bound classes, and Lua's print writing to the engine log.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Lua.h"
+#include "LuaCall.h"
+#include "LuaValue.h"
+
+namespace luabridge {
+
+class ClassRegistry;
+
+class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv> {
+ public:
+  static std::shared_ptr<LuaEnv> Create();
+  ~LuaEnv();
+  LuaEnv(const LuaEnv&) = delete;
+  LuaEnv& operator=(const LuaEnv&) = delete;
+
+  // The environment a state belongs to.
+  static LuaEnv& Of(lua_State* state) { return static_cast<LuaEnv&>(HostOf(state)); }
+
+  // Runs source text (never precompiled bytecode) and returns every value it returns.
+  std::vector<LuaValue> DoString(std::string_view chunk, const std::string& chunkName);
+
+  // Consulted by require, after the preloaded modules and before the interpreter's own searchers,
+  // in the order added. It receives the module name and may replace it: the name it leaves
+  // becomes the chunk name of the module. No source means: let the other searchers go on.
+  using ModuleLoader = std::function<std::optional<std::string>(std::string& moduleName)>;
+  void AddLoader(ModuleLoader loader);
+
+  // Releases the references of dropped handles and forgets destroyed host objects.
+  void Tick();
+
+  ClassRegistry& Classes() const { return *_classes; }
+
+ private:
+  LuaEnv();
+  void ReplacePrint();
+
+  std::unique_ptr<ClassRegistry> _classes;
+  std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
+};
+
+}  // namespace luabridge

@@ -1,0 +1,187 @@
+#pragma once
+// Conversions between host values and Lua stack slots, one specialization per host type. Get
+// throws ArgError for a value of the wrong type; nothing here raises a Lua error.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "HostObject.h"
+#include "Lua.h"
+#include "LuaCall.h"
+#include "LuaValue.h"
+
+namespace luabridge {
+
+template <class T>
+struct LuaStack;
+
+// Converts the value at index into a host value of any kind.
+LuaValue ToLuaValue(lua_State* state, int index);
+void PushLuaValue(lua_State* state, const LuaValue& value);
+
+template <>
+struct LuaStack<bool> {
+  static void Push(lua_State* state, bool value) { lua_pushboolean(state, value); }
+  static bool Get(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TBOOLEAN) throw ArgError{index, "boolean"};
+    return lua_toboolean(state, index);
+  }
+};
+
+template <std::integral T>
+struct LuaStack<T> {
+  static void Push(lua_State* state, T value) { lua_pushinteger(state, static_cast<lua_Integer>(value)); }
+  static T Get(lua_State* state, int index) {
+    int isInteger = 0;
+    const lua_Integer value = lua_tointegerx(state, index, &isInteger);
+    if (!isInteger) {
+      if (lua_type(state, index) == LUA_TNUMBER) throw ArgError{index, "number has no integer representation", false};
+      throw ArgError{index, "number"};
+    }
+    if (!std::in_range<T>(value)) throw ArgError{index, "integer out of range", false};
+    return static_cast<T>(value);
+  }
+};
+
+template <std::floating_point T>
+struct LuaStack<T> {
+  static void Push(lua_State* state, T value) { lua_pushnumber(state, static_cast<lua_Number>(value)); }
+  static T Get(lua_State* state, int index) {
+    int isNumber = 0;
+    const lua_Number value = lua_tonumberx(state, index, &isNumber);
+    if (!isNumber) throw ArgError{index, "number"};
+    return static_cast<T>(value);
+  }
+};
+
+template <>
+struct LuaStack<std::string> {
+  static void Push(lua_State* state, const std::string& value) { lua_pushlstring(state, value.data(), value.size()); }
+  static std::string Get(lua_State* state, int index) {
+    const int type = lua_type(state, index);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) throw ArgError{index, "string"};
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    return std::string(text, length);
+  }
+};
+
+template <>
+struct LuaStack<std::string_view> {
+  static void Push(lua_State* state, std::string_view value) { lua_pushlstring(state, value.data(), value.size()); }
+  // A view of the argument's text, which stays on the stack for the whole call.
+  static std::string_view Get(lua_State* state, int index) {
+    const int type = lua_type(state, index);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) throw ArgError{index, "string"};
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    return std::string_view(text, length);
+  }
+};
+
+template <std::size_t N>
+struct LuaStack<char[N]> {
+  static void Push(lua_State* state, const char* value) { lua_pushstring(state, value); }
+};
+
+template <>
+struct LuaStack<LuaTable> {
+  static void Push(lua_State* state, const LuaTable& table) {
+    if (table)
+      table.Push(state);
+    else
+      lua_pushnil(state);
+  }
+  static LuaTable Get(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TTABLE) throw ArgError{index, "table"};
+    return LuaTable(state, index);
+  }
+};
+
+template <>
+struct LuaStack<LuaFunction> {
+  static void Push(lua_State* state, const LuaFunction& function) {
+    if (function)
+      function.Push(state);
+    else
+      lua_pushnil(state);
+  }
+  static LuaFunction Get(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TFUNCTION) throw ArgError{index, "function"};
+    return LuaFunction(state, index);
+  }
+};
+
+template <>
+struct LuaStack<LuaValue> {
+  static void Push(lua_State* state, const LuaValue& value) { PushLuaValue(state, value); }
+  static LuaValue Get(lua_State* state, int index) { return ToLuaValue(state, index); }
+};
+
+template <>
+struct LuaStack<HostObject> {
+  static void Push(lua_State* state, const HostObject& object) { PushHostObject(state, object); }
+};
+
+// A host object by pointer: nil stands for none.
+template <BindableClass T>
+struct LuaStack<T*> {
+  static void Push(lua_State* state, T* object) {
+    if (object)
+      PushHostObject(state, MakeHostObject(*object));
+    else
+      lua_pushnil(state);
+  }
+  static T* Get(lua_State* state, int index) {
+    if (lua_isnil(state, index)) return nullptr;
+    return HostCast<T>(ToHostObject(state, index, typeid(T)));
+  }
+};
+
+// A host object by reference: nil is a bad argument.
+template <BindableClass T>
+struct LuaStack<T> {
+  static void Push(lua_State* state, T& object) { PushHostObject(state, MakeHostObject(object)); }
+  static std::reference_wrapper<T> Get(lua_State* state, int index) {
+    return *HostCast<T>(ToHostObject(state, index, typeid(T)));
+  }
+};
+
+// nil stands for none.
+template <class T>
+struct LuaStack<std::optional<T>> {
+  static void Push(lua_State* state, const std::optional<T>& value) {
+    if (value)
+      LuaStack<T>::Push(state, *value);
+    else
+      lua_pushnil(state);
+  }
+  static std::optional<T> Get(lua_State* state, int index) {
+    if (lua_isnoneornil(state, index)) return std::nullopt;
+    return LuaStack<T>::Get(state, index);
+  }
+};
+
+template <class T>
+struct LuaStack<std::vector<T>> {
+  static void Push(lua_State* state, const std::vector<T>& values) {
+    lua_createtable(state, static_cast<int>(values.size()), 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      LuaStack<T>::Push(state, values[i]);
+      lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
+    }
+  }
+};
+
+// The type a converted argument is held in until the call: references to host objects stay
+// references, everything else is held by value.
+template <class T>
+using ArgHolder = decltype(LuaStack<std::remove_cvref_t<T>>::Get(nullptr, 0));
+
+}  // namespace luabridge

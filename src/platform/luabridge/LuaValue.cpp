@@ -1,0 +1,153 @@
+#include "LuaValue.h"
+
+#include "LuaEnv.h"
+
+namespace luabridge {
+namespace {
+
+int GetField(lua_State* state) {
+  lua_gettable(state, 1);
+  return 1;
+}
+
+int SetField(lua_State* state) {
+  lua_settable(state, 1);
+  return 0;
+}
+
+}  // namespace
+
+LuaRef::LuaRef(lua_State* state, int index) : _env(LuaEnv::Of(state).shared_from_this()) {
+  lua_pushvalue(state, index);
+  _ref = luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+LuaRef::LuaRef(const LuaRef& other) : _env(other._env) {
+  if (!other) return;
+  lua_State* state = _env->State();
+  other.Push(state);
+  _ref = luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+LuaRef& LuaRef::operator=(const LuaRef& other) {
+  if (this != &other) *this = LuaRef(other);
+  return *this;
+}
+
+LuaRef::LuaRef(LuaRef&& other) noexcept : _ref(other._ref), _env(std::move(other._env)) { other._ref = LUA_NOREF; }
+
+LuaRef& LuaRef::operator=(LuaRef&& other) noexcept {
+  if (this != &other) {
+    if (_env && _ref != LUA_NOREF) _env->QueueRelease(_ref);
+    _env = std::move(other._env);
+    _ref = other._ref;
+    other._ref = LUA_NOREF;
+  }
+  return *this;
+}
+
+LuaRef::~LuaRef() {
+  if (_env && _ref != LUA_NOREF) _env->QueueRelease(_ref);
+}
+
+std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const {
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
+  const int base = lua_gettop(state);
+  Push(state);
+  for (const auto& arg : args) PushLuaValue(state, arg);
+  FinishCall(state, handler, static_cast<int>(args.size()), LUA_MULTRET);
+  std::vector<LuaValue> results;
+  for (int index = base + 1; index <= lua_gettop(state); ++index) results.push_back(ToLuaValue(state, index));
+  lua_settop(state, base);
+  DropHandler(state, handler);
+  return results;
+}
+
+LuaValue LuaTable::Get(std::string_view key) const {
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
+  lua_pushcfunction(state, &GetField);
+  Push(state);
+  lua_pushlstring(state, key.data(), key.size());
+  FinishCall(state, handler, 2, 1);
+  LuaValue value = ToLuaValue(state, -1);
+  lua_pop(state, 1);
+  DropHandler(state, handler);
+  return value;
+}
+
+std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
+  LuaValue value = Get(key);
+  if (value.IsNil()) return std::nullopt;
+  if (auto* function = std::get_if<LuaFunction>(&value)) return std::move(*function);
+  // Anything with a __call metamethod can be called as well.
+  lua_State* state = _env->State();
+  PushLuaValue(state, value);
+  const bool callable = luaL_getmetafield(state, -1, "__call") != LUA_TNIL;
+  std::optional<LuaFunction> function;
+  if (callable) {
+    lua_pop(state, 1);
+    function.emplace(state, -1);
+  }
+  lua_pop(state, 1);
+  if (!callable) throw LuaException("The field '" + std::string(key) + "' is not a function");
+  return function;
+}
+
+void LuaTable::Set(std::string_view key, const LuaValue& value) const {
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
+  lua_pushcfunction(state, &SetField);
+  Push(state);
+  lua_pushlstring(state, key.data(), key.size());
+  PushLuaValue(state, value);
+  FinishCall(state, handler, 3, 0);
+  DropHandler(state, handler);
+}
+
+LuaValue ToLuaValue(lua_State* state, int index) {
+  switch (lua_type(state, index)) {
+    case LUA_TNIL:
+    case LUA_TNONE:
+      return {};
+    case LUA_TBOOLEAN:
+      return LuaValue(std::in_place_type<bool>, lua_toboolean(state, index) != 0);
+    case LUA_TNUMBER:
+      if (lua_isinteger(state, index)) return LuaValue(std::in_place_type<std::int64_t>, lua_tointeger(state, index));
+      return LuaValue(std::in_place_type<double>, lua_tonumber(state, index));
+    case LUA_TSTRING: {
+      std::size_t length = 0;
+      const char* text = lua_tolstring(state, index, &length);
+      return LuaValue(std::in_place_type<std::string>, text, length);
+    }
+    case LUA_TTABLE:
+      return LuaTable(state, index);
+    case LUA_TFUNCTION:
+      return LuaFunction(state, index);
+    case LUA_TUSERDATA:
+      if (auto object = AsHostObject(state, index)) return *object;
+      [[fallthrough]];
+    default:
+      return LuaRef(state, index);
+  }
+}
+
+void PushLuaValue(lua_State* state, const LuaValue& value) {
+  std::visit(
+      [state](const auto& held) {
+        using T = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          lua_pushnil(state);
+        else if constexpr (std::is_same_v<T, LuaRef>) {
+          if (held)
+            held.Push(state);
+          else
+            lua_pushnil(state);
+        } else
+          LuaStack<T>::Push(state, held);
+      },
+      static_cast<const LuaValue::variant&>(value));
+}
+
+}  // namespace luabridge

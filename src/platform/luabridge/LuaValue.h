@@ -1,0 +1,157 @@
+#pragma once
+// Values that cross between the host and Lua: handles of Lua tables and functions, host objects,
+// and the plain values. A handle holds a registry reference as a plain integer; dropping the
+// handle queues the reference, and the environment's maintenance tick releases it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "HostObject.h"
+#include "Lua.h"
+#include "LuaCall.h"
+
+namespace luabridge {
+
+class LuaEnv;
+struct LuaValue;
+
+// Any Lua value the host keeps: the base of the typed handles.
+class LuaRef {
+ public:
+  LuaRef() = default;
+  // Takes a new reference to the value at index.
+  LuaRef(lua_State* state, int index);
+  LuaRef(const LuaRef& other);
+  LuaRef& operator=(const LuaRef& other);
+  LuaRef(LuaRef&& other) noexcept;
+  LuaRef& operator=(LuaRef&& other) noexcept;
+  ~LuaRef();
+
+  explicit operator bool() const { return _ref != LUA_NOREF; }
+  void Push(lua_State* state) const { lua_rawgeti(state, LUA_REGISTRYINDEX, _ref); }
+  int Reference() const { return _ref; }
+
+ protected:
+  int _ref = LUA_NOREF;
+  std::shared_ptr<LuaHandleHost> _env;  // keeps the interpreter alive while any handle is held
+};
+
+class LuaFunction : public LuaRef {
+ public:
+  using LuaRef::LuaRef;
+
+  // Calls with the arguments and fixed result shapes; a Lua error comes back as LuaException.
+  // Inlined into the caller: a per-frame callback is this call and little else.
+  template <class... Args>
+  [[gnu::always_inline]] void Action(const Args&... args) const;
+  template <class Result, class... Args>
+  Result Invoke(const Args&... args) const;
+  // Every result, whatever their number.
+  std::vector<LuaValue> Call(const std::vector<LuaValue>& args) const;
+};
+
+class LuaTable : public LuaRef {
+ public:
+  LuaTable() = default;
+  LuaTable(lua_State* state, int index) : LuaRef(state, index), _identity(lua_topointer(state, index)) {}
+
+  // Equal for every handle of the same table.
+  std::size_t IdentityHash() const { return reinterpret_cast<std::uintptr_t>(_identity); }
+  friend bool operator==(const LuaTable& a, const LuaTable& b) { return a._identity == b._identity; }
+
+  // An ordinary field read, metamethods included.
+  LuaValue Get(std::string_view key) const;
+  // The field as a callable: none when the field is nil; an error when it cannot be called.
+  std::optional<LuaFunction> GetFunction(std::string_view key) const;
+  // An ordinary field write, metamethods included.
+  void Set(std::string_view key, const LuaValue& value) const;
+
+ private:
+  const void* _identity = nullptr;
+};
+
+struct LuaValue : std::variant<std::monostate, bool, std::int64_t, double, std::string, LuaTable, LuaFunction,
+                               HostObject, LuaRef> {
+  using variant::variant;
+  LuaValue(int value) : variant(std::int64_t{value}) {}
+  LuaValue(float value) : variant(double{value}) {}
+  LuaValue(const char* value) : variant(std::string(value)) {}
+
+  bool IsNil() const { return index() == 0; }
+  template <class T>
+  const T* TryGet() const {
+    return std::get_if<T>(static_cast<const variant*>(this));
+  }
+};
+
+}  // namespace luabridge
+
+#include "LuaStack.h"
+
+namespace luabridge {
+
+// Pushes the function and its arguments. Only a host object can fail to push (its class may be
+// unbound); then the stack is left as it was.
+template <class... Args>
+void PushCall(lua_State* state, int handler, const LuaFunction& function, const Args&... args) {
+  constexpr bool mayThrow = (!std::is_base_of_v<LuaRef, std::remove_cvref_t<Args>> || ...);
+  if constexpr (mayThrow) {
+    const int top = lua_gettop(state);
+    try {
+      function.Push(state);
+      (LuaStack<std::remove_cvref_t<Args>>::Push(state, args), ...);
+    } catch (...) {
+      lua_settop(state, top);
+      DropHandler(state, handler);
+      throw;
+    }
+  } else {
+    function.Push(state);
+    (LuaStack<std::remove_cvref_t<Args>>::Push(state, args), ...);
+  }
+}
+
+// The single result of a call, converted; a result of the wrong type is an error of the call.
+template <class Result>
+Result PopResult(lua_State* state, int handler) {
+  struct Pop {
+    lua_State* State;
+    int Handler;
+    ~Pop() {
+      lua_pop(State, 1);
+      DropHandler(State, Handler);
+    }
+  } pop{state, handler};
+  try {
+    return LuaStack<Result>::Get(state, -1);
+  } catch (const ArgError& error) {
+    const std::string expected = error.TypeMismatch ? std::string(error.Text) + " expected" : error.Text;
+    throw LuaException("bad result of a Lua function (" + expected + ", got " + luaL_typename(state, -1) + ")");
+  }
+}
+
+template <class... Args>
+[[gnu::always_inline]] inline void LuaFunction::Action(const Args&... args) const {
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
+  PushCall(state, handler, *this, args...);
+  FinishCall(state, handler, sizeof...(Args), 0);
+  DropHandler(state, handler);
+}
+
+template <class Result, class... Args>
+Result LuaFunction::Invoke(const Args&... args) const {
+  lua_State* state = _env->State();
+  const int handler = PrepareCall(*_env);
+  PushCall(state, handler, *this, args...);
+  FinishCall(state, handler, sizeof...(Args), 1);
+  return PopResult<Result>(state, handler);
+}
+
+}  // namespace luabridge

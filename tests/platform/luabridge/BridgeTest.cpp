@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/luabridge/LuaClass.h"
+#include "platform/luabridge/LuaEnv.h"
+#include "support/TestContent.h"
+
+namespace {
+
+using luabridge::LuaEnv;
+using luabridge::LuaException;
+using luabridge::LuaFunction;
+using luabridge::LuaTable;
+using luabridge::LuaValue;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Counter : public engine::Object {
+ public:
+  int Count = 0;
+  int Add(int amount) { return Count += amount; }
+  void Fail() { throw std::runtime_error("counter jammed"); }
+  static int Made;
+  static int GetMade() { return Made; }
+  static void SetMade(int made) { Made = made; }
+};
+int Counter::Made = 0;
+
+class LimitedCounter : public Counter {
+ public:
+  int Limit = 3;
+};
+
+// An environment with two bound classes and the engine running under it.
+class BridgeTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    StartEngine();
+    luabridge::ClassBinder<Counter>(*Env, "Counter")
+        .Method<&Counter::Add>("Add")
+        .Method<&Counter::Fail>("Fail")
+        .StaticProperty<&Counter::GetMade, &Counter::SetMade>("Made");
+    luabridge::ClassBinder<LimitedCounter>(*Env, "LimitedCounter", std::type_identity<Counter>{})
+        .Property<&LimitedCounter::Limit>("Limit");
+    luabridge::ClassBinder<engine::SceneObject>(*Env, "SceneObject")
+        .Property<&engine::SceneObject::Name>("name");
+  }
+  void TearDown() override { EXPECT_EQ(lua_gettop(Env->State()), 1) << "the Lua stack is unbalanced"; }
+
+  LuaValue Run(const std::string& chunk) {
+    auto results = Env->DoString(chunk, "test");
+    return results.empty() ? LuaValue{} : std::move(results.front());
+  }
+  // The message of the Lua error the chunk raises.
+  std::string ErrorOf(const std::string& chunk) {
+    try {
+      Env->DoString(chunk, "test");
+    } catch (const LuaException& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+  void SetGlobal(const std::string& name, const LuaValue& value) {
+    std::get<LuaTable>(Run("return _G")).Set(name, value);
+  }
+
+  std::shared_ptr<LuaEnv> Env = LuaEnv::Create();
+};
+
+TEST_F(BridgeTest, ChunksReturnTheirValues) {
+  const auto results = Env->DoString("return 1, 2.5, 'text', true, nil, {}", "values");
+  ASSERT_EQ(results.size(), 6u);
+  EXPECT_EQ(*results[0].TryGet<std::int64_t>(), 1);
+  EXPECT_EQ(*results[1].TryGet<double>(), 2.5);
+  EXPECT_EQ(*results[2].TryGet<std::string>(), "text");
+  EXPECT_TRUE(*results[3].TryGet<bool>());
+  EXPECT_TRUE(results[4].IsNil());
+  EXPECT_NE(results[5].TryGet<LuaTable>(), nullptr);
+}
+
+TEST_F(BridgeTest, LuaErrorsCarryTheMessageTheChunkNameAndATraceback) {
+  const std::string runtime = ErrorOf("local function explode() error('boom') end\nexplode()");
+  EXPECT_THAT(runtime, HasSubstr("[string \"test\"]:1: boom"));
+  EXPECT_THAT(runtime, HasSubstr("stack traceback:"));
+  EXPECT_THAT(runtime, HasSubstr("explode"));
+
+  try {
+    Env->DoString("return +", "broken");
+    FAIL();
+  } catch (const LuaException& error) {
+    EXPECT_THAT(error.Message(), HasSubstr("[string \"broken\"]:1:"));
+  }
+  EXPECT_THAT(ErrorOf("error({})"), testing::StartsWith("(error object is a table value)\nstack traceback:"));
+}
+
+TEST_F(BridgeTest, PrecompiledChunksAreRefused) {
+  const auto bytecode = *Run("return string.dump(function() return 1 end)").TryGet<std::string>();
+  EXPECT_THROW(Env->DoString(bytecode, "bytecode"), LuaException);
+  EXPECT_THAT(ErrorOf("return load(string.dump(function() end), 'x', 'b')"), "no error");  // Lua's own load is Lua's
+}
+
+TEST_F(BridgeTest, PrintWritesOneInformationLine) {
+  Run("print('score', 10, nil, true)");
+  EXPECT_THAT(Log.Lines(), ElementsAre("[info] score\t10\tnil\ttrue"));
+}
+
+TEST_F(BridgeTest, RequireConsultsHostLoadersWithTheNameByReference) {
+  std::vector<std::string> asked;
+  Env->AddLoader([&](std::string& name) -> std::optional<std::string> {
+    asked.push_back(name);
+    if (name == "absent") return std::nullopt;
+    if (name == "failing") throw std::runtime_error("no such asset");
+    name = "Scripts/" + name + ".lua";
+    return "local n = ... return { name = n, where = debug.getinfo(1, 'S').source }";
+  });
+  const auto module = std::get<LuaTable>(Run("return require('game.level')"));
+  EXPECT_EQ(*module.Get("where").TryGet<std::string>(), "@Scripts/game.level.lua");
+  Run("require('game.level')");
+  EXPECT_THAT(asked, ElementsAre("game.level")) << "require caches the module";
+
+  EXPECT_THAT(ErrorOf("require('absent')"), HasSubstr("module 'absent' not found"));
+  EXPECT_THAT(ErrorOf("require('failing')"), HasSubstr("no such asset"));
+}
+
+TEST_F(BridgeTest, ModuleErrorsNameTheResolvedPath) {
+  Env->AddLoader([](std::string& name) -> std::optional<std::string> {
+    name = "LuaFiles/" + name + ".lua";
+    return "\nerror('bad module')";
+  });
+  EXPECT_THAT(ErrorOf("require('ui.broken')"), HasSubstr("LuaFiles/ui.broken.lua:2: bad module"));
+}
+
+TEST_F(BridgeTest, TableHandlesReadCallAndWriteFields) {
+  const auto table = std::get<LuaTable>(Run(R"(
+    local t = { value = 1 }
+    function t.twice(x) return x * 2 end
+    return setmetatable(t, { __index = { inherited = function() return 'from base' end } }))"));
+  EXPECT_FALSE(table.GetFunction("missing"));
+  EXPECT_THROW(table.GetFunction("value"), LuaException);
+  EXPECT_EQ(table.GetFunction("twice")->Invoke<double>(21.0), 42.0);
+  EXPECT_EQ(table.GetFunction("inherited")->Invoke<std::string>(), "from base");
+
+  Counter counter;
+  auto& object = engine::SceneObject::Create("Hero");
+  table.Set("counter", luabridge::MakeHostObject(counter));
+  table.Set("object", luabridge::MakeHostObject(object));
+  table.Set("self", table);
+  SetGlobal("t", table);
+  EXPECT_EQ(*Run("return t.object.name").TryGet<std::string>(), "Hero");
+  EXPECT_TRUE(*Run("return t.self == t").TryGet<bool>());
+  EXPECT_EQ(*Run("return t.counter:Add(2)").TryGet<std::int64_t>(), 2);
+}
+
+TEST_F(BridgeTest, HandlesOfOneTableShareTheIdentityHash) {
+  const auto results = Env->DoString("local a, b = {}, {} return a, a, b", "tables");
+  const auto& first = std::get<LuaTable>(results[0]);
+  EXPECT_EQ(first.IdentityHash(), std::get<LuaTable>(results[1]).IdentityHash());
+  EXPECT_NE(first.IdentityHash(), std::get<LuaTable>(results[2]).IdentityHash());
+  EXPECT_EQ(LuaTable(first).IdentityHash(), first.IdentityHash());
+}
+
+TEST_F(BridgeTest, DroppedHandlesAreReleasedByTheTick) {
+  Run("probe = setmetatable({}, { __mode = 'v' })");
+  {
+    const auto table = std::get<LuaTable>(Run("probe.held = {} return probe.held"));
+    EXPECT_EQ(Env->QueuedReleases(), 0u);
+  }
+  EXPECT_EQ(Env->QueuedReleases(), 1u);
+  EXPECT_NE(Run("collectgarbage() return probe.held").TryGet<LuaTable>(), nullptr) << "held until the tick";
+  Env->Tick();
+  EXPECT_EQ(Env->QueuedReleases(), 0u);
+  EXPECT_TRUE(Run("collectgarbage() return probe.held").IsNil());
+}
+
+TEST_F(BridgeTest, FunctionsTakeAndReturnHostValues) {
+  const auto function = std::get<LuaFunction>(Run("return function(...) return select('#', ...), ... end"));
+  const auto results = function.Call({LuaValue(7), LuaValue{}, LuaValue("x")});
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(*results[0].TryGet<std::int64_t>(), 3);
+  EXPECT_TRUE(results[2].IsNil());
+  EXPECT_THROW(std::get<LuaFunction>(Run("return function() error('inside') end")).Action(), LuaException);
+  EXPECT_THAT(
+      [&] { std::get<LuaFunction>(Run("return function() return {} end")).Invoke<int>(); },
+      testing::ThrowsMessage<LuaException>(HasSubstr("number expected, got table")));
+}
+
+TEST_F(BridgeTest, AHostObjectIsTheSameLuaValueWhileItLives) {
+  Counter counter;
+  SetGlobal("a", luabridge::MakeHostObject(counter));
+  SetGlobal("b", luabridge::MakeHostObject(counter));
+  EXPECT_TRUE(*Run("return rawequal(a, b)").TryGet<bool>());
+  EXPECT_EQ(*Run("local keys = { [a] = 'found' } return keys[b]").TryGet<std::string>(), "found");
+  const auto back = Run("return a");
+  EXPECT_EQ(luabridge::HostObjectAs<Counter>(*Env, *back.TryGet<luabridge::HostObject>()), &counter);
+}
+
+TEST_F(BridgeTest, ADestroyedObjectRaisesALuaErrorAndIsForgottenByTheTick) {
+  auto& object = engine::SceneObject::Create("Doomed");
+  auto counter = std::make_unique<Counter>();
+  SetGlobal("object", luabridge::MakeHostObject(object));
+  SetGlobal("counter", luabridge::MakeHostObject(*counter));
+  engine::SceneObject::Destroy(object);
+  StepFrames(1);
+  counter.reset();
+
+  EXPECT_THAT(ErrorOf("return object.name"), HasSubstr("the object has been destroyed"));
+  EXPECT_THAT(ErrorOf("return counter:Add(1)"), HasSubstr("calling 'Add' on bad self (the object has been destroyed)"));
+  EXPECT_EQ(*Run("return tostring(object)").TryGet<std::string>(), "SceneObject (destroyed)");
+  Env->Tick();
+  Counter replacement;  // may take the freed address: it must get a fresh value
+  SetGlobal("replacement", luabridge::MakeHostObject(replacement));
+  EXPECT_FALSE(*Run("return rawequal(replacement, counter)").TryGet<bool>());
+  EXPECT_EQ(*Run("return replacement:Add(4)").TryGet<std::int64_t>(), 4);
+}
+
+TEST_F(BridgeTest, BoundFunctionsReportBadArgumentsInLuasWording) {
+  Counter counter;
+  auto& object = engine::SceneObject::Create("Plain");
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  SetGlobal("object", luabridge::MakeHostObject(object));
+  const struct {
+    const char* Chunk;
+    const char* Error;
+  } cases[] = {
+      {"counter:Add()", "bad argument #1 to 'Add' (number expected, got no value)"},
+      {"counter:Add('x')", "bad argument #1 to 'Add' (number expected, got string)"},
+      {"counter:Add(1.5)", "bad argument #1 to 'Add' (number has no integer representation)"},
+      {"counter:Add(2^40)", "bad argument #1 to 'Add' (integer out of range)"},
+      {"counter.Add(object, 1)", "bad argument #1 to 'Add' (Counter expected, got SceneObject)"},
+      {"counter:Fail()", "host error: counter jammed"},
+      {"object.name = 'x'", "SceneObject has no writable member 'name'"},
+      {"host.Counter.Unknown = 1", "Counter has no writable static member 'Unknown'"},
+  };
+  for (const auto& each : cases) EXPECT_THAT(ErrorOf(each.Chunk), HasSubstr(each.Error)) << each.Chunk;
+  EXPECT_EQ(counter.Count, 0);
+}
+
+TEST_F(BridgeTest, DerivedClassesInheritMethodsAndHaveTheirProperties) {
+  LimitedCounter counter;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  EXPECT_EQ(*Run("counter.Limit = 5 return counter:Add(counter.Limit)").TryGet<std::int64_t>(), 5);
+  EXPECT_EQ(counter.Limit, 5);
+  EXPECT_TRUE(Run("return counter.Missing").IsNil());
+  EXPECT_EQ(*Run("return getmetatable(counter)").TryGet<std::string>(), "LimitedCounter");
+}
+
+TEST_F(BridgeTest, StaticMembersAreReachedThroughTheNamespaceTable) {
+  Counter::Made = 2;
+  EXPECT_EQ(*Run("return host.Counter.Made").TryGet<std::int64_t>(), 2);
+  Run("host.Counter.Made = 9");
+  EXPECT_EQ(Counter::Made, 9);
+}
+
+}  // namespace
