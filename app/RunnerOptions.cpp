@@ -33,9 +33,15 @@ bool ParseScreen(const std::string& text, engine::ScreenInfo& screen) {
   }
 }
 
+std::optional<RunnerExit> CheckContent(const std::filesystem::path& content) {
+  std::error_code missing;
+  if (std::filesystem::is_directory(content / "Game", missing)) return std::nullopt;
+  return RunnerExit{2, "gamehost: no game content in \"" + content.string() + "\" (it needs a Game folder)"};
+}
+
 }  // namespace
 
-std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv) {
+std::variant<RunnerOptions, PackOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv) {
   RunnerOptions options;
   options.Content = GAMEHOST_SAMPLE_CONTENT;
   options.Data = DefaultDataFolder();
@@ -67,12 +73,21 @@ std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv
   auto* seedOption = app.add_option("--seed", seed, "seed of the shared random source");
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
 
+  PackOptions pack{GAMEHOST_SAMPLE_CONTENT};
+  auto* packCommand = app.add_subcommand("pack", "package the Lua sources into the resource store as text assets");
+  packCommand->add_option("--content", pack.Content, "the game's content folder")->capture_default_str();
+  app.require_subcommand(0, 1);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     return RunnerExit{0, app.help()};
   } catch (const CLI::ParseError& error) {
     return RunnerExit{2, std::string("gamehost: ") + error.what()};
+  }
+  if (*packCommand) {
+    if (auto exit = CheckContent(pack.Content)) return *exit;
+    return pack;
   }
   if (frames < 0) return RunnerExit{2, "gamehost: --frames: expected 0 or more, got " + std::to_string(frames)};
   if (!(options.Fps > 0 && options.Fps <= MaximumFps))
@@ -81,9 +96,7 @@ std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv
     return RunnerExit{2, "gamehost: --dpi: expected 0 or more"};
   if (!ParseScreen(screen, options.Screen))
     return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + screen + "\""};
-  std::error_code missing;
-  if (!std::filesystem::is_directory(options.Content / "Game", missing))
-    return RunnerExit{2, "gamehost: no game content in \"" + options.Content.string() + "\" (it needs a Game folder)"};
+  if (auto exit = CheckContent(options.Content)) return *exit;
   options.Platform = platforms.at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;

@@ -1,5 +1,5 @@
 #pragma once
-// The runner's command line.
+// The runner's command line: running the game, or its pack command.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,10 +22,16 @@ struct RunnerOptions {
   std::string AppVersion = "1.0";
 };
 
+// gamehost pack: packages the content's Lua sources into its resource store.
+struct PackOptions {
+  std::filesystem::path Content;
+};
+
 struct RunnerExit {
   int Status;
   std::string Message;  // one line for standard error, or none for --help
 };
 
-// The options, or how the runner must exit instead (bad options, a missing content folder).
-std::variant<RunnerOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv);
+// The options of the command asked for, or how the runner must exit instead (bad options, a
+// missing content folder).
+std::variant<RunnerOptions, PackOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv);

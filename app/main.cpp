@@ -1,5 +1,6 @@
 // gamehost: the engine's player. Loads the game's content, enters its first scene and steps
-// frames at a fixed rate of game time, as fast as the machine allows.
+// frames at a fixed rate of game time, as fast as the machine allows. `gamehost pack` packages the
+// game's Lua sources into its resource store, as the packaged game loads them.
 #include <cstdio>
 #include <exception>
 
@@ -7,6 +8,7 @@
 #include "core/HostTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "update/LuaSourcePacker.h"
 
 namespace {
 
@@ -45,6 +47,13 @@ int Run(const RunnerOptions& options) {
   return 0;
 }
 
+int Pack(const PackOptions& options) {
+  const auto packed = host::LuaSourcePacker::Pack(options.Content);
+  std::printf("packed %d Lua %s into %s\n", packed.FileCount, packed.FileCount == 1 ? "file" : "files",
+              packed.Folder.string().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +61,14 @@ int main(int argc, char** argv) {
   if (const auto* exit = std::get_if<RunnerExit>(&parsed)) {
     std::fprintf(exit->Status == 0 ? stdout : stderr, "%s\n", exit->Message.c_str());
     return exit->Status;
+  }
+  if (const auto* pack = std::get_if<PackOptions>(&parsed)) {
+    try {
+      return Pack(*pack);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "gamehost: %s\n", error.what());
+      return 1;
+    }
   }
   try {
     return Run(std::get<RunnerOptions>(parsed));

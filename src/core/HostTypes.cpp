@@ -8,6 +8,7 @@
 #include "lua/LuaSystem.h"
 #include "platform/engine/TypeRegistry.h"
 #include "update/HotUpdateSystem.h"
+#include "util/Rotate.h"
 
 namespace host {
 
@@ -19,6 +20,7 @@ void RegisterHostTypes() {
   Components::Register<LuaSystem>();
   Components::Register<LuaMono>();
   Components::Register<HaveEvents>();
+  Components::Register<Rotate>();
 
   using DataAssets = engine::TypeRegistry<engine::DataAsset>;
   DataAssets::Register<VersionToolData>();

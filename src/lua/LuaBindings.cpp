@@ -2,6 +2,7 @@
 
 #include "LuaMono.h"
 #include "LuaSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/PointerEvents.h"
 #include "platform/engine/SceneObject.h"
@@ -15,6 +16,15 @@ using luabridge::ClassBinder;
 template <class Base>
 constexpr std::type_identity<Base> DerivesFrom{};
 
+// The game clock, as Lua reads it.
+struct Time {
+  static double time() { return engine::Engine::Get().Time.Time; }
+  static float deltaTime() { return engine::Engine::Get().Time.DeltaTime; }
+  static std::int64_t frameCount() { return engine::Engine::Get().Time.FrameCount; }
+  static float timeScale() { return engine::Engine::Get().Time.TimeScale; }
+  static void SetTimeScale(float scale) { engine::Engine::Get().Time.TimeScale = scale; }
+};
+
 engine::SceneObject* OtherOf(engine::Collision2D& collision) { return collision.Other.Get(); }
 engine::SceneObject* PointerPressOf(engine::PointerEventData& eventData) { return eventData.PointerPress.Get(); }
 
@@ -27,6 +37,7 @@ void BindEngineTypes(luabridge::LuaEnv& env) {
       .Property<&SceneObject::ActiveInHierarchy>("activeInHierarchy")
       .Property<&SceneObject::GetTransform>("transform")
       .Method<&SceneObject::SetActive>("SetActive")
+      .Method<&SceneObject::FindChild>("FindChild")
       .StaticFunction<&SceneObject::Find>("Find");
   ClassBinder<engine::Transform>(env, "Transform")
       .Property<&engine::Transform::Owner>("gameObject")
@@ -38,6 +49,11 @@ void BindEngineTypes(luabridge::LuaEnv& env) {
       .Property<&engine::Component::GetTransform>("transform");
   ClassBinder<engine::Behaviour>(env, "Behaviour", DerivesFrom<engine::Component>)
       .Property<&engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled>("enabled");
+  ClassBinder<Time>(env, "Time")
+      .StaticProperty<&Time::time>("time")
+      .StaticProperty<&Time::deltaTime>("deltaTime")
+      .StaticProperty<&Time::frameCount>("frameCount")
+      .StaticProperty<&Time::timeScale, &Time::SetTimeScale>("timeScale");
   ClassBinder<engine::Collision2D>(env, "Collision2D").Property<&OtherOf>("gameObject");
   ClassBinder<engine::PointerEventData>(env, "PointerEventData")
       .Property<&engine::PointerEventData::PointerId>("pointerId")

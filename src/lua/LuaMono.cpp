@@ -33,6 +33,22 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
   fields.Read("Singleton", Singleton);
 }
 
+// The slots bound after Awake, in the order they are read from the class.
+const std::pair<luabridge::LuaFunction LuaMono::*, const char*> LuaMono::LaterSlots[] = {
+    {&LuaMono::_start, "Start"},
+    {&LuaMono::_onEnable, "OnEnable"},
+    {&LuaMono::_update, "Update"},
+    {&LuaMono::_fixedUpdate, "FixedUpdate"},
+    {&LuaMono::_onDestroy, "OnDestroy"},
+    {&LuaMono::_onCollisionEnter2D, "OnCollisionEnter2D"},
+    {&LuaMono::_onCollisionStay2D, "OnCollisionStay2D"},
+    {&LuaMono::_onCollisionExit2D, "OnCollisionExit2D"},
+    {&LuaMono::_onPointerClick, "OnPointerClick"},
+    {&LuaMono::_onPointerDown, "OnPointerDown"},
+    {&LuaMono::_onPointerUp, "OnPointerUp"},
+    {&LuaMono::_onPointerExit, "OnPointerExit"},
+};
+
 luabridge::LuaFunction LuaMono::Slot(const char* name) const {
   auto function = _luaClass.GetFunction(name);
   return function ? std::move(*function) : luabridge::LuaFunction();
@@ -69,18 +85,7 @@ void LuaMono::Awake() {
   _awake = Slot("Awake");
   Forward(_awake);
   // Read after Awake, so functions that Awake adds to the class are bound too.
-  _start = Slot("Start");
-  _onEnable = Slot("OnEnable");
-  _update = Slot("Update");
-  _fixedUpdate = Slot("FixedUpdate");
-  _onDestroy = Slot("OnDestroy");
-  _onCollisionEnter2D = Slot("OnCollisionEnter2D");
-  _onCollisionStay2D = Slot("OnCollisionStay2D");
-  _onCollisionExit2D = Slot("OnCollisionExit2D");
-  _onPointerClick = Slot("OnPointerClick");
-  _onPointerDown = Slot("OnPointerDown");
-  _onPointerUp = Slot("OnPointerUp");
-  _onPointerExit = Slot("OnPointerExit");
+  for (const auto& [slot, name] : LaterSlots) this->*slot = Slot(name);
 }
 
 void LuaMono::OnDestroy() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LuaArg.h"
@@ -64,6 +65,7 @@ class LuaMono : public engine::Behaviour, public engine::PointerHandler {
     if (slot) slot.Action(_tableIns, &record);
   }
   luabridge::LuaFunction Slot(const char* name) const;
+  static const std::pair<luabridge::LuaFunction LuaMono::*, const char*> LaterSlots[12];
 
   luabridge::LuaTable _luaClass;
   luabridge::LuaFunction _awake;

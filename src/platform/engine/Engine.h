@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "DeviceClock.h"
 #include "EngineLog.h"
+#include "Layers.h"
 #include "RandomSource.h"
 #include "Resources.h"
 #include "SceneObject.h"
@@ -70,6 +72,8 @@ class Engine {
   SceneManager Scenes;
   TaskScheduler Tasks;
   RandomSource Random;
+  DeviceClock Clock;
+  LayerTable Layers;
 
   // One frame: pending Starts, fixed steps, Update, task waits, end of frame, deferred destroys.
   void Step(float frameTime);

@@ -1,5 +1,6 @@
 #pragma once
 // The shared random source. Seeded, it repeats its draws exactly, which tests and replays use.
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -14,6 +15,12 @@ class RandomSource {
   int Range(int min, int max) {
     if (max <= min) return min;
     return std::uniform_int_distribution<int>(min, max - 1)(_generator);
+  }
+  // A float between min and max, both ends included.
+  float Range(float min, float max) {
+    constexpr std::uint32_t Steps = 1u << 24;  // as many as a float has significant bits
+    const auto step = std::uniform_int_distribution<std::uint32_t>(0, Steps)(_generator);
+    return std::lerp(min, max, static_cast<float>(step) / Steps);
   }
 
  private:

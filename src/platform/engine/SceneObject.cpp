@@ -1,6 +1,10 @@
 #include "SceneObject.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "Engine.h"
+#include "Layers.h"
 
 namespace engine {
 namespace {
@@ -91,6 +95,13 @@ SceneObject* SceneObject::FindChild(std::string_view nameOrPath) const {
   for (const auto& child : _children)
     if (child->_name == first) return rest.empty() ? child.get() : child->FindChild(rest);
   return nullptr;
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= LayerTable::Count)
+    throw std::out_of_range("\"" + _name + "\" cannot go on layer " + std::to_string(layer) + ": layers are 0 to " +
+                            std::to_string(LayerTable::Count - 1));
+  _layer = layer;
 }
 
 SceneObject& SceneObject::Root() {

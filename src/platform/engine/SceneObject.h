@@ -28,7 +28,8 @@ class SceneObject : public Object {
   const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   int Layer() const { return _layer; }
-  void SetLayer(int layer) { _layer = layer; }
+  // Raises std::out_of_range for a number outside the layer table's 0 to LayerTable::Count - 1.
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return _activeSelf; }
   bool ActiveInHierarchy() const { return _activeInHierarchy; }

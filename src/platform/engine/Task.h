@@ -14,7 +14,7 @@ namespace engine {
 struct TaskWait {
   enum class Kind { None, NextFrame, Seconds, EndOfFrame, Until };
   Kind What = Kind::None;
-  std::int64_t AfterFrame = 0;  // NextFrame: resume in a frame later than this one
+  std::int64_t AfterFrame = 0;  // NextFrame, Seconds: resume in a frame later than this one
   double Until = 0;             // Seconds: resume once the game clock reaches this
   std::function<bool()> Predicate;
 };
@@ -71,12 +71,13 @@ struct NextFrame : TaskAwaiter {
 };
 
 // The constructors keep the documented WaitSeconds{0.5f} form: as aggregates with a base, the
-// value would initialize the base.
+// value would initialize the base. Like NextFrame, a timed wait always yields at least one frame,
+// also when it is awaited inside a frame that the wait would already be over in.
 struct WaitSeconds : TaskAwaiter {
   explicit WaitSeconds(float seconds) : Seconds(seconds) {}
   float Seconds;
   void await_suspend(Task::Handle handle) const {
-    handle.promise().Wait = {TaskWait::Kind::Seconds, 0, detail::CurrentTime() + Seconds, {}};
+    handle.promise().Wait = {TaskWait::Kind::Seconds, detail::CurrentFrame(), detail::CurrentTime() + Seconds, {}};
   }
 };
 

@@ -66,7 +66,7 @@ bool TaskScheduler::WaitIsOver(Running& running, std::int64_t frame, double time
   const TaskWait& wait = running.Body.Get().promise().Wait;
   switch (wait.What) {
     case TaskWait::Kind::NextFrame: return frame > wait.AfterFrame;
-    case TaskWait::Kind::Seconds: return time >= wait.Until;
+    case TaskWait::Kind::Seconds: return frame > wait.AfterFrame && time >= wait.Until;
     case TaskWait::Kind::Until: break;
     case TaskWait::Kind::None:
     case TaskWait::Kind::EndOfFrame: return false;

@@ -39,6 +39,13 @@ class RectTransform : public Transform {
   Vector2 Pivot{0.5f, 0.5f};
   Vector2 SizeDelta{100, 100};
   Vector2 AnchoredPosition{0, 0};
+
+  // The anchored position with the local depth as its z.
+  Vector3 AnchoredPosition3D() const { return {AnchoredPosition.X, AnchoredPosition.Y, LocalPosition.Z}; }
+  void SetAnchoredPosition3D(const Vector3& position) {
+    AnchoredPosition = {position.X, position.Y};
+    LocalPosition.Z = position.Z;
+  }
 };
 
 }  // namespace engine

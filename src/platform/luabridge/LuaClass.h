@@ -182,14 +182,16 @@ struct FieldPointer<V C::*> : std::bool_constant<!std::is_function_v<V>> {
   using Value = V;
 };
 
-template <BindableClass T>
+// Binds a class. A class of objects must be bindable; a class with static members only may be
+// any type, which then only names it.
+template <class T>
 class ClassBinder {
  public:
   ClassBinder(LuaEnv& env, std::string name) : _state(env.State()), _registry(env.Classes()) {
     _info = &_registry.Add(_state, typeid(T), std::move(name), nullptr);
   }
   // The base must be bound, completely, before the class that derives from it.
-  template <BindableClass Base>
+  template <class Base>
   ClassBinder(LuaEnv& env, std::string name, std::type_identity<Base>) : _state(env.State()), _registry(env.Classes()) {
     static_assert(std::is_base_of_v<Base, T>);
     _info = &_registry.Add(_state, typeid(T), std::move(name), &_registry.Get(typeid(Base)));
@@ -197,13 +199,14 @@ class ClassBinder {
 
   template <auto Fn>
   ClassBinder& Method(const char* name) {
-    static_assert(std::is_base_of_v<typename Signature<decltype(Fn)>::Self, T>);
+    static_assert(BindableClass<T> && std::is_base_of_v<typename Signature<decltype(Fn)>::Self, T>);
     AddBound(_info->Methods, name, &MethodEntry<Fn>);
     return *this;
   }
 
   template <auto Getter>
   ClassBinder& Property(const char* name) {
+    static_assert(BindableClass<T>);
     if constexpr (FieldPointer<decltype(Getter)>::value) {
       using F = FieldPointer<decltype(Getter)>;
       using Access = FieldAccess<typename F::Class, typename F::Value, Getter>;

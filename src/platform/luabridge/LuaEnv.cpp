@@ -70,6 +70,17 @@ int HostSearcher(lua_State* state) {
   return outcome < 0 ? lua_error(state) : outcome;
 }
 
+// Precompiled chunks can crash the interpreter, so scripts too load source text only: the
+// loaders keep their signatures and results, with the mode fixed to text.
+constexpr const char* TextOnlyLoaders = R"(
+local load, loadfile = load, loadfile
+_G.load = function(chunk, name, mode, ...) return load(chunk, name, "t", ...) end
+_G.loadfile = function(filename, mode, ...) return loadfile(filename, "t", ...) end
+_G.dofile = function(filename)
+  local chunk = assert(loadfile(filename, "t"))
+  return chunk()
+end)";
+
 }  // namespace
 
 int MessageHandler(lua_State* state) {
@@ -103,6 +114,7 @@ LuaEnv::LuaEnv() {
   lua_newtable(_state);
   lua_setglobal(_state, "host");
   ReplacePrint();
+  if (luaL_dostring(_state, TextOnlyLoaders) != LUA_OK) throw std::logic_error(lua_tostring(_state, -1));
   _classes = std::make_unique<ClassRegistry>(_state);
   lua_settop(_state, 0);
   // Top-level calls find their traceback handler here and push none.

@@ -166,6 +166,16 @@ const TimedWait TimedWaits[] = {
 INSTANTIATE_TEST_SUITE_P(Clock, TimedWaitTest, testing::ValuesIn(TimedWaits),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(TaskTest, AZeroWaitAwaitedInsideAFrameResumesInTheNextFrame) {
+  Probe& host = Host();
+  host.After["Update"] = [](Probe& self) {
+    self.After.erase("Update");
+    self.StartTask(WaitThenNote(0));
+  };
+  StepFrames(2);
+  EXPECT_THAT(TaskNotes(), ElementsAre("waited@2"));
+}
+
 TEST_F(TaskTest, WaitUntilResumesInTheFirstFrameItsConditionHolds) {
   Probe& host = Host();
   bool flag = false;

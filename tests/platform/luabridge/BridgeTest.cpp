@@ -98,7 +98,11 @@ TEST_F(BridgeTest, LuaErrorsCarryTheMessageTheChunkNameAndATraceback) {
 TEST_F(BridgeTest, PrecompiledChunksAreRefused) {
   const auto bytecode = *Run("return string.dump(function() return 1 end)").TryGet<std::string>();
   EXPECT_THROW(Env->DoString(bytecode, "bytecode"), LuaException);
-  EXPECT_THAT(ErrorOf("return load(string.dump(function() end), 'x', 'b')"), "no error");  // Lua's own load is Lua's
+  const auto fromScript = Env->DoString("return load(string.dump(function() end), 'dumped', 'b')", "script");
+  EXPECT_TRUE(fromScript[0].IsNil());
+  EXPECT_THAT(*fromScript[1].TryGet<std::string>(), HasSubstr("attempt to load a binary chunk"));
+  EXPECT_EQ(*Run("return load('return ...', 'text')(7)").TryGet<std::int64_t>(), 7);
+  EXPECT_EQ(*Run("return load('return x', 'env', 't', { x = 8 })()").TryGet<std::int64_t>(), 8);
 }
 
 TEST_F(BridgeTest, PrintWritesOneInformationLine) {

@@ -1,0 +1,28 @@
+-- The hero walks to the coin authored as its target and picks it up.
+local Coin = require("game.Coin")
+local Wallet = require("game.Wallet")
+
+local Hero = {}
+Hero.__index = Hero
+
+local DistanceToCoin = 5
+
+function Hero.new(speed, target, lucky)
+  return setmetatable({ speed = speed, target = target, lucky = lucky, walked = 0 }, Hero)
+end
+
+function Hero:Start()
+  print("hero: walking at " .. self.speed .. " towards " .. self.target.name .. (self.lucky and ", feeling lucky" or ""))
+end
+
+function Hero:Update()
+  self.walked = self.walked + self.speed * host.Time.deltaTime
+  local coin = host.LuaSystem.GetLua(self.target, Coin)
+  if self.walked >= DistanceToCoin and not coin.taken then
+    coin.taken = true
+    Wallet.coins = Wallet.coins + coin.value
+    print("hero: picked up the " .. coin.kind .. " coin")
+  end
+end
+
+return Hero

@@ -1,0 +1,85 @@
+#include "NumberText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+// Every double has at most 1074 binary places after the point, so this many decimals write it
+// exactly and leave the rounding to us.
+constexpr int ExactDecimals = 1074;
+
+std::string ExactDigits(double magnitude) {
+  std::string digits(ExactDecimals + 400, '\0');
+  const auto written =
+      std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::fixed, ExactDecimals);
+  digits.resize(static_cast<std::size_t>(written.ptr - digits.data()));
+  return digits;
+}
+
+// Adds one unit in the last place of a digit text such as "129.99", carrying through the point.
+void Increment(std::string& digits) {
+  for (auto place = digits.rbegin(); place != digits.rend(); ++place) {
+    if (*place == '.') continue;
+    if (*place != '9') {
+      ++*place;
+      return;
+    }
+    *place = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+std::string Format(double value, int decimals, bool grouped) {
+  if (decimals < 0) throw std::invalid_argument("A number cannot have a negative count of decimals");
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+
+  std::string digits = ExactDigits(std::fabs(value));
+  const std::size_t point = digits.find('.');
+  const std::size_t end = point + 1 + static_cast<std::size_t>(decimals);
+  const bool roundsUp = end < digits.size() && digits[end] >= '5';
+  if (end <= digits.size())
+    digits.resize(decimals == 0 ? point : end);
+  else
+    digits.append(end - digits.size(), '0');
+  if (roundsUp) Increment(digits);
+
+  if (grouped) {
+    const std::size_t whole = std::min(digits.find('.'), digits.size());
+    for (std::size_t at = whole; at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  }
+  return value < 0 ? "-" + digits : digits;
+}
+
+}  // namespace
+
+std::string NumberText::Fixed(double value, int decimals) { return Format(value, decimals, false); }
+
+std::string NumberText::Grouped(double value, int decimals) { return Format(value, decimals, true); }
+
+double NumberText::Parse(std::string_view text) {
+  const auto notNumber = [text] { return std::invalid_argument("\"" + std::string(text) + "\" is not a number"); };
+  std::string_view rest = text;
+  const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
+  while (!rest.empty() && isSpace(rest.back())) rest.remove_suffix(1);
+  bool negative = false;
+  if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+  // from_chars also reads "inf" and "nan", which are not decimal numbers.
+  if (rest.empty() || !((rest.front() >= '0' && rest.front() <= '9') || rest.front() == '.')) throw notNumber();
+  double value = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (error == std::errc::result_out_of_range)
+    throw std::out_of_range("\"" + std::string(text) + "\" is beyond the range of a number");
+  if (error != std::errc() || end != rest.data() + rest.size()) throw notNumber();
+  return negative ? -value : value;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Number text in the device's number locale. The headless device always reports the invariant
+// locale: "." before the decimals and "," between groups of three digits. The process's C locale
+// never reaches this code. It knows no other culture, no scientific or currency notation, and
+// parses no group separators.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class NumberText {
+ public:
+  // Exactly `decimals` digits after the point, rounded half away from zero on the exact binary
+  // value; a leading "-" for values below zero; "NaN", "Infinity" and "-Infinity" otherwise.
+  static std::string Fixed(double value, int decimals);
+  // As Fixed, with the whole part grouped in threes.
+  static std::string Grouped(double value, int decimals);
+  // A decimal number with an optional sign, point and exponent, surrounded by optional spaces.
+  // Raises std::invalid_argument for any other text, std::out_of_range beyond the double range.
+  static double Parse(std::string_view text);
+};
+
+}  // namespace engine
