@@ -179,7 +179,7 @@ void BM_RawCFunctionFromLua(benchmark::State& state) {
 }
 
 // Medians of repeated runs: the ratios compare like with like on a busy machine.
-constexpr int Repetitions = 5;
+constexpr int Repetitions = 9;
 BENCHMARK(BM_LuaMonoUpdate)->Arg(10000)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawCApiUpdate)->Arg(10000)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LuaMonoEmptySlot)->Arg(10000)->Repetitions(Repetitions)->ReportAggregatesOnly(true);

@@ -86,10 +86,12 @@ void LuaMono::Awake() {
   Forward(_awake);
   // Read after Awake, so functions that Awake adds to the class are bound too.
   for (const auto& [slot, name] : LaterSlots) this->*slot = Slot(name);
+  _updateCall = luabridge::RefCall::Of(_update, _tableIns);
 }
 
 void LuaMono::OnDestroy() {
   const auto releaseHandles = [this] {
+    _updateCall = {};
     _luaClass = {};
     _tableIns = {};
   };

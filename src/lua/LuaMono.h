@@ -17,14 +17,12 @@
 
 namespace host {
 
-class LuaMono : public engine::Behaviour, public engine::PointerHandler {
+class LuaMono : public engine::Behaviour {
   ENGINE_TYPE_NAME(LuaMono)
 
-  // The per-frame path reads these: they come first, next to the engine's flags, so a frame over
-  // many components touches as few cache lines as it can.
-  luabridge::LuaFunction _update;
-  luabridge::LuaTable _tableIns;
-  luabridge::LuaFunction _fixedUpdate;
+  // The references of _update and _tableIns, right after the engine's flags: a frame over many
+  // components reads as few cache lines of each as it can.
+  luabridge::RefCall _updateCall;
 
  public:
   // Read by the creation hook only: later writes have no effect.
@@ -49,7 +47,9 @@ class LuaMono : public engine::Behaviour, public engine::PointerHandler {
   void Awake() override;
   void Start() override { Forward(_start); }
   void OnEnable() override { Forward(_onEnable); }
-  void Update() override { Forward(_update); }
+  void Update() override {
+    if (_updateCall) _updateCall();
+  }
   void FixedUpdate() override { Forward(_fixedUpdate); }
   void OnDestroy() override;
   void OnCollisionEnter2D(engine::Collision2D& collision) override { Forward(_onCollisionEnter2D, collision); }
@@ -68,9 +68,12 @@ class LuaMono : public engine::Behaviour, public engine::PointerHandler {
   static const std::pair<luabridge::LuaFunction LuaMono::*, const char*> LaterSlots[12];
 
   luabridge::LuaTable _luaClass;
+  luabridge::LuaTable _tableIns;
   luabridge::LuaFunction _awake;
   luabridge::LuaFunction _start;
   luabridge::LuaFunction _onEnable;
+  luabridge::LuaFunction _update;
+  luabridge::LuaFunction _fixedUpdate;
   luabridge::LuaFunction _onDestroy;
   luabridge::LuaFunction _onCollisionEnter2D;
   luabridge::LuaFunction _onCollisionStay2D;

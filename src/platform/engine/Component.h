@@ -4,7 +4,7 @@
 // object is first activated; OnEnable/OnDisable whenever it becomes active-and-enabled or stops
 // being so; Start once, before its first FixedUpdate or Update; Update every frame;
 // FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed. The 2D
-// contact hooks run whenever a contact of its object is reported.
+// contact and pointer hooks run whenever a contact or a pointer event of its object is reported.
 #include <string_view>
 
 #include "Object.h"
@@ -14,6 +14,7 @@ namespace engine {
 
 class Collision2D;
 class FieldReader;
+class PointerEventData;
 class SceneObject;
 class Transform;
 
@@ -62,6 +63,13 @@ class Behaviour : public Component {
   virtual void OnCollisionEnter2D(Collision2D&) {}
   virtual void OnCollisionStay2D(Collision2D&) {}
   virtual void OnCollisionExit2D(Collision2D&) {}
+
+ public:
+  // Public, as scripts may forward an event exactly as the pointer would.
+  virtual void OnPointerClick(PointerEventData&) {}
+  virtual void OnPointerDown(PointerEventData&) {}
+  virtual void OnPointerUp(PointerEventData&) {}
+  virtual void OnPointerExit(PointerEventData&) {}
 
  private:
   friend class SceneObject;

@@ -98,11 +98,10 @@ void Engine::Walk(const WalkList& list) {
   for (std::size_t i = 0; i < count; ++i) {
     // Behaviours lie scattered in memory: fetching the next ones' first lines ahead of time hides
     // most of the wait for them, which is otherwise the largest cost of a walk over many.
-    if (i + PrefetchDistance < count) {
-      const auto* ahead = reinterpret_cast<const char*>(list.Items[i + PrefetchDistance]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-    }
+    // (A hole prefetches nothing harmful: a prefetch never faults.)
+    const auto ahead = reinterpret_cast<std::uintptr_t>(list.Items[std::min(i + PrefetchDistance, count - 1)]);
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
     Behaviour* behaviour = list.Items[i];
     if (!behaviour || !behaviour->_started || !behaviour->_live) continue;
     // The per-frame path: the frame already counts as a callback, so no depth is kept per call.

@@ -16,21 +16,11 @@ class PointerEventData : public Object {
   Ref<SceneObject> PointerPress;  // the object the pointer went down on
 };
 
-// Implemented by components that answer pointer events.
-class PointerHandler {
- public:
-  virtual ~PointerHandler() = default;
-  virtual void OnPointerClick(PointerEventData& eventData) = 0;
-  virtual void OnPointerDown(PointerEventData& eventData) = 0;
-  virtual void OnPointerUp(PointerEventData& eventData) = 0;
-  virtual void OnPointerExit(PointerEventData& eventData) = 0;
-};
-
 enum class PointerEventKind { Click, Down, Up, Exit };
 
 class PointerEvents {
  public:
-  // Tells every active and enabled component of the object that handles pointer events.
+  // Tells every active and enabled behaviour of the object, in component order.
   static void Send(SceneObject& target, PointerEventKind kind, PointerEventData& eventData);
 };
 

@@ -36,6 +36,7 @@ class LuaRef {
   explicit operator bool() const { return _ref != LUA_NOREF; }
   void Push(lua_State* state) const { lua_rawgeti(state, LUA_REGISTRYINDEX, _ref); }
   int Reference() const { return _ref; }
+  LuaHandleHost* Host() const { return _env.get(); }
 
  protected:
   int _ref = LUA_NOREF;
@@ -74,6 +75,27 @@ class LuaTable : public LuaRef {
 
  private:
   const void* _identity = nullptr;
+};
+
+// One function called with one table, by their references alone: a copy of two handles'
+// references for a caller that keeps them beside its hottest data. It is valid while the handles
+// that own the references live.
+struct RefCall {
+  LuaHandleHost* Host = nullptr;
+  int Function = LUA_NOREF;
+  int Argument = LUA_NOREF;
+
+  static RefCall Of(const LuaFunction& function, const LuaTable& argument);
+  explicit operator bool() const { return Function != LUA_NOREF; }
+  // A Lua error comes back as LuaException.
+  void operator()() const {
+    lua_State* state = Host->State();
+    const int handler = PrepareCall(*Host);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, Function);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, Argument);
+    FinishCall(state, handler, 1, 0);
+    DropHandler(state, handler);
+  }
 };
 
 struct LuaValue : std::variant<std::monostate, bool, std::int64_t, double, std::string, LuaTable, LuaFunction,
