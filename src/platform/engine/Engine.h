@@ -145,4 +145,17 @@ void InvokeHook(Call&& call) {
   --depth;
 }
 
+// Calls a hook on every active and enabled behaviour of the object, in component order. A hook
+// may add or remove components: the ones present at the call are visited, each while it lives.
+template <class Hook>
+void InvokeOnBehaviours(SceneObject& object, Hook&& hook) {
+  std::vector<Ref<Behaviour>> listeners;
+  for (const auto& component : object.Components())
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) listeners.emplace_back(behaviour);
+  for (const auto& listener : listeners) {
+    Behaviour* behaviour = listener.Get();
+    if (behaviour && behaviour->IsActiveAndEnabled()) InvokeHook([&] { hook(*behaviour); });
+  }
+}
+
 }  // namespace engine

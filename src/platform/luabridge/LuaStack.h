@@ -90,33 +90,26 @@ struct LuaStack<char[N]> {
   static void Push(lua_State* state, const char* value) { lua_pushstring(state, value); }
 };
 
-template <>
-struct LuaStack<LuaTable> {
-  static void Push(lua_State* state, const LuaTable& table) {
-    if (table)
-      table.Push(state);
+// A handle: an empty one pushes nil; only a value of the handle's Lua type converts.
+template <class Handle, int Type>
+struct HandleStack {
+  static void Push(lua_State* state, const Handle& handle) {
+    if (handle)
+      handle.Push(state);
     else
       lua_pushnil(state);
   }
-  static LuaTable Get(lua_State* state, int index) {
-    if (lua_type(state, index) != LUA_TTABLE) throw ArgError{index, "table"};
-    return LuaTable(state, index);
+  static Handle Get(lua_State* state, int index) {
+    if (lua_type(state, index) != Type) throw ArgError{index, lua_typename(state, Type)};
+    return Handle(state, index);
   }
 };
 
 template <>
-struct LuaStack<LuaFunction> {
-  static void Push(lua_State* state, const LuaFunction& function) {
-    if (function)
-      function.Push(state);
-    else
-      lua_pushnil(state);
-  }
-  static LuaFunction Get(lua_State* state, int index) {
-    if (lua_type(state, index) != LUA_TFUNCTION) throw ArgError{index, "function"};
-    return LuaFunction(state, index);
-  }
-};
+struct LuaStack<LuaTable> : HandleStack<LuaTable, LUA_TTABLE> {};
+
+template <>
+struct LuaStack<LuaFunction> : HandleStack<LuaFunction, LUA_TFUNCTION> {};
 
 template <>
 struct LuaStack<LuaValue> {
