@@ -69,9 +69,8 @@ class LuaScene {
 };
 
 void PerComponent(benchmark::State& state) {
-  state.counters["per_component"] =
-      benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+  state.counters["per_component"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The counting scene is built once and shared, so that both sides call the same instances.
@@ -141,8 +140,8 @@ void RunCallingLoop(benchmark::State& state, lua_State* L) {
     lua_call(L, 1, 0);
   }
   lua_pop(L, 2);
-  state.counters["per_call"] = benchmark::Counter(CallsPerLoop, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+  state.counters["per_call"] =
+      benchmark::Counter(CallsPerLoop, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_HostCallFromLua(benchmark::State& state) {

@@ -26,9 +26,9 @@ class LuaMono : public engine::Behaviour {
 
  public:
   // Read by the creation hook only: later writes have no effect.
-  std::optional<std::string> FilePath;                  // module path; "root" when absent
-  std::shared_ptr<std::vector<LuaArg>> Args;            // none when absent
-  bool Singleton = false;                               // also store the instance as the class's "ins"
+  std::optional<std::string> FilePath;        // module path; "root" when absent
+  std::shared_ptr<std::vector<LuaArg>> Args;  // none when absent
+  bool Singleton = false;                     // also store the instance as the class's "ins"
 
   const luabridge::LuaTable& LuaClass() const { return _luaClass; }
   const luabridge::LuaTable& TableIns() const { return _tableIns; }

@@ -61,8 +61,8 @@ float ParseFloat(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (EqualsIgnoringCase(text, "Infinity")) return negative ? -std::numeric_limits<float>::infinity()
-                                                            : std::numeric_limits<float>::infinity();
+  if (EqualsIgnoringCase(text, "Infinity"))
+    return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
   if (EqualsIgnoringCase(text, "NaN")) return std::numeric_limits<float>::quiet_NaN();
   const std::size_t integralEnd = std::min(text.find_first_of(".eE"), text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -94,8 +94,7 @@ int ParseInt(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    FailFormat();
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) FailFormat();
   std::int64_t magnitude = 0;
   for (const char c : text) {
     magnitude = magnitude * 10 + (c - '0');
@@ -160,8 +159,8 @@ std::optional<std::string> LuaSystem::CustomLoader(std::string& moduleName) {
   }
   // The native debugger's module is left to the interpreter's own searchers.
   if (moduleName == "emmy_core") return std::nullopt;
-  const std::string path = engine::Engine::Get().Application.DataPath.string() + "/Game/LuaFiles/" +
-                           Replace(moduleName, '.', '/') + ".lua";
+  const std::string path =
+      engine::Engine::Get().Application.DataPath.string() + "/Game/LuaFiles/" + Replace(moduleName, '.', '/') + ".lua";
   moduleName = path;
   return ReadWholeFile(path);
 }
@@ -195,7 +194,8 @@ namespace {
 
 luabridge::LuaFunction EntryFunction(const luabridge::LuaTable& table, const char* tableName, const char* field) {
   auto function = table.GetFunction(field);
-  if (!function) throw std::runtime_error(std::string("The Lua table '") + tableName + "' has no function '" + field + "'");
+  if (!function)
+    throw std::runtime_error(std::string("The Lua table '") + tableName + "' has no function '" + field + "'");
   return std::move(*function);
 }
 
@@ -231,7 +231,8 @@ std::vector<luabridge::LuaValue> LuaSystem::GetAllChange(const ArgList& args, co
   if (!args) throw std::invalid_argument("The argument list is none");
   auto& cache = VerifyArgsDic();
   if (const auto cached = cache.find(className); cached != cache.end()) {
-    if (!VerifyArgsRight(*cached->second, *args)) throw std::runtime_error("LuaTable " + className + " 's ctor args disunion.");
+    if (!VerifyArgsRight(*cached->second, *args))
+      throw std::runtime_error("LuaTable " + className + " 's ctor args disunion.");
   } else {
     cache.emplace(className, args);
   }
@@ -239,30 +240,18 @@ std::vector<luabridge::LuaValue> LuaSystem::GetAllChange(const ArgList& args, co
   values.reserve(args->size());
   for (const LuaArg& arg : *args) {
     switch (arg.ArgType) {
-      case ArgTypes::Float:
-        values.emplace_back(ChangeFloat(arg.ArgValue));
-        break;
-      case ArgTypes::Int:
-        values.emplace_back(ChangeInt(arg.ArgValue));
-        break;
-      case ArgTypes::Boolean:
-        values.emplace_back(std::in_place_type<bool>, ChangeBoolean(arg.ArgValue));
-        break;
-      case ArgTypes::String:
-        values.emplace_back(ChangeString(arg.ArgValue));
-        break;
+      case ArgTypes::Float: values.emplace_back(ChangeFloat(arg.ArgValue)); break;
+      case ArgTypes::Int: values.emplace_back(ChangeInt(arg.ArgValue)); break;
+      case ArgTypes::Boolean: values.emplace_back(std::in_place_type<bool>, ChangeBoolean(arg.ArgValue)); break;
+      case ArgTypes::String: values.emplace_back(ChangeString(arg.ArgValue)); break;
       case ArgTypes::SceneObject:
         if (auto* object = ChangeSceneObject(arg.ArgValue))
           values.emplace_back(luabridge::MakeHostObject(*object));
         else
           values.emplace_back();
         break;
-      case ArgTypes::LuaTable:
-        values.emplace_back(ChangeTable(arg.ArgValue));
-        break;
-      case ArgTypes::LuaFunction:
-        values.emplace_back(ChangeFunction(arg.ArgValue));
-        break;
+      case ArgTypes::LuaTable: values.emplace_back(ChangeTable(arg.ArgValue)); break;
+      case ArgTypes::LuaFunction: values.emplace_back(ChangeFunction(arg.ArgValue)); break;
       default:
         throw std::out_of_range("Specified argument was out of the range of valid values. (Parameter 'ArgType')");
     }

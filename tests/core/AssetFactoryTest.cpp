@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/LogSwitch.h"
 #include "core/BundleAssetFactory.h"
 #include "core/DataAssets.h"
 #include "core/Factorys.h"
 #include "core/HostTypes.h"
 #include "core/ResourceAssetFactory.h"
 #include "core/ResourceAssetProxyFactory.h"
+#include "support/LogSwitch.h"
 #include "support/TestContent.h"
 
 namespace engine {

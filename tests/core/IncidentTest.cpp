@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/LogSwitch.h"
 #include "core/Events.h"
 #include "core/Incident.h"
 #include "platform/engine/EngineLog.h"
+#include "support/LogSwitch.h"
 
 namespace {
 

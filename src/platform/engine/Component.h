@@ -80,7 +80,7 @@ class Behaviour : public Component {
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
-  bool _live = false;  // OnEnable has run and OnDisable has not since
+  bool _live = false;    // OnEnable has run and OnDisable has not since
   int _updateSlot = -1;  // places in the engine's walk lists
   int _fixedUpdateSlot = -1;
 };

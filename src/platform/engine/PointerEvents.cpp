@@ -5,7 +5,7 @@
 namespace engine {
 
 void PointerEvents::Send(SceneObject& target, PointerEventKind kind, PointerEventData& eventData) {
-  void (Behaviour::*hook)(PointerEventData&) = kind == PointerEventKind::Click ? &Behaviour::OnPointerClick
+  void (Behaviour::*hook)(PointerEventData&) = kind == PointerEventKind::Click  ? &Behaviour::OnPointerClick
                                                : kind == PointerEventKind::Down ? &Behaviour::OnPointerDown
                                                : kind == PointerEventKind::Up   ? &Behaviour::OnPointerUp
                                                                                 : &Behaviour::OnPointerExit;

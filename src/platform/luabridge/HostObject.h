@@ -17,9 +17,9 @@ namespace luabridge {
 // A host object as Lua sees it: the object, the type it is bound as and the token that tells
 // whether it still exists.
 struct HostObject {
-  void* Root = nullptr;                          // the object as its hierarchy's root type
-  const std::type_info* DynamicType = nullptr;   // the most derived type, bound or not
-  const std::type_info* StaticType = nullptr;    // the type known where it was handed over
+  void* Root = nullptr;                         // the object as its hierarchy's root type
+  const std::type_info* DynamicType = nullptr;  // the most derived type, bound or not
+  const std::type_info* StaticType = nullptr;   // the type known where it was handed over
   std::weak_ptr<const bool> Life;
 
   bool Alive() const { return Root && !Life.expired(); }

@@ -163,9 +163,8 @@ int MethodEntry(lua_State* state) {
 template <auto Fn>
 int FunctionEntry(lua_State* state) {
   using S = Signature<decltype(Fn)>;
-  return Guarded(state, [state] {
-    return CallWith<Fn>(state, 1, typename S::Args{}, std::make_index_sequence<S::Args::Size>{});
-  });
+  return Guarded(
+      state, [state] { return CallWith<Fn>(state, 1, typename S::Args{}, std::make_index_sequence<S::Args::Size>{}); });
 }
 
 // A data member read or written as a property.

@@ -114,10 +114,8 @@ void LuaTable::Set(std::string_view key, const LuaValue& value) const {
 LuaValue ToLuaValue(lua_State* state, int index) {
   switch (lua_type(state, index)) {
     case LUA_TNIL:
-    case LUA_TNONE:
-      return {};
-    case LUA_TBOOLEAN:
-      return LuaValue(std::in_place_type<bool>, lua_toboolean(state, index) != 0);
+    case LUA_TNONE: return {};
+    case LUA_TBOOLEAN: return LuaValue(std::in_place_type<bool>, lua_toboolean(state, index) != 0);
     case LUA_TNUMBER:
       if (lua_isinteger(state, index)) return LuaValue(std::in_place_type<std::int64_t>, lua_tointeger(state, index));
       return LuaValue(std::in_place_type<double>, lua_tonumber(state, index));
@@ -126,15 +124,12 @@ LuaValue ToLuaValue(lua_State* state, int index) {
       const char* text = lua_tolstring(state, index, &length);
       return LuaValue(std::in_place_type<std::string>, text, length);
     }
-    case LUA_TTABLE:
-      return LuaTable(state, index);
-    case LUA_TFUNCTION:
-      return LuaFunction(state, index);
+    case LUA_TTABLE: return LuaTable(state, index);
+    case LUA_TFUNCTION: return LuaFunction(state, index);
     case LUA_TUSERDATA:
       if (auto object = AsHostObject(state, index)) return *object;
       [[fallthrough]];
-    default:
-      return LuaRef(state, index);
+    default: return LuaRef(state, index);
   }
 }
 

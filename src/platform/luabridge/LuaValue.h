@@ -98,8 +98,8 @@ struct RefCall {
   }
 };
 
-struct LuaValue : std::variant<std::monostate, bool, std::int64_t, double, std::string, LuaTable, LuaFunction,
-                               HostObject, LuaRef> {
+struct LuaValue
+    : std::variant<std::monostate, bool, std::int64_t, double, std::string, LuaTable, LuaFunction, HostObject, LuaRef> {
   using variant::variant;
   LuaValue(int value) : variant(std::int64_t{value}) {}
   LuaValue(float value) : variant(double{value}) {}

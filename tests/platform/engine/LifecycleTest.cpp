@@ -384,7 +384,6 @@ TEST_F(LifecycleTest, OnlyOneEngineRunsAtATime) {
   EXPECT_TRUE(engine::Engine::Exists());
 }
 
-
 // Hooks may rearrange the tree while a walk over it is under way: nobody is skipped, and nobody
 // is left half switched.
 TEST_F(LifecycleTest, HooksThatMoveObjectsMidWalkSkipNoSibling) {
@@ -432,7 +431,6 @@ TEST_F(LifecycleTest, AChildMovedOutOfADestroyedObjectSurvivesIt) {
   StepFrames(1);
   EXPECT_TRUE(Engine().Roots().empty());
 }
-
 
 TEST_F(LifecycleTest, ASiblingMovedByACreationHookStillWakes) {
   SceneObject& parent = SceneObject::Create("P");

@@ -44,8 +44,7 @@ class BridgeTest : public EngineTest {
         .StaticProperty<&Counter::GetMade, &Counter::SetMade>("Made");
     luabridge::ClassBinder<LimitedCounter>(*Env, "LimitedCounter", std::type_identity<Counter>{})
         .Property<&LimitedCounter::Limit>("Limit");
-    luabridge::ClassBinder<engine::SceneObject>(*Env, "SceneObject")
-        .Property<&engine::SceneObject::Name>("name");
+    luabridge::ClassBinder<engine::SceneObject>(*Env, "SceneObject").Property<&engine::SceneObject::Name>("name");
   }
   void TearDown() override { EXPECT_EQ(lua_gettop(Env->State()), 1) << "the Lua stack is unbalanced"; }
 
@@ -185,9 +184,8 @@ TEST_F(BridgeTest, FunctionsTakeAndReturnHostValues) {
   EXPECT_EQ(*results[0].TryGet<std::int64_t>(), 3);
   EXPECT_TRUE(results[2].IsNil());
   EXPECT_THROW(std::get<LuaFunction>(Run("return function() error('inside') end")).Action(), LuaException);
-  EXPECT_THAT(
-      [&] { std::get<LuaFunction>(Run("return function() return {} end")).Invoke<int>(); },
-      testing::ThrowsMessage<LuaException>(HasSubstr("number expected, got table")));
+  EXPECT_THAT([&] { std::get<LuaFunction>(Run("return function() return {} end")).Invoke<int>(); },
+              testing::ThrowsMessage<LuaException>(HasSubstr("number expected, got table")));
 }
 
 TEST_F(BridgeTest, AHostObjectIsTheSameLuaValueWhileItLives) {
