@@ -17,6 +17,10 @@ bool WriteToEngineLog(lua_State* state, std::string_view text) {
   } catch (const std::exception& error) {
     lua_pushstring(state, error.what());
     return false;
+  } catch (...) {
+    // Unwinding through the interpreter's C frames would leave the state broken.
+    lua_pushliteral(state, "unknown error");
+    return false;
   }
 }
 
@@ -47,6 +51,9 @@ int RunLoader(lua_State* state, const LuaEnv::ModuleLoader& loader, const char* 
   } catch (const std::exception& error) {
     lua_pushstring(state, error.what());
     return -1;
+  } catch (...) {
+    lua_pushliteral(state, "unknown error");
+    return -1;
   }
   if (!source) {
     lua_pushfstring(state, "no host module '%s'", requested);
@@ -68,6 +75,22 @@ int HostSearcher(lua_State* state) {
   const auto& loader = *static_cast<const LuaEnv::ModuleLoader*>(lua_touserdata(state, lua_upvalueindex(1)));
   const int outcome = RunLoader(state, loader, requested);
   return outcome < 0 ? lua_error(state) : outcome;
+}
+
+// Puts the searcher (argument 1) at the position (argument 2) of package.searchers, moving the
+// later ones up. Scripts may have replaced the package library, so this runs as a protected call.
+int InsertSearcher(lua_State* state) {
+  const lua_Integer position = lua_tointeger(state, 2);
+  lua_getglobal(state, "package");
+  lua_getfield(state, -1, "searchers");
+  if (!lua_istable(state, -1)) return luaL_error(state, "package.searchers is not a table");
+  for (lua_Integer index = luaL_len(state, -1); index >= position; --index) {
+    lua_rawgeti(state, -1, index);
+    lua_rawseti(state, -2, index + 1);
+  }
+  lua_pushvalue(state, 1);
+  lua_rawseti(state, -2, position);
+  return 0;
 }
 
 // Precompiled chunks can crash the interpreter, so scripts too load source text only: the
@@ -144,18 +167,19 @@ std::vector<LuaValue> LuaEnv::DoString(std::string_view chunk, const std::string
 
 void LuaEnv::AddLoader(ModuleLoader loader) {
   _loaders.push_back(std::make_unique<ModuleLoader>(std::move(loader)));
-  lua_getglobal(_state, "package");
-  lua_getfield(_state, -1, "searchers");
-  // Host loaders follow the preload searcher and each other, ahead of the interpreter's own.
-  const auto position = static_cast<lua_Integer>(1 + _loaders.size());
-  for (lua_Integer index = static_cast<lua_Integer>(luaL_len(_state, -1)); index >= position; --index) {
-    lua_rawgeti(_state, -1, index);
-    lua_rawseti(_state, -2, index + 1);
-  }
+  const int handler = PrepareCall(*this);
+  lua_pushcfunction(_state, &InsertSearcher);
   lua_pushlightuserdata(_state, _loaders.back().get());
   lua_pushcclosure(_state, &HostSearcher, 1);
-  lua_rawseti(_state, -2, position);
-  lua_pop(_state, 2);
+  // Host loaders follow the preload searcher and each other, ahead of the interpreter's own.
+  lua_pushinteger(_state, static_cast<lua_Integer>(1 + _loaders.size()));
+  try {
+    FinishCall(_state, handler, 2, 0);
+  } catch (...) {
+    _loaders.pop_back();  // a loader that was not installed must not take a position
+    throw;
+  }
+  DropHandler(_state, handler);
 }
 
 void LuaEnv::Tick() {

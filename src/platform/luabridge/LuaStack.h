@@ -132,7 +132,7 @@ struct LuaStack<T*> {
       lua_pushnil(state);
   }
   static T* Get(lua_State* state, int index) {
-    if (lua_isnil(state, index)) return nullptr;
+    if (lua_isnoneornil(state, index)) return nullptr;
     return HostCast<T>(ToHostObject(state, index, typeid(T)));
   }
 };

@@ -59,8 +59,22 @@ std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const
   lua_State* state = _env->State();
   const int handler = PrepareCall(*_env);
   const int base = lua_gettop(state);
-  Push(state);
-  for (const auto& arg : args) PushLuaValue(state, arg);
+  // The stack guarantees a host call only a few free slots, and an authored argument list has
+  // no fixed length; a host object's push needs a few more slots of its own while it runs.
+  constexpr int pushRoom = 4;
+  if (args.size() > static_cast<std::size_t>(LUAI_MAXSTACK) ||
+      !lua_checkstack(state, static_cast<int>(args.size()) + pushRoom)) {
+    DropHandler(state, handler);
+    throw LuaException("Too many arguments for a Lua call: " + std::to_string(args.size()));
+  }
+  try {
+    Push(state);
+    for (const auto& arg : args) PushLuaValue(state, arg);
+  } catch (...) {
+    lua_settop(state, base);
+    DropHandler(state, handler);
+    throw;
+  }
   FinishCall(state, handler, static_cast<int>(args.size()), LUA_MULTRET);
   std::vector<LuaValue> results;
   for (int index = base + 1; index <= lua_gettop(state); ++index) results.push_back(ToLuaValue(state, index));
@@ -106,7 +120,13 @@ void LuaTable::Set(std::string_view key, const LuaValue& value) const {
   lua_pushcfunction(state, &SetField);
   Push(state);
   lua_pushlstring(state, key.data(), key.size());
-  PushLuaValue(state, value);
+  try {
+    PushLuaValue(state, value);
+  } catch (...) {
+    lua_pop(state, 3);
+    DropHandler(state, handler);
+    throw;
+  }
   FinishCall(state, handler, 3, 0);
   DropHandler(state, handler);
 }

@@ -142,6 +142,7 @@ void PushCall(lua_State* state, int handler, const LuaFunction& function, const 
 // The single result of a call, converted; a result of the wrong type is an error of the call.
 template <class Result>
 Result PopResult(lua_State* state, int handler) {
+  static_assert(!std::is_same_v<Result, std::string_view>, "a view would outlive the popped string");
   struct Pop {
     lua_State* State;
     int Handler;

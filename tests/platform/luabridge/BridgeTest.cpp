@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/EngineLog.h"
 #include "platform/luabridge/LuaClass.h"
 #include "platform/luabridge/LuaEnv.h"
 #include "support/TestContent.h"
@@ -33,6 +34,11 @@ class LimitedCounter : public Counter {
   int Limit = 3;
 };
 
+// A host class that no binding knows.
+class Unbound : public engine::Object {};
+
+bool IsNoCounter(Counter* counter) { return counter == nullptr; }
+
 // An environment with two bound classes and the engine running under it.
 class BridgeTest : public EngineTest {
  protected:
@@ -41,7 +47,8 @@ class BridgeTest : public EngineTest {
     luabridge::ClassBinder<Counter>(*Env, "Counter")
         .Method<&Counter::Add>("Add")
         .Method<&Counter::Fail>("Fail")
-        .StaticProperty<&Counter::GetMade, &Counter::SetMade>("Made");
+        .StaticProperty<&Counter::GetMade, &Counter::SetMade>("Made")
+        .StaticFunction<&IsNoCounter>("IsNoCounter");
     luabridge::ClassBinder<LimitedCounter>(*Env, "LimitedCounter", std::type_identity<Counter>{})
         .Property<&LimitedCounter::Limit>("Limit");
     luabridge::ClassBinder<engine::SceneObject>(*Env, "SceneObject").Property<&engine::SceneObject::Name>("name");
@@ -115,6 +122,7 @@ TEST_F(BridgeTest, RequireConsultsHostLoadersWithTheNameByReference) {
     asked.push_back(name);
     if (name == "absent") return std::nullopt;
     if (name == "failing") throw std::runtime_error("no such asset");
+    if (name == "odd") throw 42;
     name = "Scripts/" + name + ".lua";
     return "local n = ... return { name = n, where = debug.getinfo(1, 'S').source }";
   });
@@ -125,6 +133,26 @@ TEST_F(BridgeTest, RequireConsultsHostLoadersWithTheNameByReference) {
 
   EXPECT_THAT(ErrorOf("require('absent')"), HasSubstr("module 'absent' not found"));
   EXPECT_THAT(ErrorOf("require('failing')"), HasSubstr("no such asset"));
+  EXPECT_THAT(ErrorOf("require('odd')"), HasSubstr("unknown error"));
+  EXPECT_EQ(*Run("return 'still usable'").TryGet<std::string>(), "still usable");
+}
+
+TEST_F(BridgeTest, AFailingLogListenerBecomesALuaError) {
+  const int listener = engine::EngineLog::AddListener([](const engine::LogEntry&) { throw 42; });
+  EXPECT_THAT(ErrorOf("print('x')"), HasSubstr("unknown error"));
+  engine::EngineLog::RemoveListener(listener);
+  EXPECT_EQ(*Run("return 'still usable'").TryGet<std::string>(), "still usable");
+}
+
+TEST_F(BridgeTest, ALoaderCanBeAddedWhateverScriptsDidToThePackageLibrary) {
+  const char* chunks[] = {"package = nil", "package.searchers = nil"};
+  for (const char* chunk : chunks) {
+    SCOPED_TRACE(chunk);
+    const auto env = LuaEnv::Create();
+    env->DoString(chunk, "test");
+    EXPECT_THROW(env->AddLoader([](std::string&) { return std::nullopt; }), LuaException);
+    EXPECT_EQ(lua_gettop(env->State()), 1);
+  }
 }
 
 TEST_F(BridgeTest, ModuleErrorsNameTheResolvedPath) {
@@ -188,6 +216,25 @@ TEST_F(BridgeTest, FunctionsTakeAndReturnHostValues) {
               testing::ThrowsMessage<LuaException>(HasSubstr("number expected, got table")));
 }
 
+TEST_F(BridgeTest, AValueThatCannotBePushedLeavesTheStackAsItWas) {
+  const auto function = std::get<LuaFunction>(Run("return function() end"));
+  const auto table = std::get<LuaTable>(Run("return {}"));
+  Unbound unbound;
+  const LuaValue value = luabridge::MakeHostObject(unbound);
+  EXPECT_THROW(function.Call({LuaValue(1), value}), std::logic_error);
+  EXPECT_EQ(lua_gettop(Env->State()), 1);
+  EXPECT_THROW(table.Set("unbound", value), std::logic_error);
+  EXPECT_EQ(lua_gettop(Env->State()), 1);
+}
+
+TEST_F(BridgeTest, AFunctionTakesAsManyArgumentsAsItIsGiven) {
+  const auto count = std::get<LuaFunction>(Run("return function(...) return select('#', ...) end"));
+  const std::vector<LuaValue> args(500, LuaValue("arg"));
+  const auto results = count.Call(args);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(*results[0].TryGet<std::int64_t>(), 500);
+}
+
 TEST_F(BridgeTest, AHostObjectIsTheSameLuaValueWhileItLives) {
   Counter counter;
   SetGlobal("a", luabridge::MakeHostObject(counter));
@@ -237,6 +284,21 @@ TEST_F(BridgeTest, BoundFunctionsReportBadArgumentsInLuasWording) {
   };
   for (const auto& each : cases) EXPECT_THAT(ErrorOf(each.Chunk), HasSubstr(each.Error)) << each.Chunk;
   EXPECT_EQ(counter.Count, 0);
+}
+
+TEST_F(BridgeTest, AnAbsentObjectArgumentIsNoObjectAsNilIs) {
+  Counter counter;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  const std::pair<const char*, bool> cases[] = {
+      {"return host.Counter.IsNoCounter()", true},
+      {"return host.Counter.IsNoCounter(nil)", true},
+      {"return host.Counter.IsNoCounter(counter)", false},
+  };
+  for (const auto& [chunk, none] : cases) {
+    const auto result = Run(chunk);
+    ASSERT_NE(result.TryGet<bool>(), nullptr) << chunk;
+    EXPECT_EQ(*result.TryGet<bool>(), none) << chunk;
+  }
 }
 
 TEST_F(BridgeTest, DerivedClassesInheritMethodsAndHaveTheirProperties) {
