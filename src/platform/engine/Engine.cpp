@@ -18,6 +18,8 @@ constexpr double MaximumPhysicsTimePerFrame = 1.0 / 3.0;
 
 constexpr std::size_t PrefetchDistance = 8;
 
+constexpr const char* PreferencesFileName = "preferences.json";
+
 void RegisterEngineComponents() {
   TypeRegistry<Component>::Register<Canvas>();
   TypeRegistry<Component>::Register<CanvasScaler>();
@@ -29,7 +31,8 @@ void RegisterEngineComponents() {
 Engine::Engine(const EngineSettings& settings)
     : Screen(settings.Screen),
       Resources(settings.ContentPath / "Game" / "Resources"),
-      Scenes(settings.ContentPath / "Game" / "Scenes") {
+      Scenes(settings.ContentPath / "Game" / "Scenes"),
+      Prefs(settings.PersistentDataPath.empty() ? std::filesystem::path() : settings.PersistentDataPath / PreferencesFileName) {
   if (current) throw std::logic_error("An engine is already running");
   current = this;
   Application.DataPath = settings.ContentPath;

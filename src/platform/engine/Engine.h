@@ -11,6 +11,7 @@
 #include "DeviceClock.h"
 #include "EngineLog.h"
 #include "Layers.h"
+#include "Preferences.h"
 #include "RandomSource.h"
 #include "Resources.h"
 #include "SceneObject.h"
@@ -74,6 +75,7 @@ class Engine {
   RandomSource Random;
   DeviceClock Clock;
   LayerTable Layers;
+  Preferences Prefs;  // in the writable data folder
 
   // One frame: pending Starts, fixed steps, Update, task waits, end of frame, deferred destroys.
   void Step(float frameTime);

@@ -1,0 +1,92 @@
+#pragma once
+// The engine's HTTP client: GET requests run on a worker thread over libcurl, one transfer at a
+// time, and their completion reaches the main thread at the start of a frame, so a task waiting
+// on a request resumes in the frame loop like any other wait:
+//   auto request = Engine::Get().Http.Get(url);
+//   auto done = [&] { return request->IsDone(); };  co_await WaitUntil{done};
+// TLS peers are verified against the system's certificate store. Redirects are followed only to
+// https addresses. Nothing but GET exists: no headers, query or body are sent.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct HttpOptions {
+  std::chrono::milliseconds ConnectTimeout{10'000};
+  // A transfer that receives no byte for this long fails; a slow but moving one goes on.
+  std::chrono::milliseconds StallTimeout{30'000};
+  // A body larger than this fails the transfer as soon as it is seen to be larger.
+  std::size_t MaxBodyBytes = std::size_t{256} << 20;
+};
+
+class HttpRequest {
+ public:
+  enum class Result { InProgress, Success, ConnectionError, ProtocolError };
+
+  const std::string& Url() const { return _url; }
+  // Set on the main thread, at the start of the frame after the transfer ended.
+  bool IsDone() const { return _result != Result::InProgress; }
+  Result GetResult() const { return _result; }
+  // ProtocolError: the response carried an HTTP error status (400 or above).
+  // ConnectionError: the transfer failed (no connection, TLS, timeout, cut short, refused redirect,
+  // body over the limit).
+  bool Failed() const { return _result == Result::ConnectionError || _result == Result::ProtocolError; }
+  long ResponseCode() const { return _responseCode; }  // 0 when no response arrived
+  // What went wrong, naming the address: "HTTP/1.1 404 Not Found (GET http://...)". Empty on success.
+  const std::string& Error() const { return _error; }
+  const std::string& Bytes() const { return _body; }
+  // The body as UTF-8 text, without a leading byte-order mark.
+  std::string Text() const;
+
+ private:
+  friend class HttpClient;
+  HttpRequest(std::string url, HttpOptions options) : _url(std::move(url)), _options(options) {}
+
+  std::string _url;
+  HttpOptions _options;
+  Result _result = Result::InProgress;
+  long _responseCode = 0;
+  std::string _error;
+  std::string _body;
+};
+
+class HttpClient {
+ public:
+  HttpClient();
+  // Cuts any transfer short and joins the worker; requests still held stay InProgress forever.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  std::shared_ptr<HttpRequest> Get(std::string url, HttpOptions options = {});
+
+  // Marks the requests finished on the worker as done. The frame loop calls it first in a frame.
+  void DeliverCompleted();
+  // Blocks until a finished request waits for delivery, or the timeout passes. A loop that only
+  // waits on the network sleeps here instead of spinning frames. True when one waits.
+  bool WaitForCompletion(std::chrono::milliseconds timeout);
+  // Requests not yet delivered, queued or in transfer.
+  std::size_t Pending() const;
+
+ private:
+  struct Outcome;
+  void Work();
+
+  mutable std::mutex _mutex;
+  std::condition_variable _wakeWorker;
+  std::condition_variable _completed;
+  std::deque<std::shared_ptr<HttpRequest>> _queue;
+  std::vector<std::unique_ptr<Outcome>> _finished;
+  std::size_t _pending = 0;
+  bool _stopping = false;
+  std::thread _worker;
+};
+
+}  // namespace engine
