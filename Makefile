@@ -1,9 +1,11 @@
 # The README's two commands, and the sanitizer run that CI adds.
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS := 30
 JOBS := $(shell nproc)
 
-.PHONY: setup build run test test-sanitize
+.PHONY: setup build run test test-sanitize fuzz fuzz-run
 
 setup:
 	@bash scripts/setup
@@ -23,3 +25,11 @@ test-sanitize: setup
 	@cmake --build $(SANITIZE_DIR)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# libFuzzer targets, with clang; fuzz-run runs each for FUZZ_SECONDS.
+fuzz: setup
+	@cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake --build $(FUZZ_DIR)
+
+fuzz-run: fuzz
+	@bash scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -39,9 +39,24 @@ std::optional<RunnerExit> CheckContent(const std::filesystem::path& content) {
   return RunnerExit{2, "gamehost: no game content in \"" + content.string() + "\" (it needs a Game folder)"};
 }
 
+const std::map<std::string, engine::RuntimePlatform>& Platforms() {
+  static const std::map<std::string, engine::RuntimePlatform> platforms{
+      {"android", engine::RuntimePlatform::Android},       {"ios", engine::RuntimePlatform::IPhonePlayer},
+      {"windows", engine::RuntimePlatform::WindowsPlayer}, {"osx", engine::RuntimePlatform::OSXPlayer},
+      {"linux", engine::RuntimePlatform::LinuxPlayer},     {"webgl", engine::RuntimePlatform::WebGLPlayer},
+      {"editor", engine::RuntimePlatform::Editor}};
+  return platforms;
+}
+
+void AddPlatformOption(CLI::App& command, std::string& platform) {
+  command.add_option("--platform", platform, "android, ios, windows, osx, linux, webgl or editor")
+      ->check(CLI::IsMember({"android", "ios", "windows", "osx", "linux", "webgl", "editor"}))
+      ->capture_default_str();
+}
+
 }  // namespace
 
-std::variant<RunnerOptions, PackOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv) {
+RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   RunnerOptions options;
   options.Content = GAMEHOST_SAMPLE_CONTENT;
   options.Data = DefaultDataFolder();
@@ -49,11 +64,6 @@ std::variant<RunnerOptions, PackOptions, RunnerExit> ParseRunnerOptions(int argc
   std::string platform = "android";
   std::int64_t frames = 0;
   std::uint32_t seed = 0;
-  const std::map<std::string, engine::RuntimePlatform> platforms{
-      {"android", engine::RuntimePlatform::Android},       {"ios", engine::RuntimePlatform::IPhonePlayer},
-      {"windows", engine::RuntimePlatform::WindowsPlayer}, {"osx", engine::RuntimePlatform::OSXPlayer},
-      {"linux", engine::RuntimePlatform::LinuxPlayer},     {"webgl", engine::RuntimePlatform::WebGLPlayer},
-      {"editor", engine::RuntimePlatform::Editor}};
 
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
   app.add_option("--content", options.Content, "the game's content folder")->capture_default_str();
@@ -64,18 +74,39 @@ std::variant<RunnerOptions, PackOptions, RunnerExit> ParseRunnerOptions(int argc
   app.add_option("--dpi", options.Screen.Dpi, "screen density; 0 when unknown")
 
       ->capture_default_str();
-  app.add_option("--platform", platform, "android, ios, windows, osx, linux, webgl or editor")
-      ->check(CLI::IsMember({"android", "ios", "windows", "osx", "linux", "webgl", "editor"}))
-      ->capture_default_str();
+  AddPlatformOption(app, platform);
   app.add_option("--language", options.Language, "the device language tag")->capture_default_str();
   app.add_flag("--dev", options.Dev, "run as in the development environment");
   app.add_option("--data", options.Data, "the writable data folder");
   auto* seedOption = app.add_option("--seed", seed, "seed of the shared random source");
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
 
-  PackOptions pack{GAMEHOST_SAMPLE_CONTENT};
+  PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
+  std::filesystem::path publish;
   auto* packCommand = app.add_subcommand("pack", "package the Lua sources into the resource store as text assets");
   packCommand->add_option("--content", pack.Content, "the game's content folder")->capture_default_str();
+  auto* publishOption =
+      packCommand->add_option("--publish", publish, "also make the update server's folder here, signed with --key");
+  auto* packKeyOption = packCommand->add_option("--key", pack.Key, "the private key file that signs the bundle lists");
+  publishOption->needs(packKeyOption);
+  packKeyOption->needs(publishOption);
+
+  KeygenOptions keygen{GAMEHOST_SAMPLE_CONTENT, {}};
+  auto* keygenCommand =
+      app.add_subcommand("keygen", "make a key pair for signing bundle lists; the content gets the public key");
+  keygenCommand->add_option("--content", keygen.Content, "the game's content folder")->capture_default_str();
+  keygenCommand->add_option("--key", keygen.Key, "the new private key file, outside the content folder")->required();
+
+  UpdateOptions update{GAMEHOST_SAMPLE_CONTENT, DefaultDataFolder(), engine::RuntimePlatform::Android, {}};
+  std::string updatePlatform = "android";
+  auto* updateCommand =
+      app.add_subcommand("update", "download the published bundles from the update server into the data folder");
+  updateCommand->add_option("--content", update.Content, "the game's content folder")->capture_default_str();
+  updateCommand->add_option("--data", update.Data, "the writable data folder");
+  AddPlatformOption(*updateCommand, updatePlatform);
+  std::string server;
+  auto* serverOption = updateCommand->add_option("--server", server,
+                                                 "the server's base address (default: the content's setting)");
   app.require_subcommand(0, 1);
 
   try {
@@ -87,7 +118,18 @@ std::variant<RunnerOptions, PackOptions, RunnerExit> ParseRunnerOptions(int argc
   }
   if (*packCommand) {
     if (auto exit = CheckContent(pack.Content)) return *exit;
+    if (*publishOption) pack.Publish = publish;
     return pack;
+  }
+  if (*keygenCommand) {
+    if (auto exit = CheckContent(keygen.Content)) return *exit;
+    return keygen;
+  }
+  if (*updateCommand) {
+    if (auto exit = CheckContent(update.Content)) return *exit;
+    update.Platform = Platforms().at(updatePlatform);
+    if (*serverOption) update.Server = server;
+    return update;
   }
   if (frames < 0) return RunnerExit{2, "gamehost: --frames: expected 0 or more, got " + std::to_string(frames)};
   if (!(options.Fps > 0 && options.Fps <= MaximumFps))
@@ -97,7 +139,7 @@ std::variant<RunnerOptions, PackOptions, RunnerExit> ParseRunnerOptions(int argc
   if (!ParseScreen(screen, options.Screen))
     return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + screen + "\""};
   if (auto exit = CheckContent(options.Content)) return *exit;
-  options.Platform = platforms.at(platform);
+  options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;
   return options;

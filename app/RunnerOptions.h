@@ -22,9 +22,26 @@ struct RunnerOptions {
   std::string AppVersion = "1.0";
 };
 
-// gamehost pack: packages the content's Lua sources into its resource store.
+// gamehost pack: packages the content's Lua sources into its resource store; with a publish
+// folder and a key, also makes the update server's folder from the content.
 struct PackOptions {
   std::filesystem::path Content;
+  std::optional<std::filesystem::path> Publish;
+  std::filesystem::path Key;
+};
+
+// gamehost keygen: makes the content owner's key pair for signing bundle lists.
+struct KeygenOptions {
+  std::filesystem::path Content;
+  std::filesystem::path Key;
+};
+
+// gamehost update: checks a published update server by downloading from it as the host does.
+struct UpdateOptions {
+  std::filesystem::path Content;
+  std::filesystem::path Data;
+  engine::RuntimePlatform Platform = engine::RuntimePlatform::Android;
+  std::optional<std::string> Server;  // none: the content's setting
 };
 
 struct RunnerExit {
@@ -34,4 +51,5 @@ struct RunnerExit {
 
 // The options of the command asked for, or how the runner must exit instead (bad options, a
 // missing content folder).
-std::variant<RunnerOptions, PackOptions, RunnerExit> ParseRunnerOptions(int argc, char** argv);
+using RunnerCommand = std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, RunnerExit>;
+RunnerCommand ParseRunnerOptions(int argc, char** argv);

@@ -1,6 +1,8 @@
 // gamehost: the engine's player. Loads the game's content, enters its first scene and steps
 // frames at a fixed rate of game time, as fast as the machine allows. `gamehost pack` packages the
-// game's Lua sources into its resource store, as the packaged game loads them.
+// game's Lua sources into its resource store, as the packaged game loads them, and publishes the
+// content for the update server; `gamehost keygen` makes the key that signs what is published;
+// `gamehost update` downloads from an update server as the host does.
 #include <cstdio>
 #include <exception>
 
@@ -8,7 +10,11 @@
 #include "core/HostTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "update/ContentPublisher.h"
+#include "update/HotUpdateSettings.h"
+#include "update/HotUpdateSystem.h"
 #include "update/LuaSourcePacker.h"
+#include "update/UpdateCheck.h"
 
 namespace {
 
@@ -51,7 +57,52 @@ int Pack(const PackOptions& options) {
   const auto packed = host::LuaSourcePacker::Pack(options.Content);
   std::printf("packed %d Lua %s into %s\n", packed.FileCount, packed.FileCount == 1 ? "file" : "files",
               packed.Folder.string().c_str());
+  if (!options.Publish) return 0;
+  const auto published = host::ContentPublisher::Publish(options.Content, *options.Publish, options.Key);
+  std::string platforms;
+  for (const auto& platform : published.Platforms) platforms += (platforms.empty() ? "" : ", ") + platform;
+  std::printf("published %zu files for each of %s into %s\n", published.FilesPerPlatform, platforms.c_str(),
+              (published.Folder / "AssetBundles").string().c_str());
   return 0;
+}
+
+int Keygen(const KeygenOptions& options) {
+  const std::string publicKey = host::ContentPublisher::GenerateKey(options.Content, options.Key);
+  std::printf("wrote the private key to %s; the content's bundle lists are verified with the public key %s\n",
+              options.Key.string().c_str(), publicKey.c_str());
+  return 0;
+}
+
+// The version check and the bundle download, run as the host runs them, on the engine alone:
+// no scene, so no game starts.
+int Update(const UpdateOptions& options) {
+  std::filesystem::create_directories(options.Data);
+  engine::EngineSettings settings;
+  settings.ContentPath = options.Content;
+  settings.PersistentDataPath = options.Data;
+  settings.Platform = options.Platform;
+  engine::Engine engine(settings);
+  host::RegisterHostTypes();
+  if (options.Server) host::HotUpdateSettings::Current().ServerAddress = *options.Server;
+  auto& system = engine::SceneObject::Create("HotUpdate").AddComponent<host::HotUpdateSystem>();
+  const auto result = host::UpdateCheck::Run(system, 1.0f / 60.0f);
+  if (result.Version)
+    std::printf("update: the server's version is %d (%s)\n", result.Version->Number, result.Version->Explain.c_str());
+  if (!result.ListError.empty())
+    std::printf("update: the bundle list could not be downloaded: %s\n", result.ListError.c_str());
+  std::printf("update: %zu of %zu files downloaded and verified into %s\n", result.Written, result.Listed,
+              host::HotUpdateSystem::GetPA().c_str());
+  return result.Complete() ? 0 : 1;
+}
+
+template <class Options>
+int RunCommand(int (*command)(const Options&), const Options& options) {
+  try {
+    return command(options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "gamehost: %s\n", error.what());
+    return 1;
+  }
 }
 
 }  // namespace
@@ -62,14 +113,9 @@ int main(int argc, char** argv) {
     std::fprintf(exit->Status == 0 ? stdout : stderr, "%s\n", exit->Message.c_str());
     return exit->Status;
   }
-  if (const auto* pack = std::get_if<PackOptions>(&parsed)) {
-    try {
-      return Pack(*pack);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "gamehost: %s\n", error.what());
-      return 1;
-    }
-  }
+  if (const auto* pack = std::get_if<PackOptions>(&parsed)) return RunCommand(Pack, *pack);
+  if (const auto* keygen = std::get_if<KeygenOptions>(&parsed)) return RunCommand(Keygen, *keygen);
+  if (const auto* update = std::get_if<UpdateOptions>(&parsed)) return RunCommand(Update, *update);
   try {
     return Run(std::get<RunnerOptions>(parsed));
   } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "lua/LuaMono.h"
 #include "lua/LuaSystem.h"
 #include "platform/engine/TypeRegistry.h"
+#include "update/HotUpdateSettings.h"
 #include "update/HotUpdateSystem.h"
 #include "util/Rotate.h"
 
@@ -27,6 +28,7 @@ void RegisterHostTypes() {
   DataAssets::Register<ProductConfigList>();
   DataAssets::Register<CtrlLevelList>();
   DataAssets::Register<ExpDesignList>();
+  DataAssets::Register<HotUpdateSettings>();
 }
 
 }  // namespace host

@@ -1,9 +1,84 @@
 #include "HotUpdateSystem.h"
 
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "HotUpdateSettings.h"
+#include "IOHelper.h"
+#include "VersionFile.h"
 #include "core/Events.h"
 #include "core/Incident.h"
+#include "log/Log.h"
+#include "platform/bundles/BundleList.h"
+#include "platform/bundles/Digest.h"
+#include "platform/bundles/PackagedFolderFlag.h"
+#include "platform/bundles/PlatformFolder.h"
+#include "platform/engine/Engine.h"
 
 namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* VersionFileName = "version.txt";
+constexpr const char* ManifestSuffix = ".manifest";
+// The bundle list and the version file are small; anything near this size is neither.
+constexpr std::size_t SmallFileLimit = std::size_t{16} << 20;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// As the file system joins paths; addresses are joined the same way.
+std::string Join(const std::string& first, const std::string& second) {
+  if (!second.empty() && IsSeparator(second.front())) return second;
+  if (first.empty() || IsSeparator(first.back())) return first + second;
+  return first + "/" + second;
+}
+
+void RecreateFolder(const std::string& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+}
+
+std::shared_ptr<engine::HttpRequest> Get(const std::string& url, std::size_t limit) {
+  engine::HttpOptions options;
+  options.MaxBodyBytes = limit;
+  return engine::Engine::Get().Http.Get(url, options);
+}
+
+// Every file of the download list but the list itself must be recorded in the signed list, so
+// that each download can be checked before it is written.
+std::vector<std::string> DownloadList(const bundles::ResourceTable& table) {
+  std::vector<std::string> list{bundles::BundleList::FileName, "Android", std::string("Android") + ManifestSuffix};
+  for (const auto& group : table.Groups) {
+    list.push_back(group.Key);
+    list.push_back(group.Key + ManifestSuffix);
+  }
+  list.emplace_back(VersionFileName);
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (!table.FindFile(list[i]))
+      throw bundles::BundleListError("The bundle list records no size and digest for " + list[i]);
+  return list;
+}
+
+// Why a downloaded body may not be written, or nothing when it matches what the list records.
+std::string Mismatch(const std::string& entry, const std::string& body, const std::string& verifiedList,
+                     const bundles::ResourceTable& table, const std::string& url) {
+  if (entry == bundles::BundleList::FileName) {
+    if (body == verifiedList) return {};
+    return "The second copy of " + entry + " differs from the verified one (GET " + url + ")";
+  }
+  const bundles::FileRecord& record = *table.FindFile(entry);
+  if (body.size() != record.Size)
+    return entry + " has " + std::to_string(body.size()) + " bytes where the bundle list records " +
+           std::to_string(record.Size) + " (GET " + url + ")";
+  if (bundles::Sha256(body) != record.Sha256)
+    return "The SHA-256 digest of " + entry + " differs from the bundle list's (GET " + url + ")";
+  return {};
+}
+
+}  // namespace
 
 void HotUpdateSystem::Initialize() {
   GameSystem::Initialize();
@@ -14,5 +89,85 @@ engine::Task HotUpdateSystem::StartUpdate() {
   Incident::SendEvent(StartPlay{});
   co_await engine::NextFrame{};
 }
+
+engine::Task HotUpdateSystem::LoadRemoteVersion() {
+  const auto request = Get(RomoteVersionPath(), SmallFileLimit);
+  auto done = [&] { return request->IsDone(); };
+  co_await engine::WaitUntil{done};
+  if (request->Failed()) {
+    Log::LogParas({request->Error()});
+    co_return;
+  }
+  RemoteVar = LoadVersion(request->Text());
+}
+
+engine::Task HotUpdateSystem::LoadRemoteABFiles() {
+  _lastDownload = {};
+  RecreateFolder(GetPA());
+  const std::string listUrl = Join(GetIA(), bundles::BundleList::FileName);
+  Log::LogParas({listUrl});
+  const auto listRequest = Get(listUrl, SmallFileLimit);
+  auto listDone = [&] { return listRequest->IsDone(); };
+  co_await engine::WaitUntil{listDone};
+  if (listRequest->Failed()) {
+    _lastDownload.ListError = listRequest->Error();
+    co_return;
+  }
+
+  const std::string& verifiedList = listRequest->Bytes();
+  const auto key = bundles::PublicKey::FromHex(HotUpdateSettings::Current().BundleListPublicKey);
+  const bundles::ResourceTable table = bundles::BundleList::Read(verifiedList, key);
+  const std::vector<std::string> list = DownloadList(table);
+  _lastDownload.Listed = list.size();
+
+  for (const std::string& entry : list) {
+    const std::string url = Join(GetIA(), entry);
+    const std::size_t limit = entry == list.front() ? verifiedList.size() : table.FindFile(entry)->Size;
+    const auto request = Get(url, limit);
+    auto done = [&] { return request->IsDone(); };
+    co_await engine::WaitUntil{done};
+    if (request->Failed()) {
+      Log::LogParas({request->Error()});
+      continue;
+    }
+    if (const std::string mismatch = Mismatch(entry, request->Bytes(), verifiedList, table, url); !mismatch.empty()) {
+      Log::LogParas({mismatch});
+      continue;
+    }
+    const std::string localPath = Join(GetPA(), entry);
+    Log::LogParas({"abNameList:" + std::to_string(list.size()) + ":" + localPath});
+    IOHelper::CreateFileByStream2(localPath, request->Bytes());
+    ++_lastDownload.Written;
+  }
+}
+
+void HotUpdateSystem::CopyFiles() {
+  if (!bundles::PackagedFolderFlag::Get()) return;
+  RecreateFolder(GetPA());
+  IOHelper::DirectoryCopy2(GetSA(), GetPA(), true, true);
+  bundles::PackagedFolderFlag::Set(false);
+}
+
+void HotUpdateSystem::UpdateError() { Log::LogParas({"UpdateError"}); }
+
+Ver HotUpdateSystem::LoadVersion(std::string_view strContent) { return VersionFile::Parse(strContent); }
+
+std::string HotUpdateSystem::GetI() { return CheckServerAddress(HotUpdateSettings::Current().ServerAddress); }
+
+std::string HotUpdateSystem::GetA() { return "AssetBundles/" + bundles::RunningPlatformFolder(); }
+
+std::string HotUpdateSystem::GetIA() { return Join(GetI(), GetA()); }
+
+std::string HotUpdateSystem::GetPA() {
+  return Join(engine::Engine::Get().Application.PersistentDataPath.string(), GetA());
+}
+
+std::string HotUpdateSystem::GetSA() {
+  return Join(engine::Engine::Get().Application.StreamingAssetsPath.string(), GetA());
+}
+
+std::string HotUpdateSystem::RomoteVersionPath() { return Join(GetIA(), VersionFileName); }
+
+std::string HotUpdateSystem::LocalVersionPath() { return Join(GetPA(), VersionFileName); }
 
 }  // namespace host

@@ -1,5 +1,14 @@
 #pragma once
-// The system between start-up and the Lua game: its start routine sends StartPlay.
+// The system between start-up and the Lua game. Its start routine sends StartPlay; beside that it
+// owns the content-update machinery: the version file on the update server, the download of every
+// bundle the server's signed bundle list names into the writable data folder, and the first-run
+// copy of the packaged bundles there.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Ver.h"
 #include "core/GameSystem.h"
 #include "platform/engine/Task.h"
 
@@ -12,8 +21,38 @@ class HotUpdateSystem : public GameSystem {
   void Initialize() override;
   void Release() override {}
 
+  static std::string GetI();
+  static std::string GetA();
+  static std::string GetPA();
+  static std::string GetSA();
+
  private:
+  // The content owner's check of a published server folder drives the private routines.
+  friend class UpdateCheck;
+  friend struct HotUpdateSystemPeer;  // tests
+
+  // What the last bundle download got to: how many files its list named, how many of them were
+  // downloaded, verified and written, and why the list itself could not be fetched.
+  struct DownloadReport {
+    std::size_t Listed = 0;
+    std::size_t Written = 0;
+    std::string ListError;
+  };
+
   engine::Task StartUpdate();
+  engine::Task LoadRemoteVersion();
+  engine::Task LoadRemoteABFiles();
+  void CopyFiles();
+  void UpdateError();
+  Ver LoadVersion(std::string_view strContent);
+
+  static std::string GetIA();
+  static std::string RomoteVersionPath();
+  static std::string LocalVersionPath();
+
+  std::optional<Ver> RemoteVar;
+  std::optional<Ver> localVer;
+  DownloadReport _lastDownload;
 };
 
 }  // namespace host

@@ -65,7 +65,8 @@ std::string ReadFile(const fs::path& path) {
 // Written beside the file and moved over it, so a failed write cannot lose the file's text.
 void ReplaceFile(const fs::path& path, std::string_view bytes) {
   const fs::path temporary = path.string() + ".rewriting";
-  OutputFile file(temporary, OutputFile::Mode::CreateNew);
+  // A temporary file left over by a crash holds nothing worth keeping.
+  OutputFile file(temporary, OutputFile::Mode::Replace);
   try {
     file.Write(bytes);
     file.Close();
@@ -236,8 +237,7 @@ void IOHelper::FileChangeName(const std::string& sourceFile, const std::string& 
 }
 
 void IOHelper::CreateFileByStream2(const std::string& filePath, std::string_view bytes) {
-  if (FileExists(filePath)) fs::remove(filePath);
-  WriteFile(filePath, bytes, OutputFile::Mode::Replace);
+  ReplaceFile(filePath, bytes);
   Log::LogParas({"create success"});
 }
 

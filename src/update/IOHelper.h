@@ -63,6 +63,8 @@ class IOHelper {
   // Renames within the file's folder and keeps its extension. A missing file is no error; a file
   // already under the new name is.
   static void FileChangeName(const std::string& sourceFile, const std::string& newName);
+  // Replaces any file there through a temporary file beside it renamed into place, so a crash
+  // never leaves a half-written file under the name.
   static void CreateFileByStream2(const std::string& filePath, std::string_view bytes);
   // Rewrites a text file as UTF-8 without a byte-order mark; UTF-16 and UTF-32 files need a mark.
   // Text that is not valid in its encoding is an error and leaves the file as it was.

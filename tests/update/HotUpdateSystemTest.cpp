@@ -1,0 +1,364 @@
+#include "update/HotUpdateSystem.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Events.h"
+#include "core/HostTypes.h"
+#include "core/Incident.h"
+#include "platform/bundles/BundleList.h"
+#include "platform/bundles/BundlePublisher.h"
+#include "platform/bundles/PackagedFolderFlag.h"
+#include "support/LoopbackFileServer.h"
+#include "support/TestContent.h"
+#include "update/HotUpdateSettings.h"
+#include "update/UpdateCheck.h"
+
+namespace host {
+
+struct HotUpdateSystemPeer {
+  static std::string GetIA() { return HotUpdateSystem::GetIA(); }
+  static std::string RomoteVersionPath() { return HotUpdateSystem::RomoteVersionPath(); }
+  static std::string LocalVersionPath() { return HotUpdateSystem::LocalVersionPath(); }
+  static void CopyFiles(HotUpdateSystem& system) { system.CopyFiles(); }
+  static void UpdateError(HotUpdateSystem& system) { system.UpdateError(); }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+
+const std::string ListName = bundles::BundleList::FileName;
+
+// A content folder with two text assets, the server folder published from it, and an engine
+// whose update settings point at a loopback server over that folder.
+class HotUpdateSystemTest : public EngineTest {
+ protected:
+  bundles::PrivateKey Key = bundles::PrivateKey::Generate();
+  fs::path ServerFolder = Content.Root() / "server";
+  std::unique_ptr<LoopbackFileServer> Server;
+
+  void SetUp() override {
+    Content.Write("Game/Resources/Text/a.txt", "alpha");
+    Content.Write("Game/Resources/Text/b.txt", "beta");
+    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+  }
+
+  void Publish(std::vector<bundles::GroupSource> groups, const std::string& platformFolder = "Android") {
+    bundles::BundlePublisher::Publish(Content.Root() / "Game/Resources", groups,
+                                      {{"version.txt", R"(<Versions><Ver Number="7" Explain="seven"/></Versions>)"}},
+                                      Key, ServerFolder / "AssetBundles" / platformFolder);
+  }
+
+  HotUpdateSystem& Start(engine::RuntimePlatform platform = engine::RuntimePlatform::Android,
+                         const std::string& serverAddress = "") {
+    Content.WriteJson("Game/Resources/HotUpdateSettings.asset.json",
+                      {{"type", "HotUpdateSettings"},
+                       {"fields",
+                        {{"ServerAddress", serverAddress.empty() ? Server->BaseUrl() : serverAddress},
+                         {"BundleListPublicKey", Key.Public().ToHex()}}}});
+    engine::EngineSettings settings;
+    settings.Platform = platform;
+    StartEngine(settings);
+    RegisterHostTypes();
+    return engine::SceneObject::Create("Updates").AddComponent<HotUpdateSystem>();
+  }
+
+  fs::path Writable(const std::string& platformFolder = "Android") const {
+    return Content.Root() / "Persistent/AssetBundles" / platformFolder;
+  }
+
+  std::vector<std::string> WrittenFiles(const std::string& platformFolder = "Android") const {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(Writable(platformFolder)))
+      names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::vector<std::string> InfoLines() const {
+    std::vector<std::string> lines;
+    for (const auto& entry : Log.Entries())
+      if (entry.Level == LogLevel::Info) lines.push_back(entry.Text);
+    return lines;
+  }
+};
+
+int startPlaysSent = 0;
+void CountStartPlay(const StartPlay&) { ++startPlaysSent; }
+
+TEST_F(HotUpdateSystemTest, InitializeSendsOneStartPlayBeforeItReturnsAndTheRoutineEndsNextFrame) {
+  auto& system = Start();
+  Incident::RigisterEvent<StartPlay>(&CountStartPlay);
+  system.Initialize();
+  EXPECT_EQ(startPlaysSent, 1);
+  EXPECT_EQ(Engine().Tasks.RunningCount(), 1u);
+  StepFrames(1);
+  EXPECT_EQ(Engine().Tasks.RunningCount(), 0u);
+  EXPECT_EQ(startPlaysSent, 1);
+}
+
+struct PathCase {
+  engine::RuntimePlatform Platform;
+  std::string ServerAddress;
+  std::string A, IA, VersionPath, LocalSuffix;
+};
+
+TEST_F(HotUpdateSystemTest, PathsJoinTheRootsWithThePlatformFolder) {
+  const PathCase cases[] = {
+      {engine::RuntimePlatform::Android, "https://cdn.example/game/", "AssetBundles/Android",
+       "https://cdn.example/game/AssetBundles/Android", "https://cdn.example/game/AssetBundles/Android/version.txt",
+       "AssetBundles/Android/version.txt"},
+      {engine::RuntimePlatform::IPhonePlayer, "https://cdn.example/game", "AssetBundles/iOS",
+       "https://cdn.example/game/AssetBundles/iOS", "https://cdn.example/game/AssetBundles/iOS/version.txt",
+       "AssetBundles/iOS/version.txt"},
+      {engine::RuntimePlatform::Editor, "https://cdn.example/", "AssetBundles/", "https://cdn.example/AssetBundles/",
+       "https://cdn.example/AssetBundles/version.txt", "AssetBundles/version.txt"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.A);
+    Start(test.Platform, test.ServerAddress);
+    EXPECT_EQ(HotUpdateSystem::GetI(), test.ServerAddress);
+    EXPECT_EQ(HotUpdateSystem::GetA(), test.A);
+    EXPECT_EQ(HotUpdateSystemPeer::GetIA(), test.IA);
+    EXPECT_EQ(HotUpdateSystemPeer::RomoteVersionPath(), test.VersionPath);
+    EXPECT_EQ(HotUpdateSystem::GetPA(), (Content.Root() / "Persistent").string() + "/" + test.A);
+    EXPECT_EQ(HotUpdateSystem::GetSA(), (Content.Root() / "StreamingAssets").string() + "/" + test.A);
+    EXPECT_EQ(HotUpdateSystemPeer::LocalVersionPath(), (Content.Root() / "Persistent").string() + "/" + test.LocalSuffix);
+    TearDownEngine();
+  }
+}
+
+TEST(ServerAddressTest, OnlyHttpsOrLoopbackHttpIsAccepted) {
+  for (const char* accepted : {"https://cdn.example/game/", "HTTPS://cdn.example", "http://127.0.0.1:8080/",
+                               "http://localhost/x", "http://[::1]:9/", "http://127.1.2.3/"})
+    EXPECT_NO_THROW(CheckServerAddress(accepted)) << accepted;
+  for (const char* refused : {"http://cdn.example/", "http://127.0.0.1.example.com/", "http://localhost.example/",
+                              "ftp://cdn.example/", "https://", "cdn.example/game", "",
+                              "http://user@cdn.example@127.0.0.1/", "file:///tmp/x"})
+    EXPECT_THROW(CheckServerAddress(refused), std::runtime_error) << refused;
+}
+
+TEST_F(HotUpdateSystemTest, ABundleListWithoutGroupsDownloadsFourFilesInOrder) {
+  Publish({});
+  auto& system = Start();
+  const auto result = UpdateCheck::Run(system, 1.0f / 60);
+  EXPECT_TRUE(result.Complete());
+  EXPECT_THAT(Server->Requests(), ElementsAre("AssetBundles/Android/version.txt", "AssetBundles/Android/" + ListName,
+                                              "AssetBundles/Android/" + ListName, "AssetBundles/Android/Android",
+                                              "AssetBundles/Android/Android.manifest",
+                                              "AssetBundles/Android/version.txt"));
+  const std::string local = HotUpdateSystem::GetPA() + "/";
+  EXPECT_THAT(InfoLines(), ElementsAre(Server->BaseUrl() + "AssetBundles/Android/" + ListName,
+                                       "abNameList:4:" + local + ListName, "create success",
+                                       "abNameList:4:" + local + "Android", "create success",
+                                       "abNameList:4:" + local + "Android.manifest", "create success",
+                                       "abNameList:4:" + local + "version.txt", "create success"));
+  EXPECT_EQ(result.Version->Number, 7);
+  EXPECT_THAT(WrittenFiles(), ElementsAre("Android", "Android.manifest", ListName, "version.txt"));
+  EXPECT_EQ(engine::ReadBinaryFile(Writable() / ListName), engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android" / ListName));
+}
+
+TEST_F(HotUpdateSystemTest, TwoGroupsDownloadEightFilesAndEverySuccessLineCountsEight) {
+  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
+  auto& system = Start();
+  const auto result = UpdateCheck::Run(system, 1.0f / 60);
+  EXPECT_TRUE(result.Complete());
+  std::vector<std::string> expected{"version.txt", ListName, ListName, "Android", "Android.manifest",
+                                    "A", "A.manifest", "B", "B.manifest", "version.txt"};
+  for (auto& path : expected) path = "AssetBundles/Android/" + path;
+  EXPECT_THAT(Server->Requests(), ElementsAreArray(expected));
+  int successLines = 0;
+  for (const auto& line : InfoLines())
+    if (line.starts_with("abNameList:")) {
+      EXPECT_THAT(line, testing::StartsWith("abNameList:8:"));
+      ++successLines;
+    }
+  EXPECT_EQ(successLines, 8);
+  EXPECT_EQ(engine::ReadBinaryFile(Writable() / "A"), engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android/A"));
+}
+
+TEST_F(HotUpdateSystemTest, IosStillFetchesTheBundleNamedAndroidFromItsOwnFolder) {
+  Publish({}, "iOS");
+  auto& system = Start(engine::RuntimePlatform::IPhonePlayer);
+  EXPECT_TRUE(UpdateCheck::Run(system, 1.0f / 60).Complete());
+  EXPECT_THAT(Server->Requests(), testing::Contains("AssetBundles/iOS/Android"));
+  EXPECT_THAT(Server->Requests(), testing::Contains("AssetBundles/iOS/Android.manifest"));
+  EXPECT_THAT(WrittenFiles("iOS"), ElementsAre("Android", "Android.manifest", ListName, "version.txt"));
+}
+
+// A fault on one bundle of the list: that file is skipped with one log line; the rest arrive.
+struct EntryFault {
+  const char* Name;
+  std::string Entry;
+  LoopbackFileServer::Fault Fault;
+  std::string LogText;
+};
+
+TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
+  const std::vector<EntryFault> faults{
+      {"missing manifest", "A.manifest", LoopbackFileServer::Status{404}, "HTTP/1.1 404 Not Found (GET "},
+      {"server error", "B", LoopbackFileServer::Status{500}, "HTTP/1.1 500 Internal Server Error (GET "},
+      {"dropped connection", "A", LoopbackFileServer::DropAfterHeaders{}, "(GET "},
+      {"truncated body", "A", LoopbackFileServer::Truncate{3}, "(GET "},
+      {"tampered bundle", "A", LoopbackFileServer::ReplaceBody{}, "The SHA-256 digest of A differs"},
+      {"longer bundle", "A", LoopbackFileServer::ReplaceBody{}, "exceeds the limit"},
+      {"shorter bundle", "A", LoopbackFileServer::ReplaceBody{"x"}, "A has 1 bytes where the bundle list records"},
+      {"endless body", "A", LoopbackFileServer::EndlessBody{}, "exceeds the limit"},
+      {"second list differs", ListName, LoopbackFileServer::ReplaceBody{"other"}, "The second copy of " + ListName},
+  };
+  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
+  const std::string bundleA = engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android/A");
+  for (auto fault : faults) {
+    SCOPED_TRACE(fault.Name);
+    if (std::string_view(fault.Name) == "tampered bundle") {
+      auto tampered = bundleA;
+      tampered.back() ^= 1;
+      fault.Fault = LoopbackFileServer::ReplaceBody{tampered};
+    } else if (std::string_view(fault.Name) == "longer bundle") {
+      fault.Fault = LoopbackFileServer::ReplaceBody{bundleA + "!"};
+    }
+    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+    Server->SetFault("AssetBundles/Android/" + fault.Entry, fault.Fault, fault.Entry == ListName ? 2 : 1);
+    auto& system = Start();
+    const auto result = UpdateCheck::Run(system, 1.0f / 60);
+    EXPECT_EQ(result.Listed, 8u);
+    EXPECT_EQ(result.Written, 7u);
+    EXPECT_FALSE(fs::exists(Writable() / fault.Entry));
+    EXPECT_TRUE(fs::exists(Writable() / "version.txt"));
+    int faultLines = 0;
+    for (const auto& line : InfoLines()) faultLines += line.find(fault.LogText) != std::string::npos;
+    EXPECT_EQ(faultLines, 1) << testing::PrintToString(InfoLines());
+    EXPECT_FALSE(Log.Contains(LogLevel::Exception, ""));
+    TearDownEngine();
+    Log.Clear();
+  }
+}
+
+TEST_F(HotUpdateSystemTest, ARedirectToPlainHttpIsRefused) {
+  Publish({{"A", {"Text/a"}}});
+  Server->SetFault("AssetBundles/Android/A", LoopbackFileServer::RedirectTo{Server->BaseUrl() + "AssetBundles/Android/A.manifest"});
+  auto& system = Start();
+  const auto result = UpdateCheck::Run(system, 1.0f / 60);
+  EXPECT_EQ(result.Written, result.Listed - 1);
+  EXPECT_FALSE(fs::exists(Writable() / "A"));
+  EXPECT_THAT(testing::PrintToString(InfoLines()), HasSubstr("redirect"));
+}
+
+TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadWithAnEmptyFolder) {
+  Publish({{"A", {"Text/a"}}});
+  const fs::path list = ServerFolder / "AssetBundles/Android" / ListName;
+  struct ListFault {
+    const char* Name;
+    std::function<void()> Break;
+    std::string Error;  // empty: the list request failed, which ends the task silently
+  };
+  const std::vector<ListFault> faults{
+      {"server error", [&] { Server->SetFault("AssetBundles/Android/" + ListName, LoopbackFileServer::Status{500}); }, ""},
+      {"bad signature",
+       [&] {
+         auto table = bundles::BundleList::Read(engine::ReadBinaryFile(list), Key.Public());
+         Content.Write("server/AssetBundles/Android/" + ListName,
+                       bundles::BundleList::Write(table, bundles::PrivateKey::Generate()));
+       },
+       "signature"},
+      {"traversal key",
+       [&] {
+         auto table = bundles::BundleList::Read(engine::ReadBinaryFile(list), Key.Public());
+         table.Groups.push_back({"../evil", {}});
+         Content.Write("server/AssetBundles/Android/" + ListName, bundles::BundleList::Write(table, Key));
+       },
+       "../evil"},
+      {"unrecorded file",
+       [&] {
+         auto table = bundles::BundleList::Read(engine::ReadBinaryFile(list), Key.Public());
+         table.Files.erase(std::remove_if(table.Files.begin(), table.Files.end(),
+                                          [](const auto& file) { return file.Name == "A.manifest"; }),
+                           table.Files.end());
+         Content.Write("server/AssetBundles/Android/" + ListName, bundles::BundleList::Write(table, Key));
+       },
+       "records no size and digest for A.manifest"},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.Name);
+    Publish({{"A", {"Text/a"}}});
+    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+    fault.Break();
+    Content.Write("Persistent/AssetBundles/Android/old.bundle", "from an earlier download");
+    auto& system = Start();
+    const auto result = UpdateCheck::Run(system, 1.0f / 60);
+    EXPECT_EQ(result.Written, 0u);
+    EXPECT_TRUE(fs::is_empty(Writable()));
+    const auto requests = Server->Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "AssetBundles/Android/" + ListName), 1);
+    EXPECT_EQ(InfoLines().size(), 1u) << testing::PrintToString(InfoLines());  // the list's address
+    if (fault.Error.empty()) {
+      EXPECT_THAT(result.ListError, HasSubstr("500"));
+      EXPECT_FALSE(Log.Contains(LogLevel::Exception, ""));
+    } else {
+      EXPECT_EQ(Log.Count(LogLevel::Exception, ""), 1);
+      EXPECT_THAT(testing::PrintToString(Log.Lines()), HasSubstr(fault.Error));
+    }
+    TearDownEngine();
+    Log.Clear();
+  }
+}
+
+TEST_F(HotUpdateSystemTest, TheVersionCheckKeepsTheLastVersionOnFailure) {
+  Publish({});
+  auto& system = Start();
+  EXPECT_EQ(UpdateCheck::Run(system, 1.0f / 60).Version->Number, 7);
+  TearDownEngine();
+
+  for (const auto& fault : std::vector<LoopbackFileServer::Fault>{LoopbackFileServer::Status{404},
+                                                                  LoopbackFileServer::ReplaceBody{"<Ver Number='1.5'"}}) {
+    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+    Server->SetFault("AssetBundles/Android/version.txt", fault);
+    auto& again = Start();
+    EXPECT_FALSE(UpdateCheck::Run(again, 1.0f / 60).Version);
+    EXPECT_EQ(Log.Count(LogLevel::Exception, "") + Log.Count(LogLevel::Info, "404"), 1);
+    TearDownEngine();
+    Log.Clear();
+  }
+}
+
+TEST_F(HotUpdateSystemTest, CopyFilesCopiesThePackagedBundlesOncePerInstallation) {
+  Content.Write("StreamingAssets/AssetBundles/Android/Android", "index");
+  Content.Write("StreamingAssets/AssetBundles/Android/sub/A", "bundle");
+  Content.Write("Persistent/AssetBundles/Android/stale", "old");
+  auto& system = Start();
+  HotUpdateSystemPeer::CopyFiles(system);
+  EXPECT_THAT(WrittenFiles(), ElementsAre("Android", "sub"));
+  EXPECT_EQ(engine::ReadBinaryFile(Writable() / "sub/A"), "bundle");
+  EXPECT_FALSE(bundles::PackagedFolderFlag::Get());
+  TearDownEngine();
+
+  // The flag is persisted: a later start copies nothing.
+  Content.Write("StreamingAssets/AssetBundles/Android/B", "new");
+  auto& restarted = Start();
+  HotUpdateSystemPeer::CopyFiles(restarted);
+  EXPECT_THAT(WrittenFiles(), ElementsAre("Android", "sub"));
+}
+
+TEST_F(HotUpdateSystemTest, CopyFilesWithoutAPackagedFolderFailsAndKeepsTheFlag) {
+  Content.Write("Persistent/AssetBundles/Android/stale", "old");
+  auto& system = Start();
+  EXPECT_THROW(HotUpdateSystemPeer::CopyFiles(system), std::exception);
+  EXPECT_TRUE(fs::is_empty(Writable()));
+  EXPECT_TRUE(bundles::PackagedFolderFlag::Get());
+}
+
+TEST_F(HotUpdateSystemTest, UpdateErrorIsItsFixedLine) {
+  auto& system = Start();
+  HotUpdateSystemPeer::UpdateError(system);
+  EXPECT_THAT(InfoLines(), ElementsAre("UpdateError"));
+}
+
+}  // namespace
+}  // namespace host
