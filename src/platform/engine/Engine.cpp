@@ -32,7 +32,8 @@ Engine::Engine(const EngineSettings& settings)
     : Screen(settings.Screen),
       Resources(settings.ContentPath / "Game" / "Resources"),
       Scenes(settings.ContentPath / "Game" / "Scenes"),
-      Prefs(settings.PersistentDataPath.empty() ? std::filesystem::path() : settings.PersistentDataPath / PreferencesFileName) {
+      Prefs(settings.PersistentDataPath.empty() ? std::filesystem::path()
+                                                : settings.PersistentDataPath / PreferencesFileName) {
   if (current) throw std::logic_error("An engine is already running");
   current = this;
   Application.DataPath = settings.ContentPath;
@@ -60,6 +61,8 @@ Engine& Engine::Get() {
 bool Engine::Exists() { return current != nullptr; }
 
 void Engine::Step(float frameTime) {
+  // First, so that a task waiting on a request resumes in this frame's task phase.
+  Http.DeliverCompleted();
   _inFrame = true;
   ++Time.FrameCount;
   Time.DeltaTime = frameTime * Time.TimeScale;

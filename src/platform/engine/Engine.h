@@ -1,7 +1,8 @@
 #pragma once
 // The headless engine: the scene tree, the frame loop with its game clock, the task scheduler,
-// the resource store, screen and application facts. One engine exists at a time; the host's
-// static helpers reach it through Engine::Get(). Nothing is rendered and no input device is read.
+// the resource store, the HTTP client, screen and application facts. One engine exists at a time;
+// the host's static helpers reach it through Engine::Get(). Nothing is rendered and no input device
+// is read.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "DeviceClock.h"
 #include "EngineLog.h"
+#include "Http.h"
 #include "Layers.h"
 #include "Preferences.h"
 #include "RandomSource.h"
@@ -76,8 +78,10 @@ class Engine {
   DeviceClock Clock;
   LayerTable Layers;
   Preferences Prefs;  // in the writable data folder
+  HttpClient Http;    // its completions are delivered first in Step
 
-  // One frame: pending Starts, fixed steps, Update, task waits, end of frame, deferred destroys.
+  // One frame: finished requests, pending Starts, fixed steps, Update, task waits, end of frame,
+  // deferred destroys.
   void Step(float frameTime);
   // True while a frame is stepped, a callback or task step runs, or the engine shuts down: code
   // that may be destroyed with the scene is on the stack.

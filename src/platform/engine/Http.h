@@ -77,6 +77,7 @@ class HttpClient {
 
  private:
   struct Outcome;
+  class Transfer;
   void Work();
 
   mutable std::mutex _mutex;
@@ -86,6 +87,7 @@ class HttpClient {
   std::vector<std::unique_ptr<Outcome>> _finished;
   std::size_t _pending = 0;
   bool _stopping = false;
+  std::unique_ptr<Transfer> _transfer;  // run by the worker alone; the destructor interrupts it
   std::thread _worker;
 };
 

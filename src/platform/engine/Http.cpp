@@ -1,0 +1,264 @@
+#include "Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+namespace engine {
+namespace {
+
+constexpr long MaxRedirects = 10;
+constexpr long ReceiveBufferBytes = 256 * 1024;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+void InitializeCurl() {
+  // Never undone: curl_global_cleanup is not thread-safe, and a later engine of the same process
+  // starts a client again.
+  static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (initialized != CURLE_OK)
+    throw std::runtime_error(std::string("cannot start libcurl: ") + curl_easy_strerror(initialized));
+}
+
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view blanks = " \t\r\n";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+struct EasyCleanup {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiCleanup {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+}  // namespace
+
+struct HttpClient::Outcome {
+  std::shared_ptr<HttpRequest> Request;
+  HttpRequest::Result Result = HttpRequest::Result::Success;
+  long ResponseCode = 0;
+  std::string Error;
+  std::string Body;
+};
+
+// One GET at a time over a single easy handle, so that connections stay open from one request to
+// the next. It runs on a multi handle rather than through curl_easy_perform so that Interrupt can
+// wake it from another thread at once, whatever it is waiting for: a progress callback, the other
+// way to end a transfer early, comes only every half second or so while a connection is being
+// made and about once a second while a transfer stalls.
+class HttpClient::Transfer {
+ public:
+  Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  Outcome Run(const std::string& url, const HttpOptions& options);
+  // From any thread: ends the transfer in progress, and every later one, at once.
+  void Interrupt();
+
+ private:
+  CURLcode Perform();
+  // Nothing may unwind through libcurl.
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) noexcept;
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) noexcept;
+
+  std::unique_ptr<CURL, EasyCleanup> _easy;
+  std::unique_ptr<CURLM, MultiCleanup> _multi;
+  std::atomic<bool> _interrupted = false;
+  char _curlError[CURL_ERROR_SIZE] = {};
+  // Of the transfer in progress.
+  std::string _statusLine;
+  std::string _body;
+  std::size_t _maxBody = 0;
+};
+
+HttpClient::Transfer::Transfer() {
+  InitializeCurl();
+  _easy.reset(curl_easy_init());
+  _multi.reset(curl_multi_init());
+  if (!_easy || !_multi) throw std::runtime_error("cannot start the HTTP client: libcurl has no handle to give");
+  CURL* easy = _easy.get();
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // A name still being resolved when the client goes away would otherwise hold up the destructor
+  // until the resolver thread returns; detached, it ends on its own.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  // With the default 16 KiB, a large body costs many more reads and callbacks: a 1 MiB download
+  // over loopback takes about twice as long.
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _curlError);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+}
+
+HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const HttpOptions& options) {
+  CURL* easy = _easy.get();
+  _statusLine.clear();
+  _body = {};
+  _maxBody = options.MaxBodyBytes;
+  _curlError[0] = '\0';
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
+  const long stallSeconds = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(options.StallTimeout).count());
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(stallSeconds, 1L));
+  // Fails the transfer on an announced Content-Length; OnBody counts what actually arrives.
+  const auto announcedLimit = std::min<std::uint64_t>(options.MaxBodyBytes, std::numeric_limits<curl_off_t>::max());
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedLimit));
+
+  const CURLcode result = Perform();
+  Outcome outcome;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.ResponseCode);
+  outcome.Body = std::move(_body);
+  const std::string request = " (GET " + url + ")";
+  if (result == CURLE_FILESIZE_EXCEEDED || result == CURLE_WRITE_ERROR) {
+    // OnBody refuses bytes for no other reason.
+    outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Error =
+        "The response body exceeds the limit of " + std::to_string(options.MaxBodyBytes) + " bytes" + request;
+  } else if (result == CURLE_UNSUPPORTED_PROTOCOL && outcome.ResponseCode / 100 == 3) {
+    // The redirect's target has become the effective address.
+    const char* target = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &target);
+    outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Error =
+        "A redirect to the non-https address " + std::string(target ? target : "") + " was refused" + request;
+  } else if (result != CURLE_OK) {
+    outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Error = (_curlError[0] ? _curlError : curl_easy_strerror(result)) + request;
+  } else if (outcome.ResponseCode >= 400) {
+    outcome.Result = HttpRequest::Result::ProtocolError;
+    outcome.Error = _statusLine + request;
+  }
+  return outcome;
+}
+
+CURLcode HttpClient::Transfer::Perform() {
+  CURLM* multi = _multi.get();
+  curl_multi_add_handle(multi, _easy.get());
+  // Left so only when interrupted, when nobody reads the outcome, or should the multi handle fail.
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int running = 1;
+  while (running > 0 && !_interrupted) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    if (running > 0 && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+  }
+  int queued = 0;
+  while (const CURLMsg* message = curl_multi_info_read(multi, &queued))
+    if (message->msg == CURLMSG_DONE) result = message->data.result;
+  curl_multi_remove_handle(multi, _easy.get());
+  return result;
+}
+
+void HttpClient::Transfer::Interrupt() {
+  _interrupted = true;
+  curl_multi_wakeup(_multi.get());
+}
+
+std::size_t HttpClient::Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) noexcept {
+  const std::string_view line(data, size * count);
+  // Each response of a redirect chain begins with its status line; the last one is the answer.
+  if (line.starts_with("HTTP/")) static_cast<Transfer*>(self)->_statusLine = Trim(line);
+  return line.size();
+}
+
+std::size_t HttpClient::Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) noexcept {
+  auto& transfer = *static_cast<Transfer*>(self);
+  const std::size_t bytes = size * count;
+  if (bytes > transfer._maxBody - transfer._body.size()) return 0;
+  if (transfer._body.empty()) {
+    curl_off_t announced = -1;
+    curl_easy_getinfo(transfer._easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced > 0) transfer._body.reserve(std::min<std::uint64_t>(announced, transfer._maxBody));
+  }
+  transfer._body.append(data, bytes);
+  return bytes;
+}
+
+std::string HttpRequest::Text() const {
+  std::string_view text = _body;
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+  return std::string(text);
+}
+
+HttpClient::HttpClient() : _transfer(std::make_unique<Transfer>()), _worker(&HttpClient::Work, this) {}
+
+HttpClient::~HttpClient() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wakeWorker.notify_one();
+  _transfer->Interrupt();
+  _worker.join();
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpOptions options) {
+  std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url), options));
+  {
+    std::lock_guard lock(_mutex);
+    _queue.push_back(request);
+    ++_pending;
+  }
+  _wakeWorker.notify_one();
+  return request;
+}
+
+void HttpClient::DeliverCompleted() {
+  std::vector<std::unique_ptr<Outcome>> finished;
+  {
+    std::lock_guard lock(_mutex);
+    finished.swap(_finished);
+    _pending -= finished.size();
+  }
+  for (const auto& outcome : finished) {
+    HttpRequest& request = *outcome->Request;
+    request._responseCode = outcome->ResponseCode;
+    request._error = std::move(outcome->Error);
+    request._body = std::move(outcome->Body);
+    request._result = outcome->Result;
+  }
+}
+
+bool HttpClient::WaitForCompletion(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(_mutex);
+  return _completed.wait_for(lock, timeout, [this] { return !_finished.empty(); });
+}
+
+std::size_t HttpClient::Pending() const {
+  std::lock_guard lock(_mutex);
+  return _pending;
+}
+
+void HttpClient::Work() {
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _wakeWorker.wait(lock, [this] { return _stopping || !_queue.empty(); });
+    if (_stopping) return;
+    std::shared_ptr<HttpRequest> request = std::move(_queue.front());
+    _queue.pop_front();
+    lock.unlock();
+    // The address and options are never written after Get, so they are read here unlocked.
+    auto outcome = std::make_unique<Outcome>(_transfer->Run(request->_url, request->_options));
+    outcome->Request = std::move(request);
+    lock.lock();
+    _finished.push_back(std::move(outcome));
+    _completed.notify_all();
+  }
+}
+
+}  // namespace engine

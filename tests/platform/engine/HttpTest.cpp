@@ -1,0 +1,346 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <latch>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Http.h"
+#include "platform/engine/SceneObject.h"
+#include "support/TestContent.h"
+
+namespace {
+
+using engine::HttpOptions;
+using engine::HttpRequest;
+using Result = HttpRequest::Result;
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using testing::AllOf;
+using testing::EndsWith;
+using testing::StartsWith;
+
+const std::string Binary = "\0zero\xff"s;
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  return address;
+}
+
+// A socket bound to a free loopback port.
+int BoundSocket() {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  const sockaddr_in address = Loopback(0);
+  if (socket < 0 || bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    throw std::runtime_error("cannot bind a loopback socket");
+  return socket;
+}
+
+int PortOf(int socket) {
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+  return ntohs(address.sin_port);
+}
+
+std::string LoopbackUrl(int port, const std::string& path, const char* scheme = "http") {
+  return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path;
+}
+
+// Answers one connection with fixed bytes once it has read the request; then closes it or, held,
+// keeps it open until the client lets go. For the answers a well-behaved server never gives.
+class CraftedServer {
+ public:
+  CraftedServer(std::string reply, bool hold) : _reply(std::move(reply)), _hold(hold), _listener(BoundSocket()) {
+    listen(_listener, 1);
+    _thread = std::thread(&CraftedServer::Serve, this);
+  }
+  ~CraftedServer() {
+    shutdown(_listener, SHUT_RDWR);  // ends an accept still waiting
+    _thread.join();
+    close(_listener);
+  }
+  std::string Url() const { return LoopbackUrl(PortOf(_listener), "/"); }
+  void AwaitAnswer() { _answered.wait(); }
+
+ private:
+  void Serve() {
+    const int client = accept(_listener, nullptr, nullptr);
+    if (client < 0) return;
+    char buffer[1024];
+    for (std::string request; request.find("\r\n\r\n") == std::string::npos;) {
+      const auto received = recv(client, buffer, sizeof buffer, 0);
+      if (received <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(received));
+    }
+    send(client, _reply.data(), _reply.size(), MSG_NOSIGNAL);
+    _answered.count_down();
+    if (_hold)
+      while (recv(client, buffer, sizeof buffer, 0) > 0) {
+      }
+    close(client);
+  }
+
+  std::string _reply;
+  bool _hold;
+  int _listener;
+  std::latch _answered{1};
+  std::thread _thread;
+};
+
+class Waiter : public engine::Behaviour {
+  ENGINE_TYPE_NAME(Waiter)
+};
+
+engine::Task AwaitDone(std::shared_ptr<HttpRequest> request, std::int64_t* resumedInFrame) {
+  auto done = [&] { return request->IsDone(); };
+  co_await engine::WaitUntil{done};
+  *resumedInFrame = engine::Engine::Get().Time.FrameCount;
+}
+
+class HttpTest : public EngineTest {
+ public:
+  std::string Url(const std::string& path, const char* scheme = "http") const {
+    return LoopbackUrl(_port, path, scheme);
+  }
+  CraftedServer& Crafted(std::string reply, bool hold) {
+    _crafted = std::make_unique<CraftedServer>(std::move(reply), hold);
+    return *_crafted;
+  }
+
+ protected:
+  void SetUp() override {
+    _server.Get("/bytes",
+                [](const auto&, auto& response) { response.set_content(Binary, "application/octet-stream"); });
+    _server.Get("/bom", [](const auto&, auto& response) { response.set_content("\xEF\xBB\xBFhello", "text/plain"); });
+    _server.Get("/missing", [](const auto&, auto& response) {
+      response.status = 404;
+      response.set_content("no such page", "text/plain");
+    });
+    _server.Get("/large",
+                [](const auto&, auto& response) { response.set_content(std::string(4096, 'x'), "text/plain"); });
+    _server.Get("/endless", [](const auto&, auto& response) {
+      response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+        const std::string block(1024, 'x');
+        sink.write(block.data(), block.size());
+        return true;
+      });
+    });
+    _server.Get("/elsewhere", [this](const auto&, auto& response) { response.set_redirect(Url("/bytes")); });
+    _server.Get("/secure", [this](const auto&, auto& response) { response.set_redirect(Url("/bytes", "https")); });
+    _server.Get("/peer", [](const auto& request, auto& response) {
+      response.set_content(std::to_string(request.remote_port), "text/plain");
+    });
+    _port = _server.bind_to_any_port("127.0.0.1");
+    _listening = std::thread([this] { _server.listen_after_bind(); });
+    // stop() does nothing to a server that is not running yet.
+    while (!_server.is_running()) std::this_thread::yield();
+    StartEngine();
+  }
+
+  void TearDown() override {
+    TearDownEngine();  // first: its connections are what a held answer waits to see closed
+    _crafted.reset();
+    _server.stop();
+    _listening.join();
+  }
+
+  // Gets the address the way a game does, from a task that waits on the request, and steps frames
+  // until it is done.
+  std::shared_ptr<HttpRequest> Fetch(const std::string& url, HttpOptions options = {}) {
+    auto request = Engine().Http.Get(url, options);
+    engine::SceneObject::Create("Waiter").AddComponent<Waiter>().StartTask(AwaitDone(request, &_resumedInFrame));
+    for (int frame = 0; frame < 100 && !request->IsDone(); ++frame) {
+      Engine().Http.WaitForCompletion(100ms);
+      Engine().Step(1 / 60.0f);
+    }
+    EXPECT_TRUE(request->IsDone()) << url;
+    EXPECT_EQ(_resumedInFrame, Engine().Time.FrameCount) << "the waiting task resumes in the frame that delivers";
+    return request;
+  }
+
+  // {server} in a text stands for the fixture server's address.
+  std::string Expand(std::string text) const {
+    const std::string placeholder = "{server}";
+    if (const auto at = text.find(placeholder); at != std::string::npos) text.replace(at, placeholder.size(), Url(""));
+    return text;
+  }
+
+ private:
+  httplib::Server _server;
+  int _port = 0;
+  std::thread _listening;
+  std::unique_ptr<CraftedServer> _crafted;
+  std::int64_t _resumedInFrame = -1;
+};
+
+using Address = std::function<std::string(HttpTest&)>;
+
+Address Served(std::string path) {
+  return [path](HttpTest& test) { return test.Url(path); };
+}
+
+Address Crafted(std::string reply, bool hold = false) {
+  return [reply, hold](HttpTest& test) { return test.Crafted(reply, hold).Url(); };
+}
+
+Address ClosedPort() {
+  return [](HttpTest&) {
+    const int socket = BoundSocket();
+    const int port = PortOf(socket);
+    close(socket);
+    return LoopbackUrl(port, "/");
+  };
+}
+
+struct Answer {
+  const char* Name;
+  Address Where;
+  HttpOptions Options;
+  Result Outcome;
+  long ResponseCode;
+  std::string Error;  // without the " (GET url)" that follows it
+  std::string Bytes;
+};
+void PrintTo(const Answer& param, std::ostream* out) { *out << param.Name; }
+
+class AnswerTest : public HttpTest, public testing::WithParamInterface<Answer> {};
+
+TEST_P(AnswerTest, AnAnswerKeepsItsStatusAndBody) {
+  const Answer& expected = GetParam();
+  const std::string url = expected.Where(*this);
+  const auto request = Fetch(url, expected.Options);
+  EXPECT_EQ(request->GetResult(), expected.Outcome);
+  EXPECT_EQ(request->Failed(), expected.Outcome != Result::Success);
+  EXPECT_EQ(request->ResponseCode(), expected.ResponseCode);
+  EXPECT_EQ(request->Error(), expected.Error.empty() ? "" : expected.Error + " (GET " + url + ")");
+  EXPECT_EQ(request->Bytes(), expected.Bytes);
+  EXPECT_EQ(request->Url(), url);
+}
+
+// A reason phrase of the server's own, with a blank to trim after it.
+const std::string Broke = "HTTP/1.1 500 Something Broke \r\nContent-Length: 5\r\n\r\nsorry";
+const Answer Answers[] = {
+    {"BinaryBody", Served("/bytes"), {}, Result::Success, 200, "", Binary},
+    {"BodyAtTheLimit", Served("/bytes"), {.MaxBodyBytes = Binary.size()}, Result::Success, 200, "", Binary},
+    {"NotFound", Served("/missing"), {}, Result::ProtocolError, 404, "HTTP/1.1 404 Not Found", "no such page"},
+    {"ServerError", Crafted(Broke), {}, Result::ProtocolError, 500, "HTTP/1.1 500 Something Broke", "sorry"},
+};
+INSTANTIATE_TEST_SUITE_P(Http, AnswerTest, testing::ValuesIn(Answers),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct Failure {
+  const char* Name;
+  Address Where;
+  HttpOptions Options;
+  long ResponseCode;
+  std::string ErrorStart;  // libcurl's words, or the whole text where the client has its own
+};
+void PrintTo(const Failure& param, std::ostream* out) { *out << param.Name; }
+
+class FailureTest : public HttpTest, public testing::WithParamInterface<Failure> {};
+
+TEST_P(FailureTest, AFailedTransferIsAConnectionErrorNamingTheAddress) {
+  const Failure& expected = GetParam();
+  const std::string url = expected.Where(*this);
+  const auto request = Fetch(url, expected.Options);
+  EXPECT_EQ(request->GetResult(), Result::ConnectionError);
+  EXPECT_TRUE(request->Failed());
+  EXPECT_EQ(request->ResponseCode(), expected.ResponseCode);
+  EXPECT_THAT(request->Error(), AllOf(StartsWith(Expand(expected.ErrorStart)), EndsWith(" (GET " + url + ")")));
+  EXPECT_LE(request->Bytes().size(), expected.Options.MaxBodyBytes);
+}
+
+const std::string Headers = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n";
+const HttpOptions Small{.MaxBodyBytes = 2500};
+const std::string OverTheLimit = "The response body exceeds the limit of 2500 bytes";
+const Failure Failures[] = {
+    {"ConnectionRefused", ClosedPort(), {}, 0, "Failed to connect"},
+    {"DroppedWithoutAnAnswer", Crafted(""), {}, 0, "Empty reply from server"},
+    {"BodyCutShort", Crafted(Headers + "0123456789"), {}, 200, "transfer closed with 990 bytes remaining"},
+    // The stall timeout counts in whole seconds, so a shorter one is one second.
+    {"Stalled", Crafted(Headers, true), {.StallTimeout = 100ms}, 200, "Operation too slow"},
+    {"AnnouncedBodyOverTheLimit", Served("/large"), Small, 200, OverTheLimit},
+    {"StreamedBodyOverTheLimit", Served("/endless"), Small, 200, OverTheLimit},
+    {"RedirectToHttp", Served("/elsewhere"), {}, 302, "A redirect to the non-https address {server}/bytes was refused"},
+};
+INSTANTIATE_TEST_SUITE_P(Http, FailureTest, testing::ValuesIn(Failures),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(HttpTest, TextLeavesOutAByteOrderMark) {
+  const auto request = Fetch(Url("/bom"));
+  EXPECT_EQ(request->Bytes(), "\xEF\xBB\xBFhello");
+  EXPECT_EQ(request->Text(), "hello");
+}
+
+TEST_F(HttpTest, ARedirectToHttpsIsFollowed) {
+  // The fixture's server speaks plain http, so the followed redirect fails in the TLS handshake,
+  // just as the https address fails when it is asked directly.
+  const auto direct = Fetch(Url("/bytes", "https"));
+  const auto redirected = Fetch(Url("/secure"));
+  ASSERT_EQ(redirected->GetResult(), Result::ConnectionError);
+  const auto reason = [](const std::string& error) { return error.substr(0, error.rfind(" (GET ")); };
+  EXPECT_EQ(reason(redirected->Error()), reason(direct->Error()));
+}
+
+TEST_F(HttpTest, SuccessiveRequestsShareOneConnection) {
+  const auto first = Fetch(Url("/peer"));
+  const auto second = Fetch(Url("/peer"));
+  EXPECT_EQ(first->Text(), second->Text()) << "both came from the same client port";
+}
+
+TEST_F(HttpTest, AFinishedRequestIsDoneOnlyOnceAFrameHasStarted) {
+  const auto request = Engine().Http.Get(Url("/bytes"));
+  EXPECT_EQ(Engine().Http.Pending(), 1u);
+  bool finished = false;
+  for (int wait = 0; wait < 100 && !finished; ++wait) finished = Engine().Http.WaitForCompletion(100ms);
+  ASSERT_TRUE(finished);
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_EQ(Engine().Http.Pending(), 1u);
+
+  Engine().Step(1 / 60.0f);
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(Engine().Http.Pending(), 0u);
+  EXPECT_FALSE(Engine().Http.WaitForCompletion(0ms));
+}
+
+TEST_F(HttpTest, ARequestOutlivesTheTaskThatWaitedOnIt) {
+  std::weak_ptr<HttpRequest> watched;
+  {
+    std::int64_t resumedInFrame = -1;
+    const auto request = Engine().Http.Get(Url("/bytes"));
+    engine::SceneObject::Create("Waiter").AddComponent<Waiter>().StartTask(AwaitDone(request, &resumedInFrame));
+    watched = request;
+    Engine().DestroySceneObjects();  // a scene change while the request is on its way
+  }
+  for (int frame = 0; frame < 100 && Engine().Http.Pending() > 0; ++frame) {
+    Engine().Http.WaitForCompletion(100ms);
+    Engine().Step(1 / 60.0f);
+  }
+  EXPECT_EQ(Engine().Http.Pending(), 0u);
+  EXPECT_TRUE(watched.expired()) << "a delivered request is no longer held by the client";
+}
+
+TEST_F(HttpTest, TheEngineEndsWhileATransferIsStalled) {
+  CraftedServer& server = Crafted(Headers, true);
+  // Left to its stall timeout, the transfer would hold the test up far past any run's limit.
+  const auto request = Engine().Http.Get(server.Url(), {.StallTimeout = std::chrono::hours(1)});
+  server.AwaitAnswer();
+  TearDownEngine();
+  EXPECT_FALSE(request->IsDone());
+}
+
+}  // namespace
