@@ -19,6 +19,7 @@ struct BundleEntry {
   std::string Name;  // the asset's name, as loaders ask for it
   engine::AssetKind Kind = engine::AssetKind::Text;
   std::string Bytes;  // the asset file's bytes as the resource store holds them
+  friend bool operator==(const BundleEntry&, const BundleEntry&) = default;
 };
 
 class BundleFile {

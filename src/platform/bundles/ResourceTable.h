@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Digest.h"
@@ -16,17 +17,20 @@ namespace bundles {
 struct AssetGroup {
   std::string Key;
   std::vector<std::string> Assets;  // asset names, as loaders ask for them
+  friend bool operator==(const AssetGroup&, const AssetGroup&) = default;
 };
 
 struct BundleUnit {
   std::string Name;
   std::vector<std::string> Dependencies;
+  friend bool operator==(const BundleUnit&, const BundleUnit&) = default;
 };
 
 struct FileRecord {
   std::string Name;
   std::uint64_t Size = 0;
   Sha256Digest Sha256{};
+  friend bool operator==(const FileRecord&, const FileRecord&) = default;
 };
 
 struct ResourceTable {
@@ -37,6 +41,7 @@ struct ResourceTable {
   const FileRecord* FindFile(std::string_view name) const;
   // The group holding the asset, or none.
   const AssetGroup* GroupOf(std::string_view asset) const;
+  friend bool operator==(const ResourceTable&, const ResourceTable&) = default;
 };
 
 }  // namespace bundles

@@ -28,6 +28,7 @@ class PublicKey {
   friend bool operator==(const PublicKey&, const PublicKey&) = default;
 
  private:
+  friend class PrivateKey;
   std::array<std::uint8_t, 32> _raw{};
 };
 
@@ -43,6 +44,7 @@ class PrivateKey {
 
  private:
   struct Key;
+  const Key& Held() const;
   std::shared_ptr<const Key> _key;
 };
 

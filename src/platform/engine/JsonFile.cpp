@@ -14,10 +14,14 @@ std::string ReadBinaryFile(const std::filesystem::path& file) {
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+  return ParseJson(file.string(), ReadBinaryFile(file));
+}
+
+nlohmann::json ParseJson(const std::string& where, std::string_view text) {
   try {
-    return nlohmann::json::parse(ReadBinaryFile(file));
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& error) {
-    throw AuthoringError(file.string() + ": not valid JSON: " + error.what());
+    throw AuthoringError(where + ": not valid JSON: " + error.what());
   }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// Reads an authored JSON file; syntax errors become AuthoringErrors that name the file.
+// Reads authored JSON; syntax errors become AuthoringErrors that name the file.
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+// JSON text that did not come straight from a file of its own; where names it in errors.
+nlohmann::json ParseJson(const std::string& where, std::string_view text);
 std::string ReadBinaryFile(const std::filesystem::path& file);
 
 }  // namespace engine

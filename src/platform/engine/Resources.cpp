@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "JsonFile.h"
@@ -42,9 +43,8 @@ const KindSuffix* SuffixOf(const std::string& fileName) {
 bool Matches(AssetKind wanted, AssetKind actual) { return wanted == AssetKind::Any || wanted == actual; }
 
 // A material file: {"shader": name, "properties": {name: number or [x, y, z, w]}}.
-std::shared_ptr<Material> ReadMaterial(const std::filesystem::path& file) {
-  const nlohmann::json tree = ReadJsonFile(file);
-  FieldReader fields(file.string(), tree);
+std::shared_ptr<Material> ReadMaterial(const std::string& where, const nlohmann::json& tree) {
+  FieldReader fields(where, tree);
   auto material = std::make_shared<Material>();
   fields.Read("shader", material->Shader);
   std::map<std::string, std::vector<float>> properties;
@@ -64,24 +64,49 @@ std::shared_ptr<Material> ReadMaterial(const std::filesystem::path& file) {
     }
   }
   for (const auto& [key, value] : tree.items())
-    if (key != "shader" && key != "properties") throw AuthoringError(file.string() + ": unknown field \"" + key + "\"");
+    if (key != "shader" && key != "properties") throw AuthoringError(where + ": unknown field \"" + key + "\"");
   return material;
 }
 
-std::shared_ptr<DataAsset> ReadDataAsset(const std::filesystem::path& file) {
-  const nlohmann::json tree = ReadJsonFile(file);
+std::shared_ptr<DataAsset> ReadDataAsset(const std::string& where, const nlohmann::json& tree) {
   if (!tree.is_object() || !tree.contains("type") || !tree["type"].is_string())
-    throw AuthoringError(file.string() + ": a data asset needs a \"type\" text");
+    throw AuthoringError(where + ": a data asset needs a \"type\" text");
   const auto typeName = tree["type"].get<std::string>();
   std::shared_ptr<DataAsset> asset = TypeRegistry<DataAsset>::Create(typeName);
-  if (!asset) throw AuthoringError(file.string() + ": unknown data-asset type \"" + typeName + "\"");
+  if (!asset) throw AuthoringError(where + ": unknown data-asset type \"" + typeName + "\"");
   for (const auto& [key, value] : tree.items())
-    if (key != "type" && key != "fields") throw AuthoringError(file.string() + ": unknown field \"" + key + "\"");
+    if (key != "type" && key != "fields") throw AuthoringError(where + ": unknown field \"" + key + "\"");
   const nlohmann::json& authored = tree.contains("fields") ? tree["fields"] : nlohmann::json();
-  FieldReader fields(file.string(), authored);
+  FieldReader fields(where, authored);
   asset->ReadFields(fields);
   fields.RejectUnknown();
   return asset;
+}
+
+// Images, clips and fonts are not decoded, so bytes() is asked only for the other kinds: their
+// files are never read.
+template <class Bytes>
+std::shared_ptr<Asset> ReadAsset(AssetKind kind, const std::string& where, Bytes&& bytes) {
+  switch (kind) {
+    case AssetKind::Text: {
+      auto text = std::make_shared<TextAsset>();
+      text->SetBytes(bytes());
+      return text;
+    }
+    case AssetKind::Sprite: return std::make_shared<Sprite>();
+    case AssetKind::AudioClip: return std::make_shared<AudioClip>();
+    case AssetKind::Font: return std::make_shared<Font>();
+    case AssetKind::Material: return ReadMaterial(where, ParseJson(where, bytes()));
+    case AssetKind::Template: {
+      auto authored = std::make_shared<Template>();
+      authored->Tree = ParseJson(where, bytes());
+      if (!authored->Tree.is_object()) throw AuthoringError(where + ": a template is one object");
+      return authored;
+    }
+    case AssetKind::DataAsset: return ReadDataAsset(where, ParseJson(where, bytes()));
+    case AssetKind::Any: break;
+  }
+  throw std::invalid_argument(where + ": an asset is of one kind, not any");
 }
 
 }  // namespace
@@ -95,18 +120,23 @@ std::filesystem::path ResourceStore::Resolve(std::string_view path) const {
   return _root / relative;
 }
 
-std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, AssetKind kind) {
-  _requests.push_back({std::string(path), kind, false});
+std::optional<AssetFile> ResourceStore::FindAssetFile(std::string_view path, AssetKind kind) const {
   const std::filesystem::path base = Resolve(path);
-  if (base.empty()) return nullptr;
+  if (base.empty()) return std::nullopt;
   for (const auto& entry : KindSuffixes) {
     if (!Matches(kind, entry.Kind)) continue;
     std::filesystem::path file = base;
     file += std::string(entry.Suffix);
     std::error_code error;
-    if (std::filesystem::is_regular_file(file, error)) return LoadFile(file, entry.Kind);
+    if (std::filesystem::is_regular_file(file, error)) return AssetFile{file, entry.Kind};
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, AssetKind kind) {
+  _requests.push_back({std::string(path), kind, false});
+  const std::optional<AssetFile> found = FindAssetFile(path, kind);
+  return found ? LoadFile(found->File, found->Kind) : nullptr;
 }
 
 std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAll(std::string_view folder, AssetKind kind) {
@@ -126,30 +156,16 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAll(std::string_view fold
   return assets;
 }
 
+std::shared_ptr<Asset> ResourceStore::MakeAsset(AssetKind kind, std::string_view path, std::string bytes,
+                                                const std::string& where) {
+  std::shared_ptr<Asset> asset = ReadAsset(kind, where, [&bytes] { return std::move(bytes); });
+  asset->_name = std::string(path.substr(path.rfind('/') + 1));
+  return asset;
+}
+
 std::shared_ptr<Asset> ResourceStore::LoadFile(const std::filesystem::path& file, AssetKind kind) {
   if (const auto loaded = _loaded.find(file); loaded != _loaded.end()) return loaded->second;
-  std::shared_ptr<Asset> asset;
-  switch (kind) {
-    case AssetKind::Text: {
-      auto text = std::make_shared<TextAsset>();
-      text->SetBytes(ReadBinaryFile(file));
-      asset = text;
-      break;
-    }
-    case AssetKind::Sprite: asset = std::make_shared<Sprite>(); break;
-    case AssetKind::AudioClip: asset = std::make_shared<AudioClip>(); break;
-    case AssetKind::Font: asset = std::make_shared<Font>(); break;
-    case AssetKind::Material: asset = ReadMaterial(file); break;
-    case AssetKind::Template: {
-      auto authored = std::make_shared<Template>();
-      authored->Tree = ReadJsonFile(file);
-      if (!authored->Tree.is_object()) throw AuthoringError(file.string() + ": a template is one object");
-      asset = authored;
-      break;
-    }
-    case AssetKind::DataAsset: asset = ReadDataAsset(file); break;
-    case AssetKind::Any: return nullptr;
-  }
+  std::shared_ptr<Asset> asset = ReadAsset(kind, file.string(), [&file] { return ReadBinaryFile(file); });
   const std::string fileName = file.filename().string();
   asset->_name = fileName.substr(0, fileName.size() - SuffixOf(fileName)->Suffix.size());
   asset->_file = file;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,8 @@ class Asset : public Object {
  public:
   virtual std::string_view TypeName() const = 0;
   virtual AssetKind Kind() const = 0;
-  const std::string& Name() const { return _name; }  // the file name without the kind suffix
-  const std::filesystem::path& File() const { return _file; }
+  const std::string& Name() const { return _name; }            // the file name without the kind suffix
+  const std::filesystem::path& File() const { return _file; }  // empty for an asset made from bytes
 
  private:
   friend class ResourceStore;
@@ -96,11 +97,24 @@ struct StoreRequest {
   friend bool operator==(const StoreRequest&, const StoreRequest&) = default;
 };
 
+struct AssetFile {
+  std::filesystem::path File;
+  AssetKind Kind;
+};
+
 class ResourceStore {
  public:
   explicit ResourceStore(std::filesystem::path root);
 
   const std::filesystem::path& Root() const { return _root; }
+
+  // The file that Load reads for path and kind, or none. Not a request.
+  std::optional<AssetFile> FindAssetFile(std::string_view path, AssetKind kind) const;
+  // The asset that a file of the kind holding bytes loads as, for assets that reach the engine
+  // other than as files of a store (the entries of content bundles). It is named by the path's
+  // last component; where names it in errors, which are those of Load. The kind is not Any.
+  static std::shared_ptr<Asset> MakeAsset(AssetKind kind, std::string_view path, std::string bytes,
+                                          const std::string& where);
 
   // None when no file of that kind lies at path. A malformed data asset, template or material
   // raises an AuthoringError naming the file.
