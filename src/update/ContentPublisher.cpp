@@ -20,12 +20,12 @@ namespace fs = std::filesystem;
 const fs::path SettingsAsset = "Game/Resources/HotUpdateSettings.asset.json";
 const fs::path ResourceStore = "Game/Resources";
 const fs::path GroupsFile = "Publish/groups.json";
-const fs::path VersionFile = "Publish/version.txt";
+const fs::path VersionSource = "Publish/version.txt";
 constexpr const char* PublishedVersionName = "version.txt";
 
 constexpr engine::RuntimePlatform PublishedPlatforms[] = {
-    engine::RuntimePlatform::Android,     engine::RuntimePlatform::IPhonePlayer, engine::RuntimePlatform::WindowsPlayer,
-    engine::RuntimePlatform::OSXPlayer,   engine::RuntimePlatform::LinuxPlayer,  engine::RuntimePlatform::WebGLPlayer};
+    engine::RuntimePlatform::Android,   engine::RuntimePlatform::IPhonePlayer, engine::RuntimePlatform::WindowsPlayer,
+    engine::RuntimePlatform::OSXPlayer, engine::RuntimePlatform::LinuxPlayer,  engine::RuntimePlatform::WebGLPlayer};
 
 // The key signs code that hosts will run: inside the content folder it would travel with the
 // content wherever the content goes.
@@ -104,11 +104,11 @@ PublishedFolder ContentPublisher::Publish(const fs::path& content, const fs::pat
   if (bundles::PublicKey::FromHex(PublicKeyOfContent(content)) != key.Public())
     throw std::runtime_error("The key " + keyFile.string() +
                              " does not match the content's BundleListPublicKey: hosts would refuse its bundle lists");
-  const std::string version = ReadBytes(content / VersionFile);
+  const std::string version = ReadBytes(content / VersionSource);
   try {
     VersionFile::Parse(version);
   } catch (const VersionFileError& error) {
-    throw std::runtime_error((content / VersionFile).string() + ": " + error.what());
+    throw std::runtime_error((content / VersionSource).string() + ": " + error.what());
   }
   LuaSourcePacker::Pack(content);
   const auto groups = ReadGroups(content);
@@ -116,9 +116,9 @@ PublishedFolder ContentPublisher::Publish(const fs::path& content, const fs::pat
   PublishedFolder published{serverFolder, {}, 0};
   for (const auto platform : PublishedPlatforms) {
     const std::string folder = bundles::PlatformFolder(platform);
-    const auto table = bundles::BundlePublisher::Publish(content / ResourceStore, groups,
-                                                         {{PublishedVersionName, version}}, key,
-                                                         serverFolder / "AssetBundles" / folder);
+    const auto table =
+        bundles::BundlePublisher::Publish(content / ResourceStore, groups, {{PublishedVersionName, version}}, key,
+                                          serverFolder / "AssetBundles" / folder);
     published.Platforms.push_back(folder);
     published.FilesPerPlatform = table.Files.size() + 1;
   }

@@ -17,11 +17,12 @@ std::string Lowered(std::string_view text) {
   return lowered;
 }
 
-// The host part of an address after its scheme: up to the port, path, query or fragment.
+// The host part of an address after its scheme: up to the port, path, query or fragment. An
+// address with credentials gives none: nothing is sent to the server, and parsers disagree about
+// which "@" ends them, so the host would be whichever one the client picks.
 std::string HostOf(std::string_view rest) {
   if (const auto at = rest.find_first_of("/?#"); at != std::string_view::npos) rest = rest.substr(0, at);
-  if (const auto credentials = rest.rfind('@'); credentials != std::string_view::npos)
-    rest = rest.substr(credentials + 1);
+  if (rest.find('@') != std::string_view::npos) return {};
   if (rest.starts_with('[')) return Lowered(rest.substr(0, rest.find(']') + 1));
   return Lowered(rest.substr(0, rest.find(':')));
 }
@@ -30,7 +31,7 @@ bool IsLoopbackHost(const std::string& host) {
   if (host == "localhost" || host == "[::1]") return true;
   // 127.0.0.0/8, written as four decimal parts.
   if (!host.starts_with("127.")) return false;
-  int parts = 1;
+  int parts = 2;  // "127" and the part after its dot
   for (std::size_t i = 4; i < host.size(); ++i) {
     if (host[i] == '.') {
       if (host[i - 1] == '.') return false;

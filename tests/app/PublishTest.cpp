@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "support/LoopbackFileServer.h"
 #include "support/TestContent.h"
@@ -89,9 +90,12 @@ TEST_F(PublishTest, TheKeyStaysOutOfTheContentAndMustMatchIt) {
 
   const fs::path otherContent = Work.Root() / "other";
   fs::copy(Content, otherContent, fs::copy_options::recursive);
-  ASSERT_EQ(Gamehost("keygen --content '" + otherContent.string() + "' --key '" + (Work.Root() / "other.pem").string() + "'").Status, 0);
-  const auto mismatched =
-      Gamehost("pack " + Paths() + " --publish '" + Server.string() + "' --key '" + (Work.Root() / "other.pem").string() + "'");
+  ASSERT_EQ(
+      Gamehost("keygen --content '" + otherContent.string() + "' --key '" + (Work.Root() / "other.pem").string() + "'")
+          .Status,
+      0);
+  const auto mismatched = Gamehost("pack " + Paths() + " --publish '" + Server.string() + "' --key '" +
+                                   (Work.Root() / "other.pem").string() + "'");
   EXPECT_EQ(mismatched.Status, 1);
   EXPECT_THAT(mismatched.Output, HasSubstr("does not match the content's BundleListPublicKey"));
 }

@@ -46,31 +46,32 @@ LoopbackFileServer::LoopbackFileServer(std::filesystem::path folder)
           if constexpr (std::is_same_v<Chosen, Status>) {
             response.status = chosen.Code;
           } else if constexpr (std::is_same_v<Chosen, DropAfterHeaders>) {
-            response.set_content_provider(
-                exists ? std::filesystem::file_size(file) : 1024, "application/octet-stream",
-                [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            response.set_content_provider(exists ? std::filesystem::file_size(file) : 1024, "application/octet-stream",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
           } else if constexpr (std::is_same_v<Chosen, Truncate>) {
             auto bytes = std::make_shared<std::string>(ReadAll(file));
-            response.set_content_provider(bytes->size(), "application/octet-stream",
-                                          [bytes, sent = chosen.Bytes](std::size_t offset, std::size_t,
-                                                                       httplib::DataSink& sink) {
-                                            if (offset >= sent) return false;
-                                            return sink.write(bytes->data() + offset, sent - offset);
-                                          });
+            response.set_content_provider(
+                bytes->size(), "application/octet-stream",
+                [bytes, sent = chosen.Bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                  if (offset >= sent) return false;
+                  return sink.write(bytes->data() + offset, sent - offset);
+                });
           } else if constexpr (std::is_same_v<Chosen, ReplaceBody>) {
             response.set_content(chosen.Bytes, "application/octet-stream");
           } else if constexpr (std::is_same_v<Chosen, RedirectTo>) {
             response.set_redirect(chosen.Url);
           } else {
-            response.set_chunked_content_provider("application/octet-stream",
-                                                  [](std::size_t, httplib::DataSink& sink) {
-                                                    static const std::string block(64 * 1024, 'x');
-                                                    return sink.write(block.data(), block.size());
-                                                  });
+            response.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+              static const std::string block(64 * 1024, 'x');
+              return sink.write(block.data(), block.size());
+            });
           }
         },
         *fault);
   });
+  // Headers and body leave in separate writes; without this, delayed acknowledgements hold each
+  // response back for tens of milliseconds.
+  _server->set_tcp_nodelay(true);
   _port = _server->bind_to_any_port("127.0.0.1");
   if (_port <= 0) throw std::runtime_error("the loopback file server found no free port");
   _thread = std::thread([this] { _server->listen_after_bind(); });

@@ -1,5 +1,3 @@
-#include "update/HotUpdateSystem.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,9 +9,11 @@
 #include "platform/bundles/BundleList.h"
 #include "platform/bundles/BundlePublisher.h"
 #include "platform/bundles/PackagedFolderFlag.h"
+#include "platform/engine/JsonFile.h"
 #include "support/LoopbackFileServer.h"
 #include "support/TestContent.h"
 #include "update/HotUpdateSettings.h"
+#include "update/HotUpdateSystem.h"
 #include "update/UpdateCheck.h"
 
 namespace host {
@@ -49,6 +49,8 @@ class HotUpdateSystemTest : public EngineTest {
     Content.Write("Game/Resources/Text/b.txt", "beta");
     Server = std::make_unique<LoopbackFileServer>(ServerFolder);
   }
+  // The engine's connection goes first: the server would wait for a kept-alive one to time out.
+  void TearDown() override { TearDownEngine(); }
 
   void Publish(std::vector<bundles::GroupSource> groups, const std::string& platformFolder = "Android") {
     bundles::BundlePublisher::Publish(Content.Root() / "Game/Resources", groups,
@@ -80,6 +82,11 @@ class HotUpdateSystemTest : public EngineTest {
       names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  int Count(LogLevel level) const {
+    return static_cast<int>(std::count_if(Log.Entries().begin(), Log.Entries().end(),
+                                          [level](const auto& entry) { return entry.Level == level; }));
   }
 
   std::vector<std::string> InfoLines() const {
@@ -130,7 +137,8 @@ TEST_F(HotUpdateSystemTest, PathsJoinTheRootsWithThePlatformFolder) {
     EXPECT_EQ(HotUpdateSystemPeer::RomoteVersionPath(), test.VersionPath);
     EXPECT_EQ(HotUpdateSystem::GetPA(), (Content.Root() / "Persistent").string() + "/" + test.A);
     EXPECT_EQ(HotUpdateSystem::GetSA(), (Content.Root() / "StreamingAssets").string() + "/" + test.A);
-    EXPECT_EQ(HotUpdateSystemPeer::LocalVersionPath(), (Content.Root() / "Persistent").string() + "/" + test.LocalSuffix);
+    EXPECT_EQ(HotUpdateSystemPeer::LocalVersionPath(),
+              (Content.Root() / "Persistent").string() + "/" + test.LocalSuffix);
     TearDownEngine();
   }
 }
@@ -140,7 +148,7 @@ TEST(ServerAddressTest, OnlyHttpsOrLoopbackHttpIsAccepted) {
                                "http://localhost/x", "http://[::1]:9/", "http://127.1.2.3/"})
     EXPECT_NO_THROW(CheckServerAddress(accepted)) << accepted;
   for (const char* refused : {"http://cdn.example/", "http://127.0.0.1.example.com/", "http://localhost.example/",
-                              "ftp://cdn.example/", "https://", "cdn.example/game", "",
+                              "ftp://cdn.example/", "https://", "https://user@cdn.example/", "cdn.example/game", "",
                               "http://user@cdn.example@127.0.0.1/", "file:///tmp/x"})
     EXPECT_THROW(CheckServerAddress(refused), std::runtime_error) << refused;
 }
@@ -150,19 +158,20 @@ TEST_F(HotUpdateSystemTest, ABundleListWithoutGroupsDownloadsFourFilesInOrder) {
   auto& system = Start();
   const auto result = UpdateCheck::Run(system, 1.0f / 60);
   EXPECT_TRUE(result.Complete());
-  EXPECT_THAT(Server->Requests(), ElementsAre("AssetBundles/Android/version.txt", "AssetBundles/Android/" + ListName,
-                                              "AssetBundles/Android/" + ListName, "AssetBundles/Android/Android",
-                                              "AssetBundles/Android/Android.manifest",
-                                              "AssetBundles/Android/version.txt"));
+  EXPECT_THAT(Server->Requests(),
+              ElementsAre("AssetBundles/Android/version.txt", "AssetBundles/Android/" + ListName,
+                          "AssetBundles/Android/" + ListName, "AssetBundles/Android/Android",
+                          "AssetBundles/Android/Android.manifest", "AssetBundles/Android/version.txt"));
   const std::string local = HotUpdateSystem::GetPA() + "/";
-  EXPECT_THAT(InfoLines(), ElementsAre(Server->BaseUrl() + "AssetBundles/Android/" + ListName,
-                                       "abNameList:4:" + local + ListName, "create success",
-                                       "abNameList:4:" + local + "Android", "create success",
-                                       "abNameList:4:" + local + "Android.manifest", "create success",
-                                       "abNameList:4:" + local + "version.txt", "create success"));
+  EXPECT_THAT(InfoLines(),
+              ElementsAre(Server->BaseUrl() + "AssetBundles/Android/" + ListName, "abNameList:4:" + local + ListName,
+                          "create success", "abNameList:4:" + local + "Android", "create success",
+                          "abNameList:4:" + local + "Android.manifest", "create success",
+                          "abNameList:4:" + local + "version.txt", "create success"));
   EXPECT_EQ(result.Version->Number, 7);
   EXPECT_THAT(WrittenFiles(), ElementsAre("Android", "Android.manifest", ListName, "version.txt"));
-  EXPECT_EQ(engine::ReadBinaryFile(Writable() / ListName), engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android" / ListName));
+  EXPECT_EQ(engine::ReadBinaryFile(Writable() / ListName),
+            engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android" / ListName));
 }
 
 TEST_F(HotUpdateSystemTest, TwoGroupsDownloadEightFilesAndEverySuccessLineCountsEight) {
@@ -170,8 +179,8 @@ TEST_F(HotUpdateSystemTest, TwoGroupsDownloadEightFilesAndEverySuccessLineCounts
   auto& system = Start();
   const auto result = UpdateCheck::Run(system, 1.0f / 60);
   EXPECT_TRUE(result.Complete());
-  std::vector<std::string> expected{"version.txt", ListName, ListName, "Android", "Android.manifest",
-                                    "A", "A.manifest", "B", "B.manifest", "version.txt"};
+  std::vector<std::string> expected{"version.txt", ListName,     ListName, "Android",    "Android.manifest",
+                                    "A",           "A.manifest", "B",      "B.manifest", "version.txt"};
   for (auto& path : expected) path = "AssetBundles/Android/" + path;
   EXPECT_THAT(Server->Requests(), ElementsAreArray(expected));
   int successLines = 0;
@@ -235,7 +244,7 @@ TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
     int faultLines = 0;
     for (const auto& line : InfoLines()) faultLines += line.find(fault.LogText) != std::string::npos;
     EXPECT_EQ(faultLines, 1) << testing::PrintToString(InfoLines());
-    EXPECT_FALSE(Log.Contains(LogLevel::Exception, ""));
+    EXPECT_FALSE(Count(LogLevel::Exception));
     TearDownEngine();
     Log.Clear();
   }
@@ -243,7 +252,8 @@ TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
 
 TEST_F(HotUpdateSystemTest, ARedirectToPlainHttpIsRefused) {
   Publish({{"A", {"Text/a"}}});
-  Server->SetFault("AssetBundles/Android/A", LoopbackFileServer::RedirectTo{Server->BaseUrl() + "AssetBundles/Android/A.manifest"});
+  Server->SetFault("AssetBundles/Android/A",
+                   LoopbackFileServer::RedirectTo{Server->BaseUrl() + "AssetBundles/Android/A.manifest"});
   auto& system = Start();
   const auto result = UpdateCheck::Run(system, 1.0f / 60);
   EXPECT_EQ(result.Written, result.Listed - 1);
@@ -260,7 +270,8 @@ TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadWithAnEmpt
     std::string Error;  // empty: the list request failed, which ends the task silently
   };
   const std::vector<ListFault> faults{
-      {"server error", [&] { Server->SetFault("AssetBundles/Android/" + ListName, LoopbackFileServer::Status{500}); }, ""},
+      {"server error", [&] { Server->SetFault("AssetBundles/Android/" + ListName, LoopbackFileServer::Status{500}); },
+       ""},
       {"bad signature",
        [&] {
          auto table = bundles::BundleList::Read(engine::ReadBinaryFile(list), Key.Public());
@@ -300,9 +311,9 @@ TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadWithAnEmpt
     EXPECT_EQ(InfoLines().size(), 1u) << testing::PrintToString(InfoLines());  // the list's address
     if (fault.Error.empty()) {
       EXPECT_THAT(result.ListError, HasSubstr("500"));
-      EXPECT_FALSE(Log.Contains(LogLevel::Exception, ""));
+      EXPECT_FALSE(Count(LogLevel::Exception));
     } else {
-      EXPECT_EQ(Log.Count(LogLevel::Exception, ""), 1);
+      EXPECT_EQ(Count(LogLevel::Exception), 1);
       EXPECT_THAT(testing::PrintToString(Log.Lines()), HasSubstr(fault.Error));
     }
     TearDownEngine();
@@ -314,17 +325,25 @@ TEST_F(HotUpdateSystemTest, TheVersionCheckKeepsTheLastVersionOnFailure) {
   Publish({});
   auto& system = Start();
   EXPECT_EQ(UpdateCheck::Run(system, 1.0f / 60).Version->Number, 7);
-  TearDownEngine();
 
-  for (const auto& fault : std::vector<LoopbackFileServer::Fault>{LoopbackFileServer::Status{404},
-                                                                  LoopbackFileServer::ReplaceBody{"<Ver Number='1.5'"}}) {
-    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
-    Server->SetFault("AssetBundles/Android/version.txt", fault);
-    auto& again = Start();
-    EXPECT_FALSE(UpdateCheck::Run(again, 1.0f / 60).Version);
-    EXPECT_EQ(Log.Count(LogLevel::Exception, "") + Log.Count(LogLevel::Info, "404"), 1);
-    TearDownEngine();
+  // The version check's line comes first; the download that follows has its own.
+  struct VersionFault {
+    LoopbackFileServer::Fault Fault;
+    LogLevel Level;
+    std::string Line;
+  };
+  const std::vector<VersionFault> faults{
+      {LoopbackFileServer::Status{404}, LogLevel::Info, "HTTP/1.1 404 Not Found (GET "},
+      {LoopbackFileServer::ReplaceBody{"<Ver Number='1.5'"}, LogLevel::Exception,
+       "The version file is not well-formed XML"},
+      {LoopbackFileServer::ReplaceBody{"<Ver Number='1.5' Explain=''/>"}, LogLevel::Exception, "The Number \"1.5\""}};
+  for (const auto& fault : faults) {
+    Server->SetFault("AssetBundles/Android/version.txt", fault.Fault);
     Log.Clear();
+    EXPECT_EQ(UpdateCheck::Run(system, 1.0f / 60).Version->Number, 7);
+    ASSERT_FALSE(Log.Entries().empty());
+    EXPECT_EQ(Log.Entries().front().Level, fault.Level) << Log.Entries().front().Text;
+    EXPECT_THAT(Log.Entries().front().Text, testing::StartsWith(fault.Line));
   }
 }
 

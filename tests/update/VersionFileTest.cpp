@@ -1,6 +1,6 @@
-#include "update/VersionFile.h"
-
 #include <gtest/gtest.h>
+
+#include "update/VersionFile.h"
 
 namespace host {
 namespace {
@@ -42,7 +42,7 @@ TEST(VersionFileTest, WhatIsNotAVersionFileIsAnErrorSayingWhy) {
       {R"(<V><Ver Number="1" Explain="x"/><Ver Explain="y"/></V>)", "The last Ver element has no Number attribute"},
       {R"(<Ver Number="1"/>)", "The last Ver element has no Explain attribute"},
       {R"(<Ver Number="1" Explain="x">)", "The version file is not well-formed XML"},
-      {"", "The version file has no Ver element"},
+      {"", "The version file is not well-formed XML"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.Text);

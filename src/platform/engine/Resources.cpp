@@ -120,6 +120,13 @@ std::filesystem::path ResourceStore::Resolve(std::string_view path) const {
   return _root / relative;
 }
 
+std::optional<std::string> ResourceStore::AssetPathOf(const std::filesystem::path& relativeFile) {
+  const std::string path = relativeFile.generic_string();
+  const KindSuffix* suffix = SuffixOf(relativeFile.filename().string());
+  if (!suffix) return std::nullopt;
+  return path.substr(0, path.size() - suffix->Suffix.size());
+}
+
 std::optional<AssetFile> ResourceStore::FindAssetFile(std::string_view path, AssetKind kind) const {
   const std::filesystem::path base = Resolve(path);
   if (base.empty()) return std::nullopt;

@@ -108,6 +108,9 @@ class ResourceStore {
 
   const std::filesystem::path& Root() const { return _root; }
 
+  // The path of the asset that a file below the store holds, given relative to the store
+  // ("Text/LuaFiles/main.lua.txt" holds "Text/LuaFiles/main.lua"), or none for a file of no kind.
+  static std::optional<std::string> AssetPathOf(const std::filesystem::path& relativeFile);
   // The file that Load reads for path and kind, or none. Not a request.
   std::optional<AssetFile> FindAssetFile(std::string_view path, AssetKind kind) const;
   // The asset that a file of the kind holding bytes loads as, for assets that reach the engine
