@@ -47,8 +47,9 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// The server folder: a signed list naming 18 groups, and every other file of the download list
-// 1 MiB of random bytes. The task checks sizes and digests, not what the bundles hold.
+// The server folder: every file of the download list 1 MiB of random bytes, and the signed list
+// naming 18 groups, its first group given enough asset names to make it 1 MiB as well. The task
+// checks sizes and digests, not what the bundles hold.
 std::vector<std::string> PublishFolder(const fs::path& folder, const bundles::PrivateKey& key) {
   fs::create_directories(folder);
   std::mt19937_64 random(42);
@@ -66,6 +67,11 @@ std::vector<std::string> PublishFolder(const fs::path& folder, const bundles::Pr
     for (auto& byte : bytes) byte = static_cast<char>(random());
     WriteFile(folder / name, bytes);
     table.Files.push_back({name, bytes.size(), bundles::Sha256(bytes)});
+  }
+  // Each asset name costs its length and a 4-byte length in the list.
+  for (std::size_t asset = 0, listBytes = 0; listBytes < FileBytes; ++asset) {
+    table.Groups.front().Assets.push_back("Text/levels/level-" + std::to_string(1'000'000 + asset));
+    listBytes += 4 + table.Groups.front().Assets.back().size();
   }
   WriteFile(folder / bundles::BundleList::FileName, bundles::BundleList::Write(table, key));
   names.insert(names.begin(), bundles::BundleList::FileName);
@@ -146,7 +152,7 @@ int main() {
   }
 
   const double host = Median(hostSeconds), curl = Median(curlSeconds);
-  std::printf("%zu files of %zu KiB, median of %d runs each\n", names.size(), FileBytes / 1024, Repetitions);
+  std::printf("%zu files of 1 MiB each, median of %d runs each\n", names.size(), Repetitions);
   std::printf("LoadRemoteABFiles           %8.1f ms\n", host * 1000);
   std::printf("curl, one process per file  %8.1f ms\n", curl * 1000);
   std::printf("ratio LoadRemoteABFiles / curl = %.3f (target <= %.2f)\n", host / curl, Target);
