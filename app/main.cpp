@@ -21,13 +21,19 @@ namespace {
 // Without --frames the game runs until it quits or for this many seconds at its frame rate.
 constexpr double DefaultRunSeconds = 10.0;
 
-int Run(const RunnerOptions& options) {
-  std::filesystem::create_directories(options.Data);
+engine::EngineSettings SettingsFor(const std::filesystem::path& content, const std::filesystem::path& data,
+                                   engine::RuntimePlatform platform) {
+  std::filesystem::create_directories(data);
   engine::EngineSettings settings;
-  settings.ContentPath = options.Content;
-  settings.PersistentDataPath = options.Data;
+  settings.ContentPath = content;
+  settings.PersistentDataPath = data;
+  settings.Platform = platform;
+  return settings;
+}
+
+int Run(const RunnerOptions& options) {
+  engine::EngineSettings settings = SettingsFor(options.Content, options.Data, options.Platform);
   settings.Screen = options.Screen;
-  settings.Platform = options.Platform;
   settings.IsEditor = options.Dev;
   settings.Language = options.Language;
   settings.Version = options.AppVersion;
@@ -76,12 +82,7 @@ int Keygen(const KeygenOptions& options) {
 // The version check and the bundle download, run as the host runs them, on the engine alone:
 // no scene, so no game starts.
 int Update(const UpdateOptions& options) {
-  std::filesystem::create_directories(options.Data);
-  engine::EngineSettings settings;
-  settings.ContentPath = options.Content;
-  settings.PersistentDataPath = options.Data;
-  settings.Platform = options.Platform;
-  engine::Engine engine(settings);
+  engine::Engine engine(SettingsFor(options.Content, options.Data, options.Platform));
   host::RegisterHostTypes();
   if (options.Server) host::HotUpdateSettings::Current().ServerAddress = *options.Server;
   auto& system = engine::SceneObject::Create("HotUpdate").AddComponent<host::HotUpdateSystem>();

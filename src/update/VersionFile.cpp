@@ -1,33 +1,23 @@
 #include "VersionFile.h"
 
-#include <charconv>
+#include <cstdint>
 #include <pugixml.hpp>
+#include <stdexcept>
 #include <string>
+
+#include "platform/engine/NumberText.h"
 
 namespace host {
 namespace {
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 // A decimal 32-bit integer with an optional sign, white space allowed around it; nothing else.
 std::int32_t ParseNumber(std::string_view text) {
-  std::string_view digits = text;
-  while (!digits.empty() && IsXmlSpace(digits.front())) digits.remove_prefix(1);
-  while (!digits.empty() && IsXmlSpace(digits.back())) digits.remove_suffix(1);
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
+  try {
+    const long long value = engine::NumberText::ParseInteger(text);
+    if (value >= INT32_MIN && value <= INT32_MAX) return static_cast<std::int32_t>(value);
+  } catch (const std::logic_error&) {
   }
-  // from_chars would take a sign of its own after ours.
-  std::int64_t magnitude = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-  const bool allDigits = !digits.empty() && digits.front() >= '0' && digits.front() <= '9' &&
-                         end == digits.data() + digits.size() && error == std::errc();
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (!allDigits || value < INT32_MIN || value > INT32_MAX)
-    throw VersionFileError("The Number \"" + std::string(text) + "\" of the last Ver element is not a 32-bit integer");
-  return static_cast<std::int32_t>(value);
+  throw VersionFileError("The Number \"" + std::string(text) + "\" of the last Ver element is not a 32-bit integer");
 }
 
 // Walks the tree in document order without recursion, so a deeply nested file cannot exhaust

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -61,7 +63,12 @@ std::string NumberText::Fixed(double value, int decimals) { return Format(value,
 
 std::string NumberText::Grouped(double value, int decimals) { return Format(value, decimals, true); }
 
-double NumberText::Parse(std::string_view text) {
+namespace {
+
+// Reads a number with from_chars after taking the spaces around it and its sign off: from_chars
+// takes no "+", and for floating point reads "inf" and "nan", which are not decimal numbers.
+template <class Number>
+Number ParseDecimal(std::string_view text, bool startsWithPoint) {
   const auto notNumber = [text] { return std::invalid_argument("\"" + std::string(text) + "\" is not a number"); };
   std::string_view rest = text;
   const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -72,14 +79,30 @@ double NumberText::Parse(std::string_view text) {
     negative = rest.front() == '-';
     rest.remove_prefix(1);
   }
-  // from_chars also reads "inf" and "nan", which are not decimal numbers.
-  if (rest.empty() || !((rest.front() >= '0' && rest.front() <= '9') || rest.front() == '.')) throw notNumber();
-  double value = 0;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-  if (error == std::errc::result_out_of_range)
-    throw std::out_of_range("\"" + std::string(text) + "\" is beyond the range of a number");
+  if (rest.empty() || !((rest.front() >= '0' && rest.front() <= '9') || (startsWithPoint && rest.front() == '.')))
+    throw notNumber();
+  // An integer's magnitude is read unsigned, so the most negative value fits too.
+  using Magnitude = std::conditional_t<std::is_integral_v<Number>, unsigned long long, Number>;
+  Magnitude magnitude = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude);
+  const auto outOfRange = [text] {
+    return std::out_of_range("\"" + std::string(text) + "\" is beyond the range of a number");
+  };
+  if (error == std::errc::result_out_of_range) throw outOfRange();
   if (error != std::errc() || end != rest.data() + rest.size()) throw notNumber();
-  return negative ? -value : value;
+  if constexpr (std::is_integral_v<Number>) {
+    constexpr auto largest = static_cast<unsigned long long>(std::numeric_limits<Number>::max());
+    if (magnitude > largest + (negative ? 1 : 0)) throw outOfRange();
+    return negative ? static_cast<Number>(0 - magnitude) : static_cast<Number>(magnitude);
+  } else {
+    return negative ? -magnitude : magnitude;
+  }
 }
+
+}  // namespace
+
+double NumberText::Parse(std::string_view text) { return ParseDecimal<double>(text, true); }
+
+long long NumberText::ParseInteger(std::string_view text) { return ParseDecimal<long long>(text, false); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // locale: "." before the decimals and "," between groups of three digits. The process's C locale
 // never reaches this code. It knows no other culture, no scientific or currency notation, and
 // parses no group separators.
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class NumberText {
   // A decimal number with an optional sign, point and exponent, surrounded by optional spaces.
   // Raises std::invalid_argument for any other text, std::out_of_range beyond the double range.
   static double Parse(std::string_view text);
+  // A decimal integer with an optional sign, surrounded by optional spaces. Raises
+  // std::invalid_argument for any other text, std::out_of_range beyond 64 bits.
+  static long long ParseInteger(std::string_view text);
 };
 
 }  // namespace engine

@@ -69,6 +69,32 @@ TEST(NumberTextTest, ParseReadsPlainDecimalNumbersOnly) {
   EXPECT_THROW(NumberText::Parse("1e400"), std::out_of_range);
 }
 
+TEST(NumberTextTest, ParseIntegerReadsPlainDecimalIntegersOnly) {
+  struct Case {
+    const char* Text;
+    long long Value;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"-12", -12},
+      {"+7", 7},
+      {" \t42\n", 42},
+      {"007", 7},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"-9223372036854775808", -9223372036854775807LL - 1},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.Text);
+    EXPECT_EQ(NumberText::ParseInteger(item.Text), item.Value);
+  }
+  for (const char* text : {"", "-", "1.5", ".5", "1e3", "0x10", "1 000", "- 1", "--1", "12abc"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(NumberText::ParseInteger(text), std::invalid_argument);
+  }
+  for (const char* text : {"9223372036854775808", "-9223372036854775809", "99999999999999999999"})
+    EXPECT_THROW(NumberText::ParseInteger(text), std::out_of_range) << text;
+}
+
 TEST(NumberTextTest, TheProcessLocaleDoesNotReachTheText) {
   const ProcessLocale german("de_DE.UTF-8");
   if (!german.Set()) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
