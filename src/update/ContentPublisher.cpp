@@ -1,7 +1,6 @@
 #include "ContentPublisher.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -9,6 +8,7 @@
 #include "VersionFile.h"
 #include "platform/bundles/BundlePublisher.h"
 #include "platform/bundles/PlatformFolder.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/JsonFile.h"
 #include "platform/engine/Resources.h"
 
@@ -40,17 +40,6 @@ void RefuseKeyInsideContent(const fs::path& content, const fs::path& keyFile) {
 std::string ReadBytes(const fs::path& file) {
   if (!fs::is_regular_file(file)) throw std::runtime_error("Could not find file '" + file.string() + "'");
   return engine::ReadBinaryFile(file);
-}
-
-void WriteReplacing(const fs::path& file, const std::string& bytes) {
-  const fs::path temporary = file.string() + ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write file " + temporary.string());
-  }
-  fs::rename(temporary, file);
 }
 
 std::string PublicKeyOfContent(const fs::path& content) {
@@ -132,7 +121,7 @@ std::string ContentPublisher::GenerateKey(const fs::path& content, const fs::pat
   key.SavePem(keyFile);
   const std::string publicKey = key.Public().ToHex();
   settings["fields"]["BundleListPublicKey"] = publicKey;
-  WriteReplacing(content / SettingsAsset, settings.dump(2) + "\n");
+  engine::WriteFileAtomically(content / SettingsAsset, settings.dump(2) + "\n");
   return publicKey;
 }
 

@@ -1,5 +1,8 @@
 #include "HotUpdateSettings.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -27,20 +30,15 @@ std::string HostOf(std::string_view rest) {
   return Lowered(rest.substr(0, rest.find(':')));
 }
 
+// Only an address literal is loopback for sure: any other host is a name that the resolver, and
+// whoever answers it, turns into an address. "localhost" the HTTP client resolves itself.
 bool IsLoopbackHost(const std::string& host) {
-  if (host == "localhost" || host == "[::1]") return true;
-  // 127.0.0.0/8, written as four decimal parts.
-  if (!host.starts_with("127.")) return false;
-  int parts = 2;  // "127" and the part after its dot
-  for (std::size_t i = 4; i < host.size(); ++i) {
-    if (host[i] == '.') {
-      if (host[i - 1] == '.') return false;
-      ++parts;
-    } else if (!std::isdigit(static_cast<unsigned char>(host[i]))) {
-      return false;
-    }
-  }
-  return parts == 4 && host.back() != '.';
+  if (host == "localhost") return true;
+  in_addr ipv4{};
+  if (::inet_pton(AF_INET, host.c_str(), &ipv4) == 1) return (ntohl(ipv4.s_addr) >> 24) == 127;
+  in6_addr ipv6{};
+  return host.size() > 2 && host.front() == '[' && host.back() == ']' &&
+         ::inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &ipv6) == 1 && IN6_IS_ADDR_LOOPBACK(&ipv6);
 }
 
 }  // namespace

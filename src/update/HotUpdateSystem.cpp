@@ -104,7 +104,7 @@ engine::Task HotUpdateSystem::LoadRemoteVersion() {
 engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   _lastDownload = {};
   RecreateFolder(GetPA());
-  const std::string listUrl = Join(GetIA(), bundles::BundleList::FileName);
+  const std::string listUrl = Join(GetIA(), engine::UrlPathSegment(bundles::BundleList::FileName));
   Log::LogParas({listUrl});
   const auto listRequest = Get(listUrl, SmallFileLimit);
   auto listDone = [&] { return listRequest->IsDone(); };
@@ -121,7 +121,7 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   _lastDownload.Listed = list.size();
 
   for (const std::string& entry : list) {
-    const std::string url = Join(GetIA(), entry);
+    const std::string url = Join(GetIA(), engine::UrlPathSegment(entry));
     const std::size_t limit = entry == list.front() ? verifiedList.size() : table.FindFile(entry)->Size;
     const auto request = Get(url, limit);
     auto done = [&] { return request->IsDone(); };

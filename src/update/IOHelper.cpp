@@ -6,6 +6,7 @@
 
 #include "TextDecoding.h"
 #include "log/Log.h"
+#include "platform/engine/AtomicFile.h"
 
 namespace host {
 namespace fs = std::filesystem;
@@ -60,22 +61,6 @@ std::string ReadFile(const fs::path& path) {
   std::fclose(file);
   if (failed) FailOn("cannot read file", path, error);
   return bytes;
-}
-
-// Written beside the file and moved over it, so a failed write cannot lose the file's text.
-void ReplaceFile(const fs::path& path, std::string_view bytes) {
-  const fs::path temporary = path.string() + ".rewriting";
-  // A temporary file left over by a crash holds nothing worth keeping.
-  OutputFile file(temporary, OutputFile::Mode::Replace);
-  try {
-    file.Write(bytes);
-    file.Close();
-    fs::rename(temporary, path);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw;
-  }
 }
 
 // A file in the sense of "not a folder", as the callers of the deleting operations mean it.
@@ -237,7 +222,7 @@ void IOHelper::FileChangeName(const std::string& sourceFile, const std::string& 
 }
 
 void IOHelper::CreateFileByStream2(const std::string& filePath, std::string_view bytes) {
-  ReplaceFile(filePath, bytes);
+  engine::WriteFileAtomically(filePath, bytes);
   Log::LogParas({"create success"});
 }
 
@@ -249,7 +234,7 @@ void IOHelper::RemoveBoomFileOne(const std::string& path) {
   } catch (const MalformedTextError& error) {
     throw MalformedTextError(path + ": " + error.what());
   }
-  ReplaceFile(path, text);
+  engine::WriteFileAtomically(path, text);
 }
 
 void IOHelper::RemoveBoomFiles(const std::string& sourceDirPath) { RemoveMarksInTree(sourceDirPath); }

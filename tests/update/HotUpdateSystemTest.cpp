@@ -144,12 +144,16 @@ TEST_F(HotUpdateSystemTest, PathsJoinTheRootsWithThePlatformFolder) {
 }
 
 TEST(ServerAddressTest, OnlyHttpsOrLoopbackHttpIsAccepted) {
-  for (const char* accepted : {"https://cdn.example/game/", "HTTPS://cdn.example", "http://127.0.0.1:8080/",
-                               "http://localhost/x", "http://[::1]:9/", "http://127.1.2.3/"})
+  for (const char* accepted :
+       {"https://cdn.example/game/", "HTTPS://cdn.example", "http://127.0.0.1:8080/", "http://localhost/x",
+        "http://[::1]:9/", "http://127.1.2.3/", "http://[0:0:0:0:0:0:0:1]/"})
     EXPECT_NO_THROW(CheckServerAddress(accepted)) << accepted;
   for (const char* refused : {"http://cdn.example/", "http://127.0.0.1.example.com/", "http://localhost.example/",
                               "ftp://cdn.example/", "https://", "https://user@cdn.example/", "cdn.example/game", "",
-                              "http://user@cdn.example@127.0.0.1/", "file:///tmp/x"})
+                              "http://user@cdn.example@127.0.0.1/", "file:///tmp/x",
+                              // names, not addresses: the resolver would pick the host
+                              "http://127.0.0.256/", "http://127.0.0.08/", "http://127.0.0.4294967297/",
+                              "http://127.1/", "http://[::ffff:8.8.8.8]/"})
     EXPECT_THROW(CheckServerAddress(refused), std::runtime_error) << refused;
 }
 
@@ -191,6 +195,17 @@ TEST_F(HotUpdateSystemTest, TwoGroupsDownloadEightFilesAndEverySuccessLineCounts
     }
   EXPECT_EQ(successLines, 8);
   EXPECT_EQ(engine::ReadBinaryFile(Writable() / "A"), engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android/A"));
+}
+
+TEST_F(HotUpdateSystemTest, EveryFileIsAskedForAndWrittenUnderItsOwnName) {
+  // "#", "%" and " " mean something in an address; ".rewriting" once named a temporary file.
+  Publish({{"A#1", {"Text/a"}}, {"b c%", {"Text/b"}}, {"A.rewriting", {}}, {"A", {}}});
+  auto& system = Start();
+  EXPECT_TRUE(UpdateCheck::Run(system, 1.0f / 60).Complete()) << testing::PrintToString(InfoLines());
+  for (const char* name : {"A#1", "A#1.manifest", "b c%", "A.rewriting", "A"})
+    EXPECT_EQ(engine::ReadBinaryFile(Writable() / name),
+              engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android" / name))
+        << name;
 }
 
 TEST_F(HotUpdateSystemTest, IosStillFetchesTheBundleNamedAndroidFromItsOwnFolder) {

@@ -1,12 +1,12 @@
 #include "BundlePublisher.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "BundleFile.h"
 #include "BundleList.h"
 #include "Names.h"
 #include "TableRules.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/JsonFile.h"
 #include "platform/engine/Resources.h"
 
@@ -32,18 +32,6 @@ std::string IndexText(const std::vector<BundleUnit>& units) {
     text += "\n";
   }
   return text;
-}
-
-// Through a temporary file renamed into place, so a reader of the folder never sees half a file.
-void WriteReplacing(const std::filesystem::path& file, const std::string& bytes) {
-  const std::filesystem::path temporary = file.string() + ".publishing";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error(temporary.string() + ": cannot be written");
-  }
-  std::filesystem::rename(temporary, file);
 }
 
 }  // namespace
@@ -76,9 +64,9 @@ ResourceTable BundlePublisher::Publish(const std::filesystem::path& resourceStor
 
   const std::string list = BundleList::Write(table, key);
   std::filesystem::create_directories(folder);
-  for (const ExtraFile& file : files) WriteReplacing(folder / file.Name, file.Bytes);
+  for (const ExtraFile& file : files) engine::WriteFileAtomically(folder / file.Name, file.Bytes);
   // Last: a list names only files already in place.
-  WriteReplacing(folder / BundleList::FileName, list);
+  engine::WriteFileAtomically(folder / BundleList::FileName, list);
   return table;
 }
 

@@ -92,6 +92,9 @@ HttpClient::Transfer::Transfer() {
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // A proxy from the environment would carry a plain-http request for a loopback address off the
+  // machine; https goes through one end to end verified.
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
   // A name still being resolved when the client goes away would otherwise hold up the destructor
   // until the resolver thread returns; detached, it ends on its own.
   curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
@@ -187,6 +190,26 @@ std::size_t HttpClient::Transfer::OnBody(char* data, std::size_t size, std::size
   }
   transfer._body.append(data, bytes);
   return bytes;
+}
+
+std::string UrlPathSegment(std::string_view name) {
+  constexpr char Digits[] = "0123456789ABCDEF";
+  std::string segment;
+  segment.reserve(name.size());
+  for (const char c : name) {
+    // ASCII only, whatever the process locale says is a letter.
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      segment += c;
+    } else {
+      segment += '%';
+      const auto byte = static_cast<unsigned char>(c);
+      segment += Digits[byte >> 4];
+      segment += Digits[byte & 0xF];
+    }
+  }
+  return segment;
 }
 
 std::string HttpRequest::Text() const {

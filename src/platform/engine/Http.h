@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,10 @@ class HttpRequest {
   std::string _error;
   std::string _body;
 };
+
+// A name as one segment of an address's path: every byte but letters, digits and "-._~"
+// percent-encoded, so that "#", "?", "%", "/" or a space in a file's name ask for that file.
+std::string UrlPathSegment(std::string_view name);
 
 class HttpClient {
  public:

@@ -1,10 +1,9 @@
 #include "Preferences.h"
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "AtomicFile.h"
 #include "JsonFile.h"
 
 namespace engine {
@@ -37,31 +36,30 @@ void Preferences::DeleteKey(std::string_view key) {
   Save();
 }
 
+// A file that cannot be read leaves the store unloaded, so no later save can replace it with
+// the values that were read before the fault.
 void Preferences::Load() {
   if (_loaded) return;
-  _loaded = true;
   std::error_code error;
-  if (_file.empty() || !std::filesystem::exists(_file, error)) return;
+  if (_file.empty() || !std::filesystem::exists(_file, error)) {
+    _loaded = true;
+    return;
+  }
   const nlohmann::json stored = ReadJsonFile(_file);
   if (!stored.is_object()) throw std::runtime_error(_file.string() + ": the preference store is not a JSON object");
+  std::map<std::string, std::string, std::less<>> values;
   for (const auto& [key, value] : stored.items()) {
     if (!value.is_string()) throw std::runtime_error(_file.string() + ": the preference '" + key + "' is not text");
-    _values.emplace(key, value.get<std::string>());
+    values.emplace(key, value.get<std::string>());
   }
+  _values = std::move(values);
+  _loaded = true;
 }
 
 void Preferences::Save() const {
   if (_file.empty()) return;
-  const nlohmann::json stored(_values);
-  const std::filesystem::path temporary = _file.string() + ".saving";
   std::filesystem::create_directories(_file.parent_path());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << stored.dump(2) << '\n';
-    out.close();
-    if (!out) throw std::runtime_error(temporary.string() + ": cannot write the preference store");
-  }
-  std::filesystem::rename(temporary, _file);
+  WriteFileAtomically(_file, nlohmann::json(_values).dump(2) + "\n");
 }
 
 }  // namespace engine

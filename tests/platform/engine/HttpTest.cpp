@@ -286,6 +286,28 @@ TEST_F(HttpTest, TextLeavesOutAByteOrderMark) {
   EXPECT_EQ(request->Text(), "hello");
 }
 
+TEST_F(HttpTest, ALoopbackAddressBypassesAProxyFromTheEnvironment) {
+  // A proxy on a closed port: a request sent through it would fail.
+  const int socket = BoundSocket();
+  const std::string proxy = LoopbackUrl(PortOf(socket), "");
+  close(socket);
+  setenv("http_proxy", proxy.c_str(), 1);
+  setenv("HTTP_PROXY", proxy.c_str(), 1);
+  const auto request = Fetch(Url("/bytes"));
+  unsetenv("http_proxy");
+  unsetenv("HTTP_PROXY");
+  EXPECT_EQ(request->GetResult(), Result::Success) << request->Error();
+}
+
+TEST(UrlPathSegmentTest, EveryByteButTheUnreservedOnesIsEncoded) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ab9-._~", "Ab9-._~"}, {"A#1.manifest", "A%231.manifest"},
+      {"a b?c", "a%20b%3Fc"}, {"100%", "100%25"},
+      {"x/y", "x%2Fy"},       {"\xC3\xA9", "%C3%A9"},
+  };
+  for (const auto& [name, segment] : cases) EXPECT_EQ(engine::UrlPathSegment(name), segment) << name;
+}
+
 TEST_F(HttpTest, ARedirectToHttpsIsFollowed) {
   // The fixture's server speaks plain http, so the followed redirect fails in the TLS handshake,
   // just as the https address fails when it is asked directly.

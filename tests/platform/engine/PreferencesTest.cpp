@@ -31,6 +31,17 @@ TEST_F(PreferencesTest, AMissingFileIsAnEmptyStoreAndAnUnreadableOneIsAnError) {
   EXPECT_THROW(Preferences(File).GetString("any"), std::runtime_error);
 }
 
+TEST_F(PreferencesTest, AStoreThatFailedToLoadNeverOverwritesItsFile) {
+  std::filesystem::create_directories(Folder);
+  const std::string stored = R"({"a": "kept", "b": 2, "c": "also kept"})";
+  std::ofstream(File) << stored;
+  Preferences preferences(File);
+  EXPECT_THROW(preferences.GetString("a"), std::runtime_error);
+  EXPECT_THROW(preferences.SetString("new", "v"), std::runtime_error);
+  std::ifstream in(File);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+}
+
 TEST_F(PreferencesTest, WithoutAFileValuesLiveInMemory) {
   Preferences memory{std::filesystem::path()};
   memory.SetString("k", "v");
