@@ -21,6 +21,7 @@
 #include "support/LogSwitch.h"
 #include "support/LoopbackFileServer.h"
 #include "update/HotUpdateSystem.h"
+#include "update/UpdateCheck.h"
 
 extern char** environ;
 
@@ -43,9 +44,7 @@ constexpr int GroupCount = 18;  // 4 + 2 x 18 = 40 files in the download list
 constexpr int Repetitions = 7;
 constexpr double Target = 1.15;
 
-void WriteFile(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 // The server folder: every file of the download list 1 MiB of random bytes, and the signed list
 // naming 18 groups, its first group given enough asset names to make it 1 MiB as well. The task
@@ -79,13 +78,8 @@ std::vector<std::string> PublishFolder(const fs::path& folder, const bundles::Pr
 }
 
 double HostDownloadSeconds(host::HotUpdateSystem& system) {
-  auto& engine = engine::Engine::Get();
   const auto started = Clock::now();
-  const auto task = system.StartTask(host::HotUpdateSystemPeer::LoadRemoteABFiles(system));
-  while (task.Running()) {
-    engine.Step(1.0f / 60);
-    if (task.Running()) engine.Http.WaitForCompletion(std::chrono::milliseconds(100));
-  }
+  host::UpdateCheck::StepUntilEnded(system.StartTask(host::HotUpdateSystemPeer::LoadRemoteABFiles(system)), 1.0f / 60);
   return std::chrono::duration<double>(Clock::now() - started).count();
 }
 

@@ -5,17 +5,14 @@
 #include "platform/engine/Engine.h"
 
 namespace host {
-namespace {
 
-void StepUntilEnded(const engine::TaskHandle& task, float frameTime) {
+void UpdateCheck::StepUntilEnded(const engine::TaskHandle& task, float frameTime) {
   auto& engine = engine::Engine::Get();
   while (task.Running()) {
     engine.Step(frameTime);
     if (task.Running() && engine.Http.Pending() > 0) engine.Http.WaitForCompletion(std::chrono::milliseconds(100));
   }
 }
-
-}  // namespace
 
 UpdateCheck::Result UpdateCheck::Run(HotUpdateSystem& system, float frameTime) {
   StepUntilEnded(system.StartTask(system.LoadRemoteVersion()), frameTime);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HotUpdateSystem.h"
+#include "platform/engine/Task.h"
 
 namespace host {
 
@@ -23,6 +24,8 @@ class UpdateCheck {
 
   // Steps frames of the given length; waits on the network between frames instead of spinning.
   static Result Run(HotUpdateSystem& system, float frameTime);
+  // Steps frames the same way until the task has ended.
+  static void StepUntilEnded(const engine::TaskHandle& task, float frameTime);
 };
 
 }  // namespace host

@@ -226,28 +226,23 @@ struct EntryFault {
 };
 
 TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
+  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
+  const std::string bundleA = engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android/A");
+  std::string tamperedA = bundleA;
+  tamperedA.back() ^= 1;
   const std::vector<EntryFault> faults{
       {"missing manifest", "A.manifest", LoopbackFileServer::Status{404}, "HTTP/1.1 404 Not Found (GET "},
       {"server error", "B", LoopbackFileServer::Status{500}, "HTTP/1.1 500 Internal Server Error (GET "},
       {"dropped connection", "A", LoopbackFileServer::DropAfterHeaders{}, "(GET "},
       {"truncated body", "A", LoopbackFileServer::Truncate{3}, "(GET "},
-      {"tampered bundle", "A", LoopbackFileServer::ReplaceBody{}, "The SHA-256 digest of A differs"},
-      {"longer bundle", "A", LoopbackFileServer::ReplaceBody{}, "exceeds the limit"},
+      {"tampered bundle", "A", LoopbackFileServer::ReplaceBody{tamperedA}, "The SHA-256 digest of A differs"},
+      {"longer bundle", "A", LoopbackFileServer::ReplaceBody{bundleA + "!"}, "exceeds the limit"},
       {"shorter bundle", "A", LoopbackFileServer::ReplaceBody{"x"}, "A has 1 bytes where the bundle list records"},
       {"endless body", "A", LoopbackFileServer::EndlessBody{}, "exceeds the limit"},
       {"second list differs", ListName, LoopbackFileServer::ReplaceBody{"other"}, "The second copy of " + ListName},
   };
-  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
-  const std::string bundleA = engine::ReadBinaryFile(ServerFolder / "AssetBundles/Android/A");
-  for (auto fault : faults) {
+  for (const auto& fault : faults) {
     SCOPED_TRACE(fault.Name);
-    if (std::string_view(fault.Name) == "tampered bundle") {
-      auto tampered = bundleA;
-      tampered.back() ^= 1;
-      fault.Fault = LoopbackFileServer::ReplaceBody{tampered};
-    } else if (std::string_view(fault.Name) == "longer bundle") {
-      fault.Fault = LoopbackFileServer::ReplaceBody{bundleA + "!"};
-    }
     Server = std::make_unique<LoopbackFileServer>(ServerFolder);
     Server->SetFault("AssetBundles/Android/" + fault.Entry, fault.Fault, fault.Entry == ListName ? 2 : 1);
     auto& system = Start();
@@ -277,8 +272,14 @@ TEST_F(HotUpdateSystemTest, ARedirectToPlainHttpIsRefused) {
 }
 
 TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadWithAnEmptyFolder) {
-  Publish({{"A", {"Text/a"}}});
-  const fs::path list = ServerFolder / "AssetBundles/Android" / ListName;
+  // Changes the published list and signs it again.
+  const auto resign = [this](const std::function<void(bundles::ResourceTable&)>& change,
+                             const bundles::PrivateKey& key) {
+    const std::string file = "server/AssetBundles/Android/" + ListName;
+    auto table = bundles::BundleList::Read(engine::ReadBinaryFile(Content.Root() / file), Key.Public());
+    change(table);
+    Content.Write(file, bundles::BundleList::Write(table, key));
+  };
   struct ListFault {
     const char* Name;
     std::function<void()> Break;
@@ -287,27 +288,19 @@ TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadWithAnEmpt
   const std::vector<ListFault> faults{
       {"server error", [&] { Server->SetFault("AssetBundles/Android/" + ListName, LoopbackFileServer::Status{500}); },
        ""},
-      {"bad signature",
-       [&] {
-         auto table = bundles::BundleList::Read(engine::ReadBinaryFile(list), Key.Public());
-         Content.Write("server/AssetBundles/Android/" + ListName,
-                       bundles::BundleList::Write(table, bundles::PrivateKey::Generate()));
-       },
-       "signature"},
-      {"traversal key",
-       [&] {
-         auto table = bundles::BundleList::Read(engine::ReadBinaryFile(list), Key.Public());
-         table.Groups.push_back({"../evil", {}});
-         Content.Write("server/AssetBundles/Android/" + ListName, bundles::BundleList::Write(table, Key));
-       },
-       "../evil"},
+      {"bad signature", [&] { resign([](auto&) {}, bundles::PrivateKey::Generate()); }, "signature"},
+      {"traversal key", [&] { resign(
+                                  [](auto& table) {
+                                    table.Groups.push_back({"../evil", {}});
+                                  },
+                                  Key); }, "../evil"},
       {"unrecorded file",
        [&] {
-         auto table = bundles::BundleList::Read(engine::ReadBinaryFile(list), Key.Public());
-         table.Files.erase(std::remove_if(table.Files.begin(), table.Files.end(),
-                                          [](const auto& file) { return file.Name == "A.manifest"; }),
-                           table.Files.end());
-         Content.Write("server/AssetBundles/Android/" + ListName, bundles::BundleList::Write(table, Key));
+         resign(
+             [](auto& table) {
+               std::erase_if(table.Files, [](const auto& file) { return file.Name == "A.manifest"; });
+             },
+             Key);
        },
        "records no size and digest for A.manifest"},
   };
