@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "RunnerOptions.h"
-#include "core/HostTypes.h"
+#include "app/Composition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "update/ContentPublisher.h"
@@ -40,7 +40,7 @@ int Run(const RunnerOptions& options) {
 
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
-  host::RegisterHostTypes();
+  host::ComposeHost();
   std::string scene = options.Scene;
   if (scene.empty()) {
     const auto buildList = engine.Scenes.BuildList();
@@ -83,7 +83,7 @@ int Keygen(const KeygenOptions& options) {
 // no scene, so no game starts.
 int Update(const UpdateOptions& options) {
   engine::Engine engine(SettingsFor(options.Content, options.Data, options.Platform));
-  host::RegisterHostTypes();
+  host::ComposeHost();
   if (options.Server) host::HotUpdateSettings::Current().ServerAddress = *options.Server;
   auto& system = engine::SceneObject::Create("HotUpdate").AddComponent<host::HotUpdateSystem>();
   const auto result = host::UpdateCheck::Run(system, 1.0f / 60.0f);

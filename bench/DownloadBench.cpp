@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HostTypes.h"
+#include "app/Composition.h"
 #include "platform/bundles/BundleList.h"
 #include "platform/engine/Engine.h"
 #include "support/LogSwitch.h"
@@ -128,7 +128,7 @@ int main() {
   settings.ContentPath = root / "content";
   settings.PersistentDataPath = root / "persistent";
   engine::Engine engine(settings);
-  host::RegisterHostTypes();
+  host::ComposeHost();
   // The task's log lines would measure the terminal; curl prints nothing either.
   FacadeSilenced silenced;
   auto& system = engine::SceneObject::Create("Updates").AddComponent<host::HotUpdateSystem>();

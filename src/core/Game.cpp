@@ -3,11 +3,8 @@
 #include "DataAssets.h"
 #include "Differences.h"
 #include "Factorys.h"
-#include "advert/AdvertSystem.h"
-#include "lua/LuaSystem.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Ui.h"
-#include "update/HotUpdateSystem.h"
 
 namespace host {
 namespace {
@@ -50,9 +47,8 @@ void Game::Start() {
 void Game::Initinal() {
   Owner().DontDestroyOnLoad();
   I = this;
-  advertSystem = &AddSystem<AdvertSystem>();
-  HotUpdateSystem = &AddSystem<host::HotUpdateSystem>();
-  luaSystem = &AddSystem<LuaSystem>();
+  if (!SystemRegistration) throw std::logic_error("The host was not composed: no system registration is installed");
+  SystemRegistration(*this);
 }
 
 void Game::SetMatchWidthOrHeight(bool isLandscape, bool pad) {

@@ -27,6 +27,9 @@ class Game : public engine::Behaviour {
  public:
   static inline engine::Ref<Game> I;
   static constexpr std::string_view SystemSuffix = "System";
+  // Registers the systems in their order through AddSystem. The composition root installs it,
+  // since only it may name the concrete systems.
+  static inline void (*SystemRegistration)(Game&) = nullptr;
 
   bool IsPlayInserSuccess = false;
   engine::Ref<host::AdvertSystem> advertSystem;
@@ -40,7 +43,7 @@ class Game : public engine::Behaviour {
   static AndroidChannel CurrentAndroidChannel();
   static bool IsOpenTestAD();
 
-  // Survive scene changes, publish Game.I, register the three systems in order.
+  // Survive scene changes, publish Game.I, register the systems in order.
   void Initinal();
   void SetMatchWidthOrHeight(bool isLandscape, bool pad);
 

@@ -9,7 +9,7 @@
 #include "core/BundleAssetFactory.h"
 #include "core/DataAssets.h"
 #include "core/Factorys.h"
-#include "core/HostTypes.h"
+#include "app/Composition.h"
 #include "core/ResourceAssetFactory.h"
 #include "core/ResourceAssetProxyFactory.h"
 #include "support/LogSwitch.h"
@@ -108,7 +108,7 @@ TEST_F(AssetFactoryTest, LevelSpritesAreListedAfreshInFileNameOrder) {
 }
 
 TEST_F(AssetFactoryTest, DataAssetsAreAskedForOnEveryCall) {
-  host::RegisterHostTypes();
+  host::ComposeHost();
   Content.Write("Game/Resources/VersionToolData.asset.json", R"({"type":"VersionToolData","fields":{"OpenLog":true}})");
   StartEngine();
   host::ResourceAssetProxyFactory factory;

@@ -9,7 +9,7 @@
 
 #include "advert/AdvertSystem.h"
 #include "core/Game.h"
-#include "core/HostTypes.h"
+#include "app/Composition.h"
 #include "lua/LuaSystem.h"
 #include "platform/engine/TypeRegistry.h"
 #include "support/TestContent.h"
@@ -90,7 +90,7 @@ class GameContentTest : public EngineTest {
     Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", MainSource);
     Content.Write("Game/Resources/Text/LuaFiles/root.lua.txt", RootSource);
     StartEngine(settings);
-    host::RegisterHostTypes();
+    host::ComposeHost();
     engine::TypeRegistry<engine::Component>::Register<SpyAdvertSystem>();
     engine::TypeRegistry<engine::Component>::Register<SpyHotUpdateSystem>();
     engine::TypeRegistry<engine::Component>::Register<SpyLuaSystem>();

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/Events.h"
-#include "core/HostTypes.h"
+#include "app/Composition.h"
 #include "core/Incident.h"
 #include "lua/LuaMono.h"
 #include "lua/LuaSystem.h"
@@ -63,7 +63,7 @@ class LuaHostTest : public EngineTest {
   // Starts the engine over the content written so far, with a LuaSystem on the object "Lua".
   host::LuaSystem& StartHost(engine::EngineSettings settings = {}) {
     StartEngine(settings);
-    host::RegisterHostTypes();
+    host::ComposeHost();
     auto& holder = engine::SceneObject::Create("Lua");
     holder.DontDestroyOnLoad();
     return holder.AddComponent<host::LuaSystem>();

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/Events.h"
-#include "core/HostTypes.h"
+#include "app/Composition.h"
 #include "core/Incident.h"
 #include "platform/bundles/BundleList.h"
 #include "platform/bundles/BundlePublisher.h"
@@ -68,7 +68,7 @@ class HotUpdateSystemTest : public EngineTest {
     engine::EngineSettings settings;
     settings.Platform = platform;
     StartEngine(settings);
-    RegisterHostTypes();
+    ComposeHost();
     return engine::SceneObject::Create("Updates").AddComponent<HotUpdateSystem>();
   }
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/HostTypes.h"
+#include "app/Composition.h"
 #include "platform/engine/SceneObject.h"
 #include "support/TestContent.h"
 #include "util/Rotate.h"
@@ -39,7 +39,7 @@ void PrintTo(const SpinCase& param, std::ostream* out) { *out << param.Name; }
 class RotateTest : public EngineTest, public testing::WithParamInterface<SpinCase> {
  protected:
   void SetUp() override {
-    host::RegisterHostTypes();
+    host::ComposeHost();
     const Quaternion start = Quaternion::Euler({10, 0, 5});
     Content.WriteJson("Game/Scenes/Spin.scene.json",
                       {{"objects",
