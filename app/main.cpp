@@ -5,11 +5,15 @@
 // `gamehost update` downloads from an update server as the host does.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "RunnerOptions.h"
 #include "app/Composition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/RandomSource.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Scenes.h"
 #include "update/ContentPublisher.h"
 #include "update/HotUpdateSettings.h"
 #include "update/HotUpdateSystem.h"

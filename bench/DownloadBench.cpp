@@ -18,6 +18,7 @@
 #include "app/Composition.h"
 #include "platform/bundles/BundleList.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "support/LogSwitch.h"
 #include "support/LoopbackFileServer.h"
 #include "update/HotUpdateSystem.h"

@@ -1,7 +1,11 @@
 #include "BundleAssetFactory.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
 
 namespace host {
 namespace {

@@ -1,8 +1,11 @@
 #pragma once
 // Loads through the content-bundle loader kit. It serves text assets, sprites and scene-object
 // templates; every other kind raises a not-implemented error. Names reach the kit unprefixed.
+#include <memory>
+
 #include "IAssetFactory.h"
 #include "platform/bundles/ResLoader.h"
+#include "platform/engine/Resources.h"
 
 namespace host {
 

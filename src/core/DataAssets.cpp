@@ -1,5 +1,7 @@
 #include "DataAssets.h"
 
+#include "platform/engine/Fields.h"
+
 namespace host {
 
 void VersionToolData::ReadFields(engine::FieldReader& fields) {

@@ -1,9 +1,16 @@
 #include "Game.h"
 
+#include <memory>
+
 #include "DataAssets.h"
 #include "Differences.h"
 #include "Factorys.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Scenes.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/Ui.h"
 
 namespace host {

@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 
 namespace host {
 

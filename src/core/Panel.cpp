@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/SceneObject.h"
 
 namespace host {
 

@@ -1,9 +1,12 @@
 #include "ResourceAssetFactory.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
 
 namespace host {
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 // Loads from the built-in resource store, by kind folder; no state and no cache.
+#include <memory>
+
 #include "IAssetFactory.h"
+#include "platform/engine/Resources.h"
 
 namespace host {
 

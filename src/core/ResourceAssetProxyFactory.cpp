@@ -1,8 +1,13 @@
 #include "ResourceAssetProxyFactory.h"
 
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
 
 namespace host {
 namespace {

@@ -3,10 +3,12 @@
 // sprites, text assets) and passes everything else to the resource-store factory. A cache entry,
 // once made, is kept for the process, a failed load included.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ResourceAssetFactory.h"
+#include "platform/engine/Resources.h"
 
 namespace host {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/Factorys.h"
+#include "platform/engine/Fields.h"
 
 namespace host {
 namespace {

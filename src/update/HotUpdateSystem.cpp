@@ -16,6 +16,7 @@
 #include "platform/bundles/PackagedFolderFlag.h"
 #include "platform/bundles/PlatformFolder.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Http.h"
 
 namespace host {
 namespace {

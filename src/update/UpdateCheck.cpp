@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Http.h"
 
 namespace host {
 

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/NumberText.h"
+#include "platform/engine/RandomSource.h"
 
 namespace host {
 

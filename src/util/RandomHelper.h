@@ -13,6 +13,7 @@
 #include "StringHelper.h"
 #include "log/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/RandomSource.h"
 
 namespace host {
 

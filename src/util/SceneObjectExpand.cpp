@@ -4,6 +4,8 @@
 
 #include "StringHelper.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/SceneObject.h"
 
 namespace host {
 

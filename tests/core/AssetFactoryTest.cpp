@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Composition.h"
 #include "core/BundleAssetFactory.h"
 #include "core/DataAssets.h"
 #include "core/Factorys.h"
-#include "app/Composition.h"
 #include "core/ResourceAssetFactory.h"
 #include "core/ResourceAssetProxyFactory.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
 #include "support/LogSwitch.h"
 #include "support/TestContent.h"
 

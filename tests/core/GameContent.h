@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "advert/AdvertSystem.h"
-#include "core/Game.h"
 #include "app/Composition.h"
+#include "core/Game.h"
 #include "lua/LuaSystem.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Scenes.h"
 #include "platform/engine/TypeRegistry.h"
 #include "support/TestContent.h"
 #include "update/HotUpdateSystem.h"

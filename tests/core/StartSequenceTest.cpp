@@ -1,9 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <vector>
+
 #include "GameContent.h"
 #include "core/DataAssets.h"
 #include "core/Events.h"
 #include "core/Incident.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TaskScheduler.h"
 #include "platform/engine/Ui.h"
 
 namespace {

@@ -15,11 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Events.h"
 #include "app/Composition.h"
+#include "core/Events.h"
 #include "core/Incident.h"
 #include "lua/LuaMono.h"
 #include "lua/LuaSystem.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Scenes.h"
 #include "platform/luabridge/LuaClass.h"
 #include "support/TestContent.h"
 

@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
-#include "core/Events.h"
 #include "app/Composition.h"
+#include "core/Events.h"
 #include "core/Incident.h"
 #include "platform/bundles/BundleList.h"
 #include "platform/bundles/BundlePublisher.h"
 #include "platform/bundles/PackagedFolderFlag.h"
 #include "platform/engine/JsonFile.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TaskScheduler.h"
 #include "support/LoopbackFileServer.h"
 #include "support/TestContent.h"
 #include "update/HotUpdateSettings.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/RandomSource.h"
 #include "support/TestContent.h"
 #include "util/ListExpand.h"
 #include "util/RandomHelper.h"

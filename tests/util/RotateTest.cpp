@@ -6,6 +6,7 @@
 
 #include "app/Composition.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Scenes.h"
 #include "support/TestContent.h"
 #include "util/Rotate.h"
 

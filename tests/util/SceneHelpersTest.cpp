@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TaskScheduler.h"
 #include "support/LogSwitch.h"
 #include "support/TestContent.h"
 #include "util/BehaviourExpand.h"

@@ -1,8 +1,10 @@
 #include "PackagedFolderFlag.h"
 
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Preferences.h"
 
 namespace bundles {
 namespace {

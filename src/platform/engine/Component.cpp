@@ -2,7 +2,9 @@
 
 #include "Engine.h"
 #include "Fields.h"
+#include "Hooks.h"
 #include "SceneObject.h"
+#include "TaskScheduler.h"
 
 namespace engine {
 

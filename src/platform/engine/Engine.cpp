@@ -3,7 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "DeviceClock.h"
+#include "EngineLog.h"
+#include "Hooks.h"
+#include "Http.h"
+#include "Layers.h"
 #include "LogConsole.h"
+#include "Preferences.h"
+#include "RandomSource.h"
+#include "Resources.h"
+#include "SceneObject.h"
+#include "Scenes.h"
+#include "TaskScheduler.h"
 #include "TypeRegistry.h"
 #include "Ui.h"
 
@@ -28,12 +39,34 @@ void RegisterEngineComponents() {
 
 }  // namespace
 
+struct Engine::Subsystems {
+  explicit Subsystems(const EngineSettings& settings)
+      : Resources(settings.ContentPath / "Game" / "Resources"),
+        Scenes(settings.ContentPath / "Game" / "Scenes"),
+        Prefs(settings.PersistentDataPath.empty() ? std::filesystem::path()
+                                                  : settings.PersistentDataPath / PreferencesFileName) {}
+
+  ResourceStore Resources;
+  SceneManager Scenes;
+  TaskScheduler Tasks;
+  RandomSource Random;
+  DeviceClock Clock;
+  LayerTable Layers;
+  Preferences Prefs;
+  HttpClient Http;
+};
+
 Engine::Engine(const EngineSettings& settings)
     : Screen(settings.Screen),
-      Resources(settings.ContentPath / "Game" / "Resources"),
-      Scenes(settings.ContentPath / "Game" / "Scenes"),
-      Prefs(settings.PersistentDataPath.empty() ? std::filesystem::path()
-                                                : settings.PersistentDataPath / PreferencesFileName) {
+      _subsystems(std::make_unique<Subsystems>(settings)),
+      Resources(_subsystems->Resources),
+      Scenes(_subsystems->Scenes),
+      Tasks(_subsystems->Tasks),
+      Random(_subsystems->Random),
+      Clock(_subsystems->Clock),
+      Layers(_subsystems->Layers),
+      Prefs(_subsystems->Prefs),
+      Http(_subsystems->Http) {
   if (current) throw std::logic_error("An engine is already running");
   current = this;
   Application.DataPath = settings.ContentPath;
@@ -138,6 +171,10 @@ void Engine::Wake(Behaviour& behaviour) {
     if (!behaviour._started) QueueStart(behaviour);
   }
 }
+
+void Engine::QueueStart(Behaviour& behaviour) { _pendingStart.push_back(Ref<Behaviour>(&behaviour)); }
+
+void Engine::QueueDestroy(SceneObject& object) { _pendingDestroy.push_back(Ref<SceneObject>(&object)); }
 
 void Engine::Delist(Behaviour& behaviour) {
   _updates.Remove(behaviour._updateSlot);

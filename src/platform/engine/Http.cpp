@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -218,35 +223,51 @@ std::string HttpRequest::Text() const {
   return std::string(text);
 }
 
-HttpClient::HttpClient() : _transfer(std::make_unique<Transfer>()), _worker(&HttpClient::Work, this) {}
+// What the main thread and the worker share. It lives here so that a file naming the client
+// compiles no threads.
+struct HttpClient::Shared {
+  std::mutex Mutex;
+  std::condition_variable WakeWorker;
+  std::condition_variable Completed;
+  std::deque<std::shared_ptr<HttpRequest>> Queue;
+  std::vector<std::unique_ptr<Outcome>> Finished;
+  std::size_t Pending = 0;
+  bool Stopping = false;
+  Transfer Current;  // run by the worker alone; the destructor interrupts it
+  std::thread Worker;
+};
+
+HttpClient::HttpClient() : _shared(std::make_unique<Shared>()) {
+  _shared->Worker = std::thread(&HttpClient::Work, this);
+}
 
 HttpClient::~HttpClient() {
   {
-    std::lock_guard lock(_mutex);
-    _stopping = true;
+    std::lock_guard lock(_shared->Mutex);
+    _shared->Stopping = true;
   }
-  _wakeWorker.notify_one();
-  _transfer->Interrupt();
-  _worker.join();
+  _shared->WakeWorker.notify_one();
+  _shared->Current.Interrupt();
+  _shared->Worker.join();
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpOptions options) {
   std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url), options));
   {
-    std::lock_guard lock(_mutex);
-    _queue.push_back(request);
-    ++_pending;
+    std::lock_guard lock(_shared->Mutex);
+    _shared->Queue.push_back(request);
+    ++_shared->Pending;
   }
-  _wakeWorker.notify_one();
+  _shared->WakeWorker.notify_one();
   return request;
 }
 
 void HttpClient::DeliverCompleted() {
   std::vector<std::unique_ptr<Outcome>> finished;
   {
-    std::lock_guard lock(_mutex);
-    finished.swap(_finished);
-    _pending -= finished.size();
+    std::lock_guard lock(_shared->Mutex);
+    finished.swap(_shared->Finished);
+    _shared->Pending -= finished.size();
   }
   for (const auto& outcome : finished) {
     HttpRequest& request = *outcome->Request;
@@ -258,29 +279,29 @@ void HttpClient::DeliverCompleted() {
 }
 
 bool HttpClient::WaitForCompletion(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(_mutex);
-  return _completed.wait_for(lock, timeout, [this] { return !_finished.empty(); });
+  std::unique_lock lock(_shared->Mutex);
+  return _shared->Completed.wait_for(lock, timeout, [this] { return !_shared->Finished.empty(); });
 }
 
 std::size_t HttpClient::Pending() const {
-  std::lock_guard lock(_mutex);
-  return _pending;
+  std::lock_guard lock(_shared->Mutex);
+  return _shared->Pending;
 }
 
 void HttpClient::Work() {
-  std::unique_lock lock(_mutex);
+  std::unique_lock lock(_shared->Mutex);
   for (;;) {
-    _wakeWorker.wait(lock, [this] { return _stopping || !_queue.empty(); });
-    if (_stopping) return;
-    std::shared_ptr<HttpRequest> request = std::move(_queue.front());
-    _queue.pop_front();
+    _shared->WakeWorker.wait(lock, [this] { return _shared->Stopping || !_shared->Queue.empty(); });
+    if (_shared->Stopping) return;
+    std::shared_ptr<HttpRequest> request = std::move(_shared->Queue.front());
+    _shared->Queue.pop_front();
     lock.unlock();
     // The address and options are never written after Get, so they are read here unlocked.
-    auto outcome = std::make_unique<Outcome>(_transfer->Run(request->_url, request->_options));
+    auto outcome = std::make_unique<Outcome>(_shared->Current.Run(request->_url, request->_options));
     outcome->Request = std::move(request);
     lock.lock();
-    _finished.push_back(std::move(outcome));
-    _completed.notify_all();
+    _shared->Finished.push_back(std::move(outcome));
+    _shared->Completed.notify_all();
   }
 }
 

@@ -7,15 +7,10 @@
 // TLS peers are verified against the system's certificate store. Redirects are followed only to
 // https addresses. Nothing but GET exists: no headers, query or body are sent.
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 namespace engine {
 
@@ -83,17 +78,10 @@ class HttpClient {
  private:
   struct Outcome;
   class Transfer;
+  struct Shared;
   void Work();
 
-  mutable std::mutex _mutex;
-  std::condition_variable _wakeWorker;
-  std::condition_variable _completed;
-  std::deque<std::shared_ptr<HttpRequest>> _queue;
-  std::vector<std::unique_ptr<Outcome>> _finished;
-  std::size_t _pending = 0;
-  bool _stopping = false;
-  std::unique_ptr<Transfer> _transfer;  // run by the worker alone; the destructor interrupts it
-  std::thread _worker;
+  std::unique_ptr<Shared> _shared;
 };
 
 }  // namespace engine

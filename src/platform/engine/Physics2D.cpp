@@ -1,6 +1,9 @@
 #include "Physics2D.h"
 
+#include "Component.h"
 #include "Engine.h"
+#include "Hooks.h"
+#include "SceneObject.h"
 
 namespace engine {
 

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
+#include "Fields.h"
 #include "JsonFile.h"
+#include "Template.h"
 #include "TypeRegistry.h"
 
 namespace engine {

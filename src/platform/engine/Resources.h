@@ -6,17 +6,18 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Fields.h"
 #include "Math.h"
 #include "Object.h"
 
 namespace engine {
+
+class FieldReader;
+class Template;  // Template.h: kept apart with the JSON library it needs
 
 enum class AssetKind { Any, Text, Sprite, AudioClip, Material, Font, Template, DataAsset };
 
@@ -72,14 +73,6 @@ class Material : public Asset {
  public:
   std::string Shader;
   std::map<std::string, Vector4, std::less<>> Properties;  // named shader properties
-};
-
-// A scene-object template: the authored object tree, instantiated by the scene manager.
-class Template : public Asset {
-  ENGINE_TYPE_NAME(Template)
-  ENGINE_ASSET_KIND(Template)
- public:
-  nlohmann::json Tree;
 };
 
 // Base of the records authored as data assets. Each record class registers its type name and

@@ -1,10 +1,15 @@
 #include "SceneObject.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "Component.h"
 #include "Engine.h"
+#include "Hooks.h"
 #include "Layers.h"
+#include "TaskScheduler.h"
 
 namespace engine {
 namespace {

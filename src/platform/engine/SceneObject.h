@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Component.h"
+#include "Engine.h"
 #include "Object.h"
 #include "Transform.h"
 
@@ -109,5 +110,12 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<Component>> _components;
   std::unique_ptr<Transform> _transform;
 };
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+  for (const auto& root : _roots)
+    if (auto* found = root->GetComponentInChildren<T>()) return found;
+  return nullptr;
+}
 
 }  // namespace engine

@@ -1,11 +1,17 @@
 #include "Scenes.h"
 
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
+#include "Component.h"
 #include "Engine.h"
 #include "Fields.h"
 #include "JsonFile.h"
+#include "SceneObject.h"
+#include "Template.h"
 #include "TypeRegistry.h"
 
 namespace engine {

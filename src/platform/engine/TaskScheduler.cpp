@@ -1,9 +1,13 @@
 #include "TaskScheduler.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
+#include "Component.h"
 #include "Engine.h"
+#include "EngineLog.h"
+#include "SceneObject.h"
 
 namespace engine {
 

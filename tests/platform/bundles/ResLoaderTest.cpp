@@ -1,14 +1,20 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/BundleList.h"
 #include "platform/bundles/BundlePublisher.h"
 #include "platform/bundles/PackagedFolderFlag.h"
 #include "platform/bundles/ResLoader.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
 #include "support/TestContent.h"
 
 namespace {

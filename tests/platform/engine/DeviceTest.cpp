@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/DeviceClock.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/RandomSource.h"
 #include "platform/engine/SceneObject.h"
 #include "support/TestContent.h"
 

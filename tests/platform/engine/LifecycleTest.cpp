@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Probes.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Probes.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Scenes.h"
 #include "platform/engine/TypeRegistry.h"
 #include "support/TestContent.h"
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/LogConsole.h"
+#include "platform/engine/SceneObject.h"
 #include "support/TestContent.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/TypeRegistry.h"
 #include "support/TestContent.h"
 

@@ -1,11 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "Probes.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/Probes.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Scenes.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/Ui.h"
 #include "support/TestContent.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Probes.h"
+#include "platform/engine/Probes.h"
 #include "support/TestContent.h"
 
 namespace {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Probes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Probes.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TaskScheduler.h"
 #include "support/TestContent.h"
 
 namespace {
