@@ -15,6 +15,7 @@
 #include "core/Incident.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Text.h"
 #include "platform/luabridge/LuaClass.h"
 
 namespace host {
@@ -36,13 +37,6 @@ std::string Replace(std::string text, char from, char to) {
   return text;
 }
 
-std::string_view TrimWhiteSpace(std::string_view text) {
-  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 [[noreturn]] void FailFormat() { throw std::invalid_argument("Input string was not in a correct format."); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -54,7 +48,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // A number as authored: the invariant format whatever the process's locale (a decimal point,
 // an exponent, group separators in the integral part).
 float ParseFloat(std::string_view text) {
-  text = TrimWhiteSpace(text);
+  text = engine::Trim(text);
   std::string plain;
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -88,7 +82,7 @@ float ParseFloat(std::string_view text) {
 }
 
 int ParseInt(std::string_view text) {
-  text = TrimWhiteSpace(text);
+  text = engine::Trim(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
@@ -267,7 +261,7 @@ std::string LuaSystem::ChangeString(const std::string& text) { return text; }
 
 bool LuaSystem::ChangeBoolean(const std::optional<std::string>& text) {
   if (!text) return false;
-  const std::string_view value = TrimWhiteSpace(*text);
+  const std::string_view value = engine::Trim(*text);
   if (EqualsIgnoringCase(value, "True")) return true;
   if (EqualsIgnoringCase(value, "False")) return false;
   throw std::invalid_argument("String '" + *text + "' was not recognized as a valid Boolean.");

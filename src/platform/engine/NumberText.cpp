@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "Text.h"
+
 namespace engine {
 namespace {
 
@@ -70,10 +72,7 @@ namespace {
 template <class Number>
 Number ParseDecimal(std::string_view text, bool startsWithPoint) {
   const auto notNumber = [text] { return std::invalid_argument("\"" + std::string(text) + "\" is not a number"); };
-  std::string_view rest = text;
-  const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
-  while (!rest.empty() && isSpace(rest.back())) rest.remove_suffix(1);
+  std::string_view rest = Trim(text);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     negative = rest.front() == '-';
