@@ -15,6 +15,7 @@
 #include "core/Incident.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/Text.h"
 #include "platform/luabridge/LuaClass.h"
 
@@ -81,22 +82,20 @@ float ParseFloat(std::string_view text) {
   return negative ? -value : value;
 }
 
+[[noreturn]] void FailInt32Range() {
+  throw std::overflow_error("Value was either too large or too small for an Int32.");
+}
+
 int ParseInt(std::string_view text) {
-  text = engine::Trim(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
+  long long value = 0;
+  try {
+    value = engine::NumberText::ParseInteger(text);
+  } catch (const std::invalid_argument&) {
+    FailFormat();
+  } catch (const std::out_of_range&) {
+    FailInt32Range();
   }
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) FailFormat();
-  std::int64_t magnitude = 0;
-  for (const char c : text) {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > std::int64_t{std::numeric_limits<int>::max()} + 1)
-      throw std::overflow_error("Value was either too large or too small for an Int32.");
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (!std::in_range<int>(value)) throw std::overflow_error("Value was either too large or too small for an Int32.");
+  if (!std::in_range<int>(value)) FailInt32Range();
   return static_cast<int>(value);
 }
 

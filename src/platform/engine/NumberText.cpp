@@ -87,8 +87,9 @@ Number ParseDecimal(std::string_view text, bool startsWithPoint) {
   const auto outOfRange = [text] {
     return std::out_of_range("\"" + std::string(text) + "\" is beyond the range of a number");
   };
+  // Checked before the range: text that goes on after a number too large is no number at all.
+  if (end != rest.data() + rest.size()) throw notNumber();
   if (error == std::errc::result_out_of_range) throw outOfRange();
-  if (error != std::errc() || end != rest.data() + rest.size()) throw notNumber();
   if constexpr (std::is_integral_v<Number>) {
     constexpr auto largest = static_cast<unsigned long long>(std::numeric_limits<Number>::max());
     if (magnitude > largest + (negative ? 1 : 0)) throw outOfRange();
