@@ -13,6 +13,7 @@
 #include "core/ResourceAssetFactory.h"
 #include "core/ResourceAssetProxyFactory.h"
 #include "support/LogSwitch.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 
 namespace engine {
@@ -108,7 +109,7 @@ TEST_F(AssetFactoryTest, LevelSpritesAreListedAfreshInFileNameOrder) {
 }
 
 TEST_F(AssetFactoryTest, DataAssetsAreAskedForOnEveryCall) {
-  host::RegisterHostTypes();
+  RegisterOnce<&host::RegisterHostTypes>();
   Content.Write("Game/Resources/VersionToolData.asset.json", R"({"type":"VersionToolData","fields":{"OpenLog":true}})");
   StartEngine();
   host::ResourceAssetProxyFactory factory;

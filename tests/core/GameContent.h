@@ -12,6 +12,7 @@
 #include "core/HostTypes.h"
 #include "lua/LuaSystem.h"
 #include "platform/engine/TypeRegistry.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 #include "update/HotUpdateSystem.h"
 
@@ -90,10 +91,10 @@ class GameContentTest : public EngineTest {
     Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", MainSource);
     Content.Write("Game/Resources/Text/LuaFiles/root.lua.txt", RootSource);
     StartEngine(settings);
-    host::RegisterHostTypes();
-    engine::TypeRegistry<engine::Component>::Register<SpyAdvertSystem>();
-    engine::TypeRegistry<engine::Component>::Register<SpyHotUpdateSystem>();
-    engine::TypeRegistry<engine::Component>::Register<SpyLuaSystem>();
+    RegisterOnce<&host::RegisterHostTypes>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<SpyAdvertSystem>>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<SpyHotUpdateSystem>>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<SpyLuaSystem>>();
     Engine().Scenes.LoadScene("Start");
   }
 

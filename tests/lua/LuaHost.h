@@ -21,6 +21,7 @@
 #include "lua/LuaMono.h"
 #include "lua/LuaSystem.h"
 #include "platform/luabridge/LuaClass.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 
 class LuaHostTest : public EngineTest {
@@ -63,7 +64,7 @@ class LuaHostTest : public EngineTest {
   // Starts the engine over the content written so far, with a LuaSystem on the object "Lua".
   host::LuaSystem& StartHost(engine::EngineSettings settings = {}) {
     StartEngine(settings);
-    host::RegisterHostTypes();
+    RegisterOnce<&host::RegisterHostTypes>();
     auto& holder = engine::SceneObject::Create("Lua");
     holder.DontDestroyOnLoad();
     return holder.AddComponent<host::LuaSystem>();

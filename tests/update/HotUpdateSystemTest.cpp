@@ -11,6 +11,7 @@
 #include "platform/bundles/PackagedFolderFlag.h"
 #include "platform/engine/JsonFile.h"
 #include "support/LoopbackFileServer.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 #include "update/HotUpdateSettings.h"
 #include "update/HotUpdateSystem.h"
@@ -68,7 +69,7 @@ class HotUpdateSystemTest : public EngineTest {
     engine::EngineSettings settings;
     settings.Platform = platform;
     StartEngine(settings);
-    RegisterHostTypes();
+    RegisterOnce<&RegisterHostTypes>();
     return engine::SceneObject::Create("Updates").AddComponent<HotUpdateSystem>();
   }
 

@@ -6,6 +6,7 @@
 
 #include "core/HostTypes.h"
 #include "platform/engine/SceneObject.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 #include "util/Rotate.h"
 
@@ -39,7 +40,7 @@ void PrintTo(const SpinCase& param, std::ostream* out) { *out << param.Name; }
 class RotateTest : public EngineTest, public testing::WithParamInterface<SpinCase> {
  protected:
   void SetUp() override {
-    host::RegisterHostTypes();
+    RegisterOnce<&host::RegisterHostTypes>();
     const Quaternion start = Quaternion::Euler({10, 0, 5});
     Content.WriteJson("Game/Scenes/Spin.scene.json",
                       {{"objects",

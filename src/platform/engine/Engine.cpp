@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "LogConsole.h"
-#include "TypeRegistry.h"
-#include "Ui.h"
+#include "EngineTypes.h"
 
 namespace engine {
 namespace {
@@ -19,12 +17,6 @@ constexpr double MaximumPhysicsTimePerFrame = 1.0 / 3.0;
 constexpr std::size_t PrefetchDistance = 8;
 
 constexpr const char* PreferencesFileName = "preferences.json";
-
-void RegisterEngineComponents() {
-  TypeRegistry<Component>::Register<Canvas>();
-  TypeRegistry<Component>::Register<CanvasScaler>();
-  TypeRegistry<Component>::Register<LogConsole>();
-}
 
 }  // namespace
 
@@ -43,7 +35,7 @@ Engine::Engine(const EngineSettings& settings)
   Application.IsEditor = settings.IsEditor;
   Application.Language = settings.Language;
   Application.Version = settings.Version;
-  RegisterEngineComponents();
+  RegisterEngineTypes();
 }
 
 Engine::~Engine() {

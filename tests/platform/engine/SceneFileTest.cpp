@@ -8,6 +8,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/Ui.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 
 namespace {
@@ -56,8 +57,8 @@ class SceneFileTest : public EngineTest {
  protected:
   void SetUp() override {
     Journal().clear();
-    engine::TypeRegistry<engine::Component>::Register<Probe>();
-    engine::TypeRegistry<engine::Component>::Register<Pointer>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<Probe>>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<Pointer>>();
     StartEngine().Time.FixedDeltaTime = 0;
   }
 
