@@ -8,16 +8,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/Text.h"
 
 namespace host {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view whiteSpace = " \t\n\v\f\r";
-  const auto first = text.find_first_not_of(whiteSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(whiteSpace) - first + 1);
-}
 
 template <class T, class Load>
 std::shared_ptr<T> Cached(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache, std::string_view key,
@@ -34,11 +28,11 @@ std::shared_ptr<engine::Template> ResourceAssetProxyFactory::LoadEffect(std::str
 }
 
 std::shared_ptr<engine::AudioClip> ResourceAssetProxyFactory::LoadAudioClip(std::string_view name) {
-  return Cached(m_Audios, Trim(name), [this](std::string_view key) { return m_ResFactory.LoadAudioClip(key); });
+  return Cached(m_Audios, engine::Trim(name), [this](std::string_view key) { return m_ResFactory.LoadAudioClip(key); });
 }
 
 std::shared_ptr<engine::Sprite> ResourceAssetProxyFactory::LoadSprite(std::string_view name) {
-  return Cached(m_Sprites, Trim(name), [this](std::string_view key) { return m_ResFactory.LoadSprite(key); });
+  return Cached(m_Sprites, engine::Trim(name), [this](std::string_view key) { return m_ResFactory.LoadSprite(key); });
 }
 
 std::shared_ptr<engine::TextAsset> ResourceAssetProxyFactory::LoadTextAsset(std::string_view name) {

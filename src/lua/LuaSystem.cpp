@@ -15,6 +15,8 @@
 #include "core/Incident.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/NumberText.h"
+#include "platform/engine/Text.h"
 #include "platform/luabridge/LuaClass.h"
 
 namespace host {
@@ -36,13 +38,6 @@ std::string Replace(std::string text, char from, char to) {
   return text;
 }
 
-std::string_view TrimWhiteSpace(std::string_view text) {
-  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 [[noreturn]] void FailFormat() { throw std::invalid_argument("Input string was not in a correct format."); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -54,7 +49,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // A number as authored: the invariant format whatever the process's locale (a decimal point,
 // an exponent, group separators in the integral part).
 float ParseFloat(std::string_view text) {
-  text = TrimWhiteSpace(text);
+  text = engine::Trim(text);
   std::string plain;
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -87,22 +82,20 @@ float ParseFloat(std::string_view text) {
   return negative ? -value : value;
 }
 
+[[noreturn]] void FailInt32Range() {
+  throw std::overflow_error("Value was either too large or too small for an Int32.");
+}
+
 int ParseInt(std::string_view text) {
-  text = TrimWhiteSpace(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
+  long long value = 0;
+  try {
+    value = engine::NumberText::ParseInteger(text);
+  } catch (const std::invalid_argument&) {
+    FailFormat();
+  } catch (const std::out_of_range&) {
+    FailInt32Range();
   }
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) FailFormat();
-  std::int64_t magnitude = 0;
-  for (const char c : text) {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > std::int64_t{std::numeric_limits<int>::max()} + 1)
-      throw std::overflow_error("Value was either too large or too small for an Int32.");
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (!std::in_range<int>(value)) throw std::overflow_error("Value was either too large or too small for an Int32.");
+  if (!std::in_range<int>(value)) FailInt32Range();
   return static_cast<int>(value);
 }
 
@@ -267,7 +260,7 @@ std::string LuaSystem::ChangeString(const std::string& text) { return text; }
 
 bool LuaSystem::ChangeBoolean(const std::optional<std::string>& text) {
   if (!text) return false;
-  const std::string_view value = TrimWhiteSpace(*text);
+  const std::string_view value = engine::Trim(*text);
   if (EqualsIgnoringCase(value, "True")) return true;
   if (EqualsIgnoringCase(value, "False")) return false;
   throw std::invalid_argument("String '" + *text + "' was not recognized as a valid Boolean.");

@@ -15,6 +15,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "support/LogSwitch.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 
 namespace engine {

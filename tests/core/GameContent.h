@@ -15,6 +15,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
 #include "platform/engine/TypeRegistry.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 #include "update/HotUpdateSystem.h"
 
@@ -94,9 +95,9 @@ class GameContentTest : public EngineTest {
     Content.Write("Game/Resources/Text/LuaFiles/root.lua.txt", RootSource);
     StartEngine(settings);
     host::ComposeHost();
-    engine::TypeRegistry<engine::Component>::Register<SpyAdvertSystem>();
-    engine::TypeRegistry<engine::Component>::Register<SpyHotUpdateSystem>();
-    engine::TypeRegistry<engine::Component>::Register<SpyLuaSystem>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<SpyAdvertSystem>>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<SpyHotUpdateSystem>>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<SpyLuaSystem>>();
     Engine().Scenes.LoadScene("Start");
   }
 

@@ -29,8 +29,8 @@ class PanelTest : public GameContentTest {
  protected:
   void SetUp() override {
     GameContentTest::SetUp();
-    engine::TypeRegistry<engine::Component>::Register<FirstPanel>();
-    engine::TypeRegistry<engine::Component>::Register<SecondPanel>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<FirstPanel>>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<SecondPanel>>();
   }
 
   void WritePanelTemplate(const std::string& type, const char* tier) {

@@ -5,18 +5,16 @@
 
 #include "DeviceClock.h"
 #include "EngineLog.h"
+#include "EngineTypes.h"
 #include "Hooks.h"
 #include "Http.h"
 #include "Layers.h"
-#include "LogConsole.h"
 #include "Preferences.h"
 #include "RandomSource.h"
 #include "Resources.h"
 #include "SceneObject.h"
 #include "Scenes.h"
 #include "TaskScheduler.h"
-#include "TypeRegistry.h"
-#include "Ui.h"
 
 namespace engine {
 namespace {
@@ -30,12 +28,6 @@ constexpr double MaximumPhysicsTimePerFrame = 1.0 / 3.0;
 constexpr std::size_t PrefetchDistance = 8;
 
 constexpr const char* PreferencesFileName = "preferences.json";
-
-void RegisterEngineComponents() {
-  TypeRegistry<Component>::Register<Canvas>();
-  TypeRegistry<Component>::Register<CanvasScaler>();
-  TypeRegistry<Component>::Register<LogConsole>();
-}
 
 }  // namespace
 
@@ -76,7 +68,7 @@ Engine::Engine(const EngineSettings& settings)
   Application.IsEditor = settings.IsEditor;
   Application.Language = settings.Language;
   Application.Version = settings.Version;
-  RegisterEngineComponents();
+  RegisterEngineTypes();
 }
 
 Engine::~Engine() {

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "Text.h"
+
 namespace engine {
 namespace {
 
@@ -29,12 +31,9 @@ void InitializeCurl() {
     throw std::runtime_error(std::string("cannot start libcurl: ") + curl_easy_strerror(initialized));
 }
 
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
+// A header line ends in CR LF and separates its words with spaces or tabs; HTTP knows no other
+// blanks, so a vertical tab or form feed stays part of the status text.
+constexpr std::string_view HeaderBlanks = " \t\r\n";
 
 struct EasyCleanup {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -180,7 +179,7 @@ void HttpClient::Transfer::Interrupt() {
 std::size_t HttpClient::Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) noexcept {
   const std::string_view line(data, size * count);
   // Each response of a redirect chain begins with its status line; the last one is the answer.
-  if (line.starts_with("HTTP/")) static_cast<Transfer*>(self)->_statusLine = Trim(line);
+  if (line.starts_with("HTTP/")) static_cast<Transfer*>(self)->_statusLine = Trim(line, HeaderBlanks);
   return line.size();
 }
 

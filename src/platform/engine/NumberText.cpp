@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "Text.h"
+
 namespace engine {
 namespace {
 
@@ -70,10 +72,7 @@ namespace {
 template <class Number>
 Number ParseDecimal(std::string_view text, bool startsWithPoint) {
   const auto notNumber = [text] { return std::invalid_argument("\"" + std::string(text) + "\" is not a number"); };
-  std::string_view rest = text;
-  const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
-  while (!rest.empty() && isSpace(rest.back())) rest.remove_suffix(1);
+  std::string_view rest = Trim(text);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     negative = rest.front() == '-';
@@ -88,8 +87,9 @@ Number ParseDecimal(std::string_view text, bool startsWithPoint) {
   const auto outOfRange = [text] {
     return std::out_of_range("\"" + std::string(text) + "\" is beyond the range of a number");
   };
+  // Checked before the range: text that goes on after a number too large is no number at all.
+  if (end != rest.data() + rest.size()) throw notNumber();
   if (error == std::errc::result_out_of_range) throw outOfRange();
-  if (error != std::errc() || end != rest.data() + rest.size()) throw notNumber();
   if constexpr (std::is_integral_v<Number>) {
     constexpr auto largest = static_cast<unsigned long long>(std::numeric_limits<Number>::max());
     if (magnitude > largest + (negative ? 1 : 0)) throw outOfRange();

@@ -45,17 +45,22 @@ SceneObject::~SceneObject() {
 }
 
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent, bool rectTransform) {
-  std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), rectTransform));
-  SceneObject& created = *object;
+  SceneObject& created = Place(std::unique_ptr<SceneObject>(new SceneObject(std::move(name), rectTransform)), parent);
+  created.RefreshActivation();
+  return created;
+}
+
+SceneObject& SceneObject::Place(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+  SceneObject& placed = *object;
   if (parent) {
     object->_parent = parent;
-    object->MarkDestroyed(parent->_destroyPending);
     parent->_children.push_back(std::move(object));
   } else {
     Engine::Get().AddRoot(std::move(object));
   }
-  created.RefreshActivation();
-  return created;
+  // Moved out of an object that is going away, it stays; moved into one, it goes with it.
+  placed.MarkDestroyed(parent && parent->_destroyPending);
+  return placed;
 }
 
 void SceneObject::Destroy(SceneObject& object) {
@@ -210,15 +215,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
   if (_destroyHooksRun) throw std::logic_error("\"" + _name + "\" is being destroyed and cannot move");
   for (SceneObject* above = newParent; above; above = above->_parent)
     if (above == this) throw std::logic_error("\"" + _name + "\" cannot become a child of its own descendant");
-  std::unique_ptr<SceneObject> self = DetachFromParent();
-  if (newParent) {
-    _parent = newParent;
-    newParent->_children.push_back(std::move(self));
-  } else {
-    Engine::Get().AddRoot(std::move(self));
-  }
-  // Moved out of an object that is going away, it stays; moved into one, it goes with it.
-  MarkDestroyed(newParent && newParent->_destroyPending);
+  Place(DetachFromParent(), newParent);
   RefreshActivation();
   // Moved by a creation hook while its old parent was waking, it may be active but not yet awake.
   if (_activeInHierarchy) WakeActive();

@@ -84,6 +84,10 @@ class SceneObject : public Object {
   friend class SceneBuilder;
 
   SceneObject(std::string name, bool rectTransform);
+  // The one way an object without a parent gets one: the top level of the scene, or the last child
+  // of parent, which may be a built object not yet in the scene. It goes with a parent that is to
+  // be destroyed.
+  static SceneObject& Place(std::unique_ptr<SceneObject> object, SceneObject* parent);
   void Attach(std::unique_ptr<Component> component);
   void RefreshActivation();
   void Activate();

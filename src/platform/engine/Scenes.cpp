@@ -52,11 +52,7 @@ class SceneBuilder {
 
     const nlohmann::json children = authored.value("children", nlohmann::json::array());
     if (!children.is_array()) Fail(place, "\"children\" must be a list");
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      std::unique_ptr<SceneObject> built = Build(children[i], path, i + 1);
-      built->_parent = object.get();
-      object->_children.push_back(std::move(built));
-    }
+    for (std::size_t i = 0; i < children.size(); ++i) SceneObject::Place(Build(children[i], path, i + 1), object.get());
     return object;
   }
 
@@ -132,15 +128,7 @@ class SceneBuilder {
  public:
   // Puts a built object into the scene, at the top level or as the last child of parent.
   static SceneObject& Enter(std::unique_ptr<SceneObject> object, SceneObject* parent) {
-    SceneObject& entered = *object;
-    if (parent) {
-      object->_parent = parent;
-      object->MarkDestroyed(parent->_destroyPending);
-      parent->_children.push_back(std::move(object));
-    } else {
-      Engine::Get().AddRoot(std::move(object));
-    }
-    return entered;
+    return SceneObject::Place(std::move(object), parent);
   }
   // Every active object of the batch is active before the first creation hook runs.
   static void Awaken(const std::vector<Ref<SceneObject>>& objects) {

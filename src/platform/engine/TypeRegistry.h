@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,13 @@ class TypeRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Base>()>;
 
+  // Raises std::logic_error for a name registered already: with two types under one name, what a
+  // file builds would depend on which registered last.
   template <class T>
   static void Register() {
-    Factories().insert_or_assign(std::string(T::ClassName), [] { return std::make_unique<T>(); });
+    const std::string name(T::ClassName);
+    if (!Factories().try_emplace(name, [] { return std::make_unique<T>(); }).second)
+      throw std::logic_error("The type \"" + name + "\" is registered already");
   }
   // None when the name was never registered.
   static std::unique_ptr<Base> Create(std::string_view name) {

@@ -62,7 +62,8 @@ TEST(NumberTextTest, ParseReadsPlainDecimalNumbersOnly) {
     SCOPED_TRACE(item.Text);
     EXPECT_EQ(NumberText::Parse(item.Text), item.Value);
   }
-  for (const char* text : {"", " ", "abc", "1,5", "1 000", "0x1p3", "inf", "-nan", "1.5.2", "--1", "+-1", "1e"}) {
+  for (const char* text :
+       {"", " ", "abc", "1,5", "1 000", "0x1p3", "inf", "-nan", "1.5.2", "--1", "+-1", "1e", "1e400x"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(NumberText::Parse(text), std::invalid_argument);
   }
@@ -87,7 +88,8 @@ TEST(NumberTextTest, ParseIntegerReadsPlainDecimalIntegersOnly) {
     SCOPED_TRACE(item.Text);
     EXPECT_EQ(NumberText::ParseInteger(item.Text), item.Value);
   }
-  for (const char* text : {"", "-", "1.5", ".5", "1e3", "0x10", "1 000", "- 1", "--1", "12abc"}) {
+  for (const char* text :
+       {"", "-", "1.5", ".5", "1e3", "0x10", "1 000", "- 1", "--1", "12abc", "99999999999999999999x"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(NumberText::ParseInteger(text), std::invalid_argument);
   }

@@ -8,6 +8,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeRegistry.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 
 namespace {
@@ -35,7 +36,7 @@ class Tuning : public engine::DataAsset {
 class ResourceStoreTest : public EngineTest {
  protected:
   void SetUp() override {
-    engine::TypeRegistry<engine::DataAsset>::Register<Tuning>();
+    RegisterOnce<&engine::TypeRegistry<engine::DataAsset>::Register<Tuning>>();
     Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", "print('hi')\n");
     Content.Write("Game/Resources/Text/LuaFiles/config.lua.bytes", std::string("\x01\x00\x02", 3));
     Content.Write("Game/Resources/Images/icon.png", "not decoded");

@@ -15,6 +15,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/Ui.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 
 namespace {
@@ -53,6 +54,14 @@ class Pointer : public engine::Behaviour {
   }
 };
 
+// Other types under names that are taken already, one by the test's Probe, one by the engine.
+class ImpostorProbe : public engine::Behaviour {
+  ENGINE_TYPE_NAME(Probe)
+};
+class ImpostorCanvas : public engine::Behaviour {
+  ENGINE_TYPE_NAME(Canvas)
+};
+
 std::vector<std::string> NamesOf(const std::vector<std::unique_ptr<SceneObject>>& objects) {
   std::vector<std::string> names;
   for (const auto& object : objects) names.push_back(object->Name());
@@ -63,8 +72,8 @@ class SceneFileTest : public EngineTest {
  protected:
   void SetUp() override {
     Journal().clear();
-    engine::TypeRegistry<engine::Component>::Register<Probe>();
-    engine::TypeRegistry<engine::Component>::Register<Pointer>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<Probe>>();
+    RegisterOnce<&engine::TypeRegistry<engine::Component>::Register<Pointer>>();
     StartEngine().Time.FixedDeltaTime = 0;
   }
 
@@ -138,6 +147,25 @@ TEST_F(SceneFileTest, ASceneBuildsItsObjectsComponentsFieldsAndPlacement) {
   EXPECT_FALSE(game.FindChild("Muted")->GetComponent<Probe>()->Enabled());
   EXPECT_THAT(CallsOf("Awake"), ElementsAre("Game.Awake", "Muted.Awake", "Later.Awake"));
   EXPECT_THAT(CallsOf("OnEnable"), ElementsAre("Game.OnEnable", "Later.OnEnable"));
+}
+
+TEST_F(SceneFileTest, ANameRegistersOnceAndKeepsItsFirstTypeForEveryLaterEngine) {
+  using Components = engine::TypeRegistry<engine::Component>;
+  const std::pair<void (*)(), const char*> secondRegistrations[] = {
+      {&Components::Register<Probe>, "Probe"},
+      {&Components::Register<ImpostorProbe>, "Probe"},
+      {&Components::Register<ImpostorCanvas>, "Canvas"},
+  };
+  for (const auto& [registerAgain, name] : secondRegistrations)
+    EXPECT_THAT(registerAgain, testing::ThrowsMessage<std::logic_error>(
+                                   testing::StrEq("The type \"" + std::string(name) + "\" is registered already")))
+        << name;
+
+  // The engine registers its own types with the first engine of the process only.
+  TearDownEngine();
+  StartEngine();
+  EXPECT_NE(dynamic_cast<Probe*>(Components::Create("Probe").get()), nullptr);
+  EXPECT_NE(dynamic_cast<engine::Canvas*>(Components::Create("Canvas").get()), nullptr);
 }
 
 // A scene asked for from a callback must not destroy the caller while it runs: the change waits

@@ -1,0 +1,18 @@
+#pragma once
+// Plain text helpers that the engine and the host share, so every caller agrees on white space.
+#include <string_view>
+
+namespace engine {
+
+// Space, tab, line feed, vertical tab, form feed and carriage return: what std::isspace takes in
+// the C locale, and in every locale glibc ships, without depending on the process's locale.
+inline constexpr std::string_view WhiteSpace = " \t\n\v\f\r";
+
+// The text without any of blanks at either end.
+constexpr std::string_view Trim(std::string_view text, std::string_view blanks = WhiteSpace) {
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace engine
