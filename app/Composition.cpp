@@ -4,6 +4,7 @@
 #include "advert/AdvertTypes.h"
 #include "core/CoreTypes.h"
 #include "core/Game.h"
+#include "lua/LuaBindings.h"
 #include "lua/LuaSystem.h"
 #include "lua/LuaTypes.h"
 #include "update/HotUpdateSystem.h"
@@ -26,6 +27,7 @@ void Compose() {
   RegisterUpdateTypes();
   RegisterLuaTypes();
   Game::SystemRegistration = RegisterSystems;
+  LuaSystem::CreateEnvironment = CreateBoundEnvironment;
 }
 
 }  // namespace

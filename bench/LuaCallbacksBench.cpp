@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Composition.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaMono.h"
 #include "lua/LuaSystem.h"
@@ -41,6 +42,7 @@ class LuaScene {
     settings.ContentPath = std::filesystem::temp_directory_path() / "gamehost-bench";
     _engine = std::make_unique<engine::Engine>(settings);
     _engine->Time.FixedDeltaTime = 0;  // no physics steps: the frame is the Update walk
+    host::ComposeHost();
     // A fresh interpreter each time, so that no run inherits the garbage of the one before.
     host::LuaSystem::LuaEnv() = host::CreateBoundEnvironment();
     host::LuaSystem::Env().AddLoader([](std::string& name) -> std::optional<std::string> {

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "LuaBindings.h"
 #include "LuaMono.h"
 #include "core/Differences.h"
 #include "core/Factorys.h"
@@ -22,8 +21,14 @@
 namespace host {
 namespace {
 
+std::shared_ptr<luabridge::LuaEnv> CreateEnvironment() {
+  if (!LuaSystem::CreateEnvironment)
+    throw std::logic_error("The host was not composed: no Lua environment with the host classes is installed");
+  return LuaSystem::CreateEnvironment();
+}
+
 struct Statics {
-  std::shared_ptr<luabridge::LuaEnv> LuaEnv = CreateBoundEnvironment();
+  std::shared_ptr<luabridge::LuaEnv> LuaEnv = CreateEnvironment();
   std::unordered_map<std::string, LuaSystem::ArgList> VerifyArgsDic;
   float lastGCTime = 0;
 };

@@ -27,6 +27,9 @@ class LuaSystem : public GameSystem {
   // The static members come into being together on first use: the environment, then the
   // signature cache, then the tick time.
   static std::shared_ptr<luabridge::LuaEnv>& LuaEnv();
+  // Makes the environment with every host class bound. The composition root installs it, since
+  // the bindings reach every folder of the host, this one's users included.
+  static inline std::shared_ptr<luabridge::LuaEnv> (*CreateEnvironment)() = nullptr;
   static std::unordered_map<std::string, ArgList>& VerifyArgsDic();
   static float& lastGCTime();
   static constexpr float GCInterval = 1.0f;

@@ -27,6 +27,9 @@
 
 class LuaHostTest : public EngineTest {
  protected:
+  // Composed before anything touches the Lua system, whose environment comes from the composition.
+  LuaHostTest() { host::ComposeHost(); }
+
   void TearDown() override {
     if (host::LuaSystem::LuaEnv()) {
       EXPECT_EQ(lua_gettop(Env().State()), 1) << "the Lua stack is unbalanced";
