@@ -9,6 +9,7 @@
 
 #include "Lua.h"
 #include "LuaException.h"
+#include "StackGuard.h"
 
 namespace luabridge {
 
@@ -75,13 +76,15 @@ struct ArgError {
 // The prefix of the Lua error raised for a host error inside a bound function.
 inline constexpr const char* HostErrorPrefix = "host error: ";
 
-// Runs the body of a bound function; returns its result count or raises the Lua error.
+// Runs the body of a bound function; returns its result count or raises the Lua error. The body
+// leaves its results, and nothing else, above the arguments.
 template <class Body>
 int Guarded(lua_State* state, Body&& body) {
   ArgError argumentError{0, nullptr};
   try {
     const HostScope scope(state);
-    return body();
+    StackGuard guard(state);
+    return guard.Leaves(body());
   } catch (const ArgError& error) {
     argumentError = error;
   } catch (const std::exception& error) {

@@ -172,6 +172,7 @@ const ClassInfo& ClassRegistry::Get(const std::type_info& type) const {
 }
 
 void ClassRegistry::Push(lua_State* state, const HostObject& object) {
+  const StackGuard guard(state, 1);
   if (!object.Alive()) {
     lua_pushnil(state);
     return;
@@ -198,6 +199,7 @@ void ClassRegistry::Push(lua_State* state, const HostObject& object) {
 }
 
 void ClassRegistry::ForgetDestroyed(lua_State* state) {
+  const StackGuard guard(state);
   lua_rawgeti(state, LUA_REGISTRYINDEX, _identityCache);
   lua_pushnil(state);
   while (lua_next(state, -2)) {

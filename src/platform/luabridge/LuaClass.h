@@ -18,6 +18,7 @@
 #include "LuaCall.h"
 #include "LuaEnv.h"
 #include "LuaStack.h"
+#include "StackGuard.h"
 
 namespace luabridge {
 
@@ -116,7 +117,7 @@ struct Signature<R (*)(A...) noexcept> : Signature<R (*)(A...)> {};
 
 template <class R>
 int PushResult(lua_State* state, R&& result) {
-  LuaStack<std::remove_cvref_t<R>>::Push(state, result);
+  PushOne(state, result);
   return 1;
 }
 
@@ -136,6 +137,9 @@ int CallWith(lua_State* state, int firstIndex, TypeList<A...>, std::index_sequen
 // The object a bound function was called on: upvalue 1 is its class's metatable.
 template <BindableClass T>
 T* BoundSelf(lua_State* state, bool& destroyed) {
+  // Checked on its own: the body's check starts from the top left here, so a value left here
+  // would go unseen.
+  const StackGuard guard(state);
   if (lua_type(state, 1) != LUA_TUSERDATA || !lua_getmetatable(state, 1)) return nullptr;
   const bool exact = lua_rawequal(state, -1, lua_upvalueindex(1));
   lua_pop(state, 1);

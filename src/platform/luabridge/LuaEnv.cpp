@@ -4,6 +4,7 @@
 
 #include "LuaCall.h"
 #include "LuaClass.h"
+#include "StackGuard.h"
 #include "platform/engine/EngineLog.h"
 
 namespace luabridge {
@@ -43,6 +44,7 @@ int Print(lua_State* state) {
 // Runs a loader; leaves on the stack the loaded chunk and its name (2), the searcher's note that
 // it has no such module (1), or an error message (-1).
 int RunLoader(lua_State* state, const LuaEnv::ModuleLoader& loader, const char* requested) {
+  StackGuard guard(state, 1);
   std::string moduleName = requested;
   std::optional<std::string> source;
   try {
@@ -67,7 +69,7 @@ int RunLoader(lua_State* state, const LuaEnv::ModuleLoader& loader, const char* 
     return -1;
   }
   lua_pushlstring(state, moduleName.data(), moduleName.size());
-  return 2;
+  return guard.Leaves(2);
 }
 
 int HostSearcher(lua_State* state) {
@@ -153,6 +155,7 @@ void LuaEnv::ReplacePrint() {
 
 std::vector<LuaValue> LuaEnv::DoString(std::string_view chunk, const std::string& chunkName) {
   const auto keepAlive = shared_from_this();  // the chunk may drop the last other owner
+  const StackGuard guard(_state);
   const int handler = PrepareCall(*this);
   const int base = lua_gettop(_state);
   if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
@@ -167,6 +170,7 @@ std::vector<LuaValue> LuaEnv::DoString(std::string_view chunk, const std::string
 
 void LuaEnv::AddLoader(ModuleLoader loader) {
   _loaders.push_back(std::make_unique<ModuleLoader>(std::move(loader)));
+  const StackGuard guard(_state);
   const int handler = PrepareCall(*this);
   lua_pushcfunction(_state, &InsertSearcher);
   lua_pushlightuserdata(_state, _loaders.back().get());

@@ -9,17 +9,27 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "HostObject.h"
 #include "Lua.h"
 #include "LuaCall.h"
 #include "LuaValue.h"
+#include "StackGuard.h"
 
 namespace luabridge {
 
 template <class T>
 struct LuaStack;
+
+// Every push of a host value goes through here, so that a conversion pushing anything but one
+// value fails at that push.
+template <class T>
+void PushOne(lua_State* state, T&& value) {
+  const StackGuard guard(state, 1);
+  LuaStack<std::remove_cvref_t<T>>::Push(state, std::forward<T>(value));
+}
 
 // Converts the value at index into a host value of any kind.
 LuaValue ToLuaValue(lua_State* state, int index);
@@ -151,7 +161,7 @@ template <class T>
 struct LuaStack<std::optional<T>> {
   static void Push(lua_State* state, const std::optional<T>& value) {
     if (value)
-      LuaStack<T>::Push(state, *value);
+      PushOne(state, *value);
     else
       lua_pushnil(state);
   }
@@ -166,7 +176,7 @@ struct LuaStack<std::vector<T>> {
   static void Push(lua_State* state, const std::vector<T>& values) {
     lua_createtable(state, static_cast<int>(values.size()), 0);
     for (std::size_t i = 0; i < values.size(); ++i) {
-      LuaStack<T>::Push(state, values[i]);
+      PushOne(state, values[i]);
       lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
     }
   }

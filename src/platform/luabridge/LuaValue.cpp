@@ -57,6 +57,7 @@ RefCall RefCall::Of(const LuaFunction& function, const LuaTable& argument) {
 
 std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const {
   lua_State* state = _env->State();
+  const StackGuard guard(state);
   const int handler = PrepareCall(*_env);
   const int base = lua_gettop(state);
   // The stack guarantees a host call only a few free slots, and an authored argument list has
@@ -85,6 +86,7 @@ std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const
 
 LuaValue LuaTable::Get(std::string_view key) const {
   lua_State* state = _env->State();
+  const StackGuard guard(state);
   const int handler = PrepareCall(*_env);
   lua_pushcfunction(state, &GetField);
   Push(state);
@@ -102,6 +104,7 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
   if (auto* function = std::get_if<LuaFunction>(&value)) return std::move(*function);
   // Anything with a __call metamethod can be called as well.
   lua_State* state = _env->State();
+  const StackGuard guard(state);
   PushLuaValue(state, value);
   const bool callable = luaL_getmetafield(state, -1, "__call") != LUA_TNIL;
   std::optional<LuaFunction> function;
@@ -116,6 +119,7 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
 
 void LuaTable::Set(std::string_view key, const LuaValue& value) const {
   lua_State* state = _env->State();
+  const StackGuard guard(state);
   const int handler = PrepareCall(*_env);
   lua_pushcfunction(state, &SetField);
   Push(state);
@@ -154,6 +158,7 @@ LuaValue ToLuaValue(lua_State* state, int index) {
 }
 
 void PushLuaValue(lua_State* state, const LuaValue& value) {
+  const StackGuard guard(state, 1);
   std::visit(
       [state](const auto& held) {
         using T = std::decay_t<decltype(held)>;

@@ -15,6 +15,7 @@
 #include "HostObject.h"
 #include "Lua.h"
 #include "LuaCall.h"
+#include "StackGuard.h"
 
 namespace luabridge {
 
@@ -90,6 +91,7 @@ struct RefCall {
   // A Lua error comes back as LuaException.
   void operator()() const {
     lua_State* state = Host->State();
+    const StackGuard guard(state);
     const int handler = PrepareCall(*Host);
     lua_rawgeti(state, LUA_REGISTRYINDEX, Function);
     lua_rawgeti(state, LUA_REGISTRYINDEX, Argument);
@@ -127,7 +129,7 @@ void PushCall(lua_State* state, int handler, const LuaFunction& function, const 
     const int top = lua_gettop(state);
     try {
       function.Push(state);
-      (LuaStack<std::remove_cvref_t<Args>>::Push(state, args), ...);
+      (PushOne(state, args), ...);
     } catch (...) {
       lua_settop(state, top);
       DropHandler(state, handler);
@@ -135,7 +137,7 @@ void PushCall(lua_State* state, int handler, const LuaFunction& function, const 
     }
   } else {
     function.Push(state);
-    (LuaStack<std::remove_cvref_t<Args>>::Push(state, args), ...);
+    (PushOne(state, args), ...);
   }
 }
 
@@ -162,6 +164,7 @@ Result PopResult(lua_State* state, int handler) {
 template <class... Args>
 [[gnu::always_inline]] inline void LuaFunction::Action(const Args&... args) const {
   lua_State* state = _env->State();
+  const StackGuard guard(state);
   const int handler = PrepareCall(*_env);
   PushCall(state, handler, *this, args...);
   FinishCall(state, handler, sizeof...(Args), 0);
@@ -171,6 +174,7 @@ template <class... Args>
 template <class Result, class... Args>
 Result LuaFunction::Invoke(const Args&... args) const {
   lua_State* state = _env->State();
+  const StackGuard guard(state);
   const int handler = PrepareCall(*_env);
   PushCall(state, handler, *this, args...);
   FinishCall(state, handler, sizeof...(Args), 1);

@@ -317,4 +317,61 @@ TEST_F(BridgeTest, StaticMembersAreReachedThroughTheNamespaceTable) {
   EXPECT_EQ(Counter::Made, 9);
 }
 
+// A host value whose conversion pushes one value too many.
+struct TwoValues {};
+TwoValues MakeTwoValues() { return {}; }
+
+}  // namespace
+
+template <>
+struct luabridge::LuaStack<TwoValues> {
+  static void Push(lua_State* state, TwoValues) {
+    lua_pushnil(state);
+    lua_pushnil(state);
+  }
+};
+
+namespace {
+
+TEST(StackGuardTest, ABalancedScopeOrOneLeftByAnExceptionPasses) {
+  if (!luabridge::StackGuard::Enabled) GTEST_SKIP() << "stack checks are compiled out of this build";
+  const auto env = LuaEnv::Create();
+  lua_State* state = env->State();
+  const struct {
+    int Change;  // given at construction
+    int Leaves;  // given at the end unless negative
+    int Pushes;
+  } cases[] = {{0, -1, 0}, {1, -1, 1}, {0, 2, 2}, {1, 0, 0}};
+  for (const auto& each : cases) {
+    {
+      luabridge::StackGuard guard(state, each.Change);
+      for (int i = 0; i < each.Pushes; ++i) lua_pushnil(state);
+      if (each.Leaves >= 0) guard.Leaves(each.Leaves);
+    }
+    lua_settop(state, 1);
+  }
+  try {
+    const luabridge::StackGuard guard(state);
+    lua_pushnil(state);
+    throw std::runtime_error("an error path");
+  } catch (const std::runtime_error&) {
+    lua_settop(state, 1);
+  }
+}
+
+TEST(StackGuardDeathTest, AnUnbalancedScopeAbortsNamingItsCall) {
+  if (!luabridge::StackGuard::Enabled) GTEST_SKIP() << "stack checks are compiled out of this build";
+  const auto env = LuaEnv::Create();
+  lua_State* state = env->State();
+  EXPECT_DEATH(
+      {
+        const luabridge::StackGuard guard(state);
+        lua_pushnil(state);
+      },
+      "Lua stack unbalanced by .*AnUnbalancedScopeAbortsNamingItsCall.*: expected top 1, actual 2");
+  luabridge::ClassBinder<TwoValues>(*env, "TwoValues").StaticFunction<&MakeTwoValues>("Make");
+  EXPECT_DEATH(env->DoString("host.TwoValues.Make()", "test"),
+               "Lua stack unbalanced by .*PushOne.*TwoValues.*: expected top 1, actual 2");
+}
+
 }  // namespace
