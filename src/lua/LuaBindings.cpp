@@ -2,11 +2,14 @@
 
 #include "LuaMono.h"
 #include "LuaSystem.h"
+#include "advert/AdvertSystem.h"
+#include "core/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/PointerEvents.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/luabridge/LuaClass.h"
+#include "update/HotUpdateSystem.h"
 
 namespace host {
 namespace {
@@ -24,6 +27,16 @@ struct Time {
   static float timeScale() { return engine::Engine::Get().Time.TimeScale; }
   static void SetTimeScale(float scale) { engine::Engine::Get().Time.TimeScale = scale; }
 };
+
+// The root's references to its systems read as the systems themselves, none once destroyed.
+template <class System, engine::Ref<System> Game::*Member>
+struct SystemReference {
+  static System* Read(Game& game) { return (game.*Member).Get(); }
+  static void Write(Game& game, System* system) { game.*Member = system; }
+};
+
+Game* TheGame() { return Game::I.Get(); }
+void SetTheGame(Game* game) { Game::I = game; }
 
 engine::SceneObject* OtherOf(engine::Collision2D& collision) { return collision.Other.Get(); }
 engine::SceneObject* PointerPressOf(engine::PointerEventData& eventData) { return eventData.PointerPress.Get(); }
@@ -65,6 +78,8 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .Method<&GameSystem::Initialize>("Initialize")
       .Method<&GameSystem::EachFrame>("EachFrame")
       .Method<&GameSystem::Release>("Release");
+  ClassBinder<AdvertSystem>(env, "AdvertSystem", DerivesFrom<GameSystem>);
+  ClassBinder<HotUpdateSystem>(env, "HotUpdateSystem", DerivesFrom<GameSystem>);
   ClassBinder<LuaSystem>(env, "LuaSystem", DerivesFrom<GameSystem>)
       .Property<&LuaSystem::whereCallIndex>("whereCallIndex")
       .Method<&LuaSystem::LuaVideoAward>("LuaVideoAward")
@@ -89,6 +104,15 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .Method<&LuaMono::OnPointerDown>("OnPointerDown")
       .Method<&LuaMono::OnPointerUp>("OnPointerUp")
       .Method<&LuaMono::OnPointerExit>("OnPointerExit");
+  using AdvertReference = SystemReference<AdvertSystem, &Game::advertSystem>;
+  using UpdateReference = SystemReference<HotUpdateSystem, &Game::HotUpdateSystem>;
+  using LuaReference = SystemReference<LuaSystem, &Game::luaSystem>;
+  ClassBinder<Game>(env, "Game", DerivesFrom<engine::Behaviour>)
+      .StaticProperty<&TheGame, &SetTheGame>("I")
+      .Property<&Game::IsPlayInserSuccess>("IsPlayInserSuccess")
+      .Property<&AdvertReference::Read, &AdvertReference::Write>("advertSystem")
+      .Property<&UpdateReference::Read, &UpdateReference::Write>("HotUpdateSystem")
+      .Property<&LuaReference::Read, &LuaReference::Write>("luaSystem");
 }
 
 }  // namespace
