@@ -1,8 +1,12 @@
 #include "EngineTypes.h"
 
+#include "Animation.h"
 #include "LogConsole.h"
+#include "Particles.h"
+#include "Rendering.h"
 #include "TypeRegistry.h"
 #include "Ui.h"
+#include "VisualEffect.h"
 
 namespace engine {
 
@@ -11,6 +15,12 @@ void RegisterEngineTypes() {
     TypeRegistry<Component>::Register<Canvas>();
     TypeRegistry<Component>::Register<CanvasScaler>();
     TypeRegistry<Component>::Register<LogConsole>();
+    TypeRegistry<Component>::Register<Renderer>();
+    TypeRegistry<Component>::Register<SkinnedMeshRenderer>();
+    TypeRegistry<Component>::Register<Light>();
+    TypeRegistry<Component>::Register<ParticleSystem>();
+    TypeRegistry<Component>::Register<VisualEffect>();
+    TypeRegistry<DataAsset>::Register<AnimationClip>();
     return true;
   }();
   static_cast<void>(registered);

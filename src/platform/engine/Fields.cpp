@@ -102,6 +102,14 @@ void FieldReader::Read(std::string_view key, Quaternion& out) {
   out = {xyzw[0], xyzw[1], xyzw[2], xyzw[3]};
 }
 
+void FieldReader::Read(std::string_view key, Color& out) {
+  const nlohmann::json* value = Take(key);
+  if (!value) return;
+  const auto parsed = value->is_string() ? ParseHtmlColor(value->get<std::string>()) : std::nullopt;
+  if (!parsed) Fail(key, "a colour such as \"#FF8000\" expected");
+  out = *parsed;
+}
+
 SceneObject* FieldReader::ReadObject(std::string_view key) {
   const nlohmann::json* value = Take(key);
   if (!value || value->is_null()) return nullptr;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Color.h"
 #include "Math.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ class FieldReader {
   void Read(std::string_view key, Vector2& out);
   void Read(std::string_view key, Vector3& out);
   void Read(std::string_view key, Quaternion& out);
+  void Read(std::string_view key, Color& out);  // HTML hexadecimal text, "#RRGGBB" and the like
   void Read(std::string_view key, std::vector<std::string>& out);
 
   template <class Enum>

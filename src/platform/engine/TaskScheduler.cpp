@@ -16,6 +16,24 @@ std::int64_t CurrentFrame() { return Engine::Get().Time.FrameCount; }
 double CurrentTime() { return Engine::Get().Time.Time; }
 }  // namespace detail
 
+Task StepEnumerator(std::shared_ptr<Enumerator> body) {
+  if (!body) throw std::invalid_argument("A task needs a body to step");
+  while (body->MoveNext()) {
+    // Named, in the task's frame: the awaiters refer to what they wait on.
+    TaskYield current = body->Current();
+    if (const auto* seconds = std::get_if<WaitForSeconds>(&current)) {
+      co_await WaitSeconds{seconds->Seconds};
+    } else if (std::holds_alternative<WaitForEndOfFrame>(current)) {
+      co_await EndOfFrame{};
+    } else if (auto* condition = std::get_if<WaitForCondition>(&current)) {
+      auto holds = [&condition = condition->Condition] { return condition && condition(); };
+      co_await WaitUntil{holds};
+    } else {
+      co_await NextFrame{};
+    }
+  }
+}
+
 TaskHandle TaskScheduler::Start(Behaviour& owner, Task task) {
   if (!owner.Owner().ActiveInHierarchy())
     throw std::logic_error("A task cannot start on \"" + owner.Owner().Name() + "\": the object is inactive");
@@ -53,17 +71,24 @@ void TaskScheduler::Finish(Running& running) {
   running.Body.Reset();
 }
 
-void TaskScheduler::StopAll(const Behaviour& owner) {
-  for (auto& running : _tasks) {
-    if (running->Owner != &owner || running->Stopped) continue;
-    // A task that stops its own object finishes its current step; Step destroys it after that.
-    if (running->Executing) {
-      running->Stopped = true;
-      running->Alive.reset();
-    } else {
-      Finish(*running);
-    }
+void TaskScheduler::StopRunning(Running& running) {
+  // A task that stops itself finishes its current step; Step destroys it after that.
+  if (running.Executing) {
+    running.Stopped = true;
+    running.Alive.reset();
+  } else {
+    Finish(running);
   }
+}
+
+void TaskScheduler::StopAll(const Behaviour& owner) {
+  for (auto& running : _tasks)
+    if (running->Owner == &owner && !running->Stopped) StopRunning(*running);
+}
+
+void TaskScheduler::Stop(const Behaviour& owner, const TaskHandle& task) {
+  for (auto& running : _tasks)
+    if (running->Owner == &owner && !running->Stopped && task.Names(running->Alive)) StopRunning(*running);
 }
 
 bool TaskScheduler::WaitIsOver(Running& running, std::int64_t frame, double time) {
