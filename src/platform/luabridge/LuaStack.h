@@ -59,6 +59,15 @@ struct LuaStack<T> {
   }
 };
 
+// An enumeration reads and writes as its number, which scripts compare with the class's constants.
+template <class E>
+requires std::is_enum_v<E>
+struct LuaStack<E> {
+  using Number = std::underlying_type_t<E>;
+  static void Push(lua_State* state, E value) { LuaStack<Number>::Push(state, static_cast<Number>(value)); }
+  static E Get(lua_State* state, int index) { return static_cast<E>(LuaStack<Number>::Get(state, index)); }
+};
+
 template <std::floating_point T>
 struct LuaStack<T> {
   static void Push(lua_State* state, T value) { lua_pushnumber(state, static_cast<lua_Number>(value)); }
