@@ -119,6 +119,7 @@ void BindLuaHost(luabridge::LuaEnv& env) {
 
 std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   auto env = luabridge::LuaEnv::Create();
+  BindValueTypes(*env);
   BindEngineTypes(*env);
   BindLuaHost(*env);
   return env;

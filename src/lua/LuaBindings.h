@@ -9,4 +9,8 @@ namespace host {
 // A new environment with every host class bound.
 std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment();
 
+// The areas of the bindings, in the order CreateBoundEnvironment binds them: a base class comes
+// before the classes that derive from it.
+void BindValueTypes(luabridge::LuaEnv& env);
+
 }  // namespace host

@@ -210,15 +210,15 @@ int FunctionEntry(lua_State* state) {
       state, [state] { return CallWith<Fn>(state, 1, typename S::Args{}, std::make_index_sequence<S::Args::Size>{}); });
 }
 
-// An operator's entry. Lua calls an arithmetic metamethod with the operands in their written
-// order, so a number before the value (2 * v) is moved behind it when the operator takes the value
-// first and a number second.
+// The entry of a commutative operator (__add, __mul). Lua calls it with the operands in their
+// written order, so a number before the value (2 * v) is moved behind it for an operator that
+// takes the value first.
 template <auto Fn>
-int OperatorEntry(lua_State* state) {
+int CommutativeEntry(lua_State* state) {
   using Args = typename Signature<decltype(Fn)>::Args;
   if constexpr (Args::Size == 2) {
-    using Second = std::tuple_element_t<1, ArgsTuple<Args>>;
-    if constexpr (std::is_arithmetic_v<std::remove_cvref_t<Second>>)
+    using First = std::tuple_element_t<0, ArgsTuple<Args>>;
+    if constexpr (!std::is_arithmetic_v<std::remove_cvref_t<First>>)
       if (lua_type(state, 1) == LUA_TNUMBER) lua_rotate(state, 1, 1);
   }
   return FunctionEntry<Fn>(state);
@@ -380,8 +380,9 @@ class ClassBinder {
   template <auto Fn>
   ClassBinder& Operator(const char* metamethod) {
     static_assert(std::is_void_v<typename Signature<decltype(Fn)>::Self>);
-    const bool equality = std::string_view(metamethod) == "__eq";
-    lua_CFunction entry = &OperatorEntry<Fn>;
+    const std::string_view name = metamethod;
+    const bool equality = name == "__eq";
+    lua_CFunction entry = name == "__add" || name == "__mul" ? &CommutativeEntry<Fn> : &FunctionEntry<Fn>;
     if constexpr (ValueClass<T>)
       if (equality) entry = &EqualityEntry<T, Fn>;
     AddBound(_info->Metatable, metamethod, entry);

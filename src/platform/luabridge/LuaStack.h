@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "HostObject.h"
@@ -187,6 +188,38 @@ struct LuaStack<std::vector<T>> {
     for (std::size_t i = 0; i < values.size(); ++i) {
       PushOne(state, values[i]);
       lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
+    }
+  }
+};
+
+template <>
+struct LuaStack<std::monostate> {
+  static void Push(lua_State* state, std::monostate) { lua_pushnil(state); }
+};
+
+// One of several types: an argument converts to the first alternative it is a value of, which
+// serves overloads such as a rotation times a rotation or times a vector.
+template <class... A>
+struct LuaStack<std::variant<A...>> {
+  static void Push(lua_State* state, const std::variant<A...>& value) {
+    std::visit([state](const auto& held) { LuaStack<std::remove_cvref_t<decltype(held)>>::Push(state, held); }, value);
+  }
+  static std::variant<A...> Get(lua_State* state, int index) {
+    std::optional<std::variant<A...>> converted;
+    const char* expected = nullptr;
+    (TryGet<A>(state, index, converted, expected), ...);
+    if (!converted) throw ArgError{index, expected};
+    return std::move(*converted);
+  }
+
+ private:
+  template <class One>
+  static void TryGet(lua_State* state, int index, std::optional<std::variant<A...>>& converted, const char*& expected) {
+    if (converted) return;
+    try {
+      converted.emplace(std::in_place_type<One>, LuaStack<One>::Get(state, index));
+    } catch (const ArgError& error) {
+      if (!expected) expected = error.Text;
     }
   }
 };

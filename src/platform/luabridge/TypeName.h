@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <variant>
 #include <vector>
 
 namespace luabridge {
@@ -89,6 +90,21 @@ struct TypeNameTraits<std::function<R(A...)>> {
     if constexpr (!std::is_void_v<R>) text += ": " + TypeNameOf<R>(classes);
     return text;
   }
+};
+
+template <class... A>
+struct TypeNameTraits<std::variant<A...>> {
+  using Template = void;
+  static std::string Name(const ClassRegistry& classes) {
+    std::string text;
+    ((text += (text.empty() ? "" : "|") + TypeNameOf<A>(classes)), ...);
+    return text;
+  }
+};
+template <>
+struct TypeNameTraits<std::monostate> {
+  using Template = void;
+  static std::string Name(const ClassRegistry&) { return "nil"; }
 };
 
 enum class MemberKind { Method, Property, Function, StaticProperty, Constant, Operator };
