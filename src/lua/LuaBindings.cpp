@@ -10,6 +10,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/luabridge/LuaClass.h"
 #include "update/HotUpdateSystem.h"
+#include "util/TransformExpand.h"
 
 namespace host {
 namespace {
@@ -43,7 +44,7 @@ engine::SceneObject* PointerPressOf(engine::PointerEventData& eventData) { retur
 
 void BindEngineTypes(luabridge::LuaEnv& env) {
   using engine::SceneObject;
-  ClassBinder<SceneObject>(env, "SceneObject")
+  ClassBinder<SceneObject>(env, "SceneObject", DerivesFrom<engine::Object>)
       .Property<&SceneObject::Name, &SceneObject::SetName>("name")
       .Property<&SceneObject::Layer, &SceneObject::SetLayer>("layer")
       .Property<&SceneObject::ActiveSelf>("activeSelf")
@@ -55,9 +56,9 @@ void BindEngineTypes(luabridge::LuaEnv& env) {
   ClassBinder<engine::Transform>(env, "Transform")
       .Property<&engine::Transform::Owner>("gameObject")
       .Property<&engine::Transform::Parent>("parent")
-      .Method<&engine::Transform::LocalReset>("LocalReset");
+      .Method<&TransformExpand::LocalReset>("LocalReset");
   ClassBinder<engine::RectTransform>(env, "RectTransform", DerivesFrom<engine::Transform>);
-  ClassBinder<engine::Component>(env, "Component")
+  ClassBinder<engine::Component>(env, "Component", DerivesFrom<engine::Object>)
       .Property<&engine::Component::Owner>("gameObject")
       .Property<&engine::Component::GetTransform>("transform");
   ClassBinder<engine::Behaviour>(env, "Behaviour", DerivesFrom<engine::Component>)
@@ -120,7 +121,9 @@ void BindLuaHost(luabridge::LuaEnv& env) {
 std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   auto env = luabridge::LuaEnv::Create();
   BindValueTypes(*env);
+  BindEngineRoot(*env);
   BindEngineTypes(*env);
+  BindEngine(*env);
   BindLuaHost(*env);
   return env;
 }

@@ -12,5 +12,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment();
 // The areas of the bindings, in the order CreateBoundEnvironment binds them: a base class comes
 // before the classes that derive from it.
 void BindValueTypes(luabridge::LuaEnv& env);
+void BindEngineRoot(luabridge::LuaEnv& env);  // the root object, base of scene objects and components
+void BindEngine(luabridge::LuaEnv& env);      // the rest of the engine, on the scene types
 
 }  // namespace host

@@ -209,6 +209,9 @@ void ClassRegistry::UsePropertyLookup(lua_State* state, ClassInfo& info) {
   lua_pushcclosure(state, &IndexWithProperties, 2);
   lua_setfield(state, -2, "__index");
   lua_pop(state, 1);
+  // A class extended after others derived from it: they must look properties up too.
+  for (const ClassInfo* other : _order)
+    if (other->Base && other->IsA(info)) UsePropertyLookup(state, *_classes.at(std::type_index(*other->Type)));
 }
 
 void ClassRegistry::UseValueLayout(lua_State* state, ClassInfo& info, const void* tag, lua_CFunction destroy) {

@@ -296,6 +296,9 @@ class ClassBinder {
     _info = &_registry.Add(_state, typeid(T), std::move(name), &_registry.Get(typeid(Base)));
   }
 
+  // More members for a class bound already, from another area of the bindings.
+  static ClassBinder Extend(LuaEnv& env) { return ClassBinder(env, const_cast<ClassInfo&>(env.Classes().Get(typeid(T)))); }
+
   // A member function, or a free function taking the object (by reference or pointer) first.
   template <auto Fn>
   ClassBinder& Method(const char* name, ParamNames params = {}) {
@@ -391,6 +394,8 @@ class ClassBinder {
   }
 
  private:
+  ClassBinder(LuaEnv& env, ClassInfo& info) : _state(env.State()), _registry(env.Classes()), _info(&info) {}
+
   // Accessors are free functions taking the object first, or member functions.
   template <auto Fn>
   static int AccessorEntry(lua_State* state) {

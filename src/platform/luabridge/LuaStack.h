@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,6 +165,12 @@ struct LuaStack<T> {
   static std::reference_wrapper<T> Get(lua_State* state, int index) {
     return *HostCast<T>(ToHostObject(state, index, typeid(T)));
   }
+};
+
+// A shared host object, such as an asset of the store that keeps it: Lua sees the object.
+template <BindableClass T>
+struct LuaStack<std::shared_ptr<T>> {
+  static void Push(lua_State* state, const std::shared_ptr<T>& object) { LuaStack<T*>::Push(state, object.get()); }
 };
 
 // nil stands for none.
