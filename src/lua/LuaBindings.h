@@ -14,5 +14,6 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment();
 void BindValueTypes(luabridge::LuaEnv& env);
 void BindEngineRoot(luabridge::LuaEnv& env);  // the root object, base of scene objects and components
 void BindEngine(luabridge::LuaEnv& env);      // the rest of the engine, on the scene types
+void BindHostHelpers(luabridge::LuaEnv& env);
 
 }  // namespace host

@@ -115,7 +115,9 @@ Transform* FindChild(Transform& t, const std::string& nameOrPath) {
 }
 void SetParent(Transform& t, Transform* parent) { t.Owner().SetParent(parent ? &parent->Owner() : nullptr); }
 void Translate(Transform& t, const Vector3& by) { t.LocalPosition = t.LocalPosition + by; }
-void Rotate(Transform& t, const Vector3& degrees) { t.LocalRotation = t.LocalRotation * engine::Quaternion::Euler(degrees); }
+void Rotate(Transform& t, const Vector3& degrees) {
+  t.LocalRotation = t.LocalRotation * engine::Quaternion::Euler(degrees);
+}
 
 // The frame-stepped tasks of a behaviour, with bodies supplied by scripts.
 engine::TaskHandle StartCoroutine(engine::Behaviour& behaviour, std::shared_ptr<engine::Enumerator> body) {
@@ -141,9 +143,9 @@ void StopParticles(engine::ParticleSystem& particles, std::optional<bool> withCl
 
 engine::AssetKind KindNamed(const std::optional<std::string>& kind) {
   static const std::map<std::string, engine::AssetKind, std::less<>> kinds{
-      {"TextAsset", engine::AssetKind::Text},         {"Sprite", engine::AssetKind::Sprite},
-      {"AudioClip", engine::AssetKind::AudioClip},    {"Material", engine::AssetKind::Material},
-      {"Font", engine::AssetKind::Font},              {"Template", engine::AssetKind::Template},
+      {"TextAsset", engine::AssetKind::Text},      {"Sprite", engine::AssetKind::Sprite},
+      {"AudioClip", engine::AssetKind::AudioClip}, {"Material", engine::AssetKind::Material},
+      {"Font", engine::AssetKind::Font},           {"Template", engine::AssetKind::Template},
       {"DataAsset", engine::AssetKind::DataAsset}};
   if (!kind) return engine::AssetKind::Any;
   const auto found = kinds.find(*kind);

@@ -297,7 +297,9 @@ class ClassBinder {
   }
 
   // More members for a class bound already, from another area of the bindings.
-  static ClassBinder Extend(LuaEnv& env) { return ClassBinder(env, const_cast<ClassInfo&>(env.Classes().Get(typeid(T)))); }
+  static ClassBinder Extend(LuaEnv& env) {
+    return ClassBinder(env, const_cast<ClassInfo&>(env.Classes().Get(typeid(T))));
+  }
 
   // A member function, or a free function taking the object (by reference or pointer) first.
   template <auto Fn>

@@ -188,6 +188,7 @@ struct LuaStack<std::optional<T>> {
   }
 };
 
+// A sequence table: its items 1 to #table, each converted as an argument would be.
 template <class T>
 struct LuaStack<std::vector<T>> {
   static void Push(lua_State* state, const std::vector<T>& values) {
@@ -196,6 +197,24 @@ struct LuaStack<std::vector<T>> {
       PushOne(state, values[i]);
       lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
     }
+  }
+  static std::vector<T> Get(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TTABLE) throw ArgError{index, "table"};
+    index = lua_absindex(state, index);
+    std::vector<T> values;
+    const auto count = static_cast<lua_Integer>(lua_rawlen(state, index));
+    for (lua_Integer i = 1; i <= count; ++i) {
+      lua_rawgeti(state, index, i);
+      try {
+        values.push_back(LuaStack<T>::Get(state, -1));
+      } catch (const ArgError& error) {
+        lua_pop(state, 1);
+        // Reported against the table: the item has no argument position of its own.
+        throw ArgError{index, error.TypeMismatch ? "table of the right items" : error.Text, error.TypeMismatch};
+      }
+      lua_pop(state, 1);
+    }
+    return values;
   }
 };
 
