@@ -64,38 +64,37 @@ class Scene {
   std::unique_ptr<engine::Engine> _engine;
 };
 
-// Runs the compiled loop at the stack's top with the two arguments below it.
-void RunLoop(benchmark::State& state, lua_State* L) {
+// Runs the compiled loop lying below its arguments at the stack's top, once per iteration;
+// counterName reports the time of one of the loop's work rounds.
+void RunLoop(benchmark::State& state, lua_State* L, int arguments, int rounds, const char* counterName) {
   for (auto _ : state) {
-    lua_pushvalue(L, -1);
-    lua_pushvalue(L, -4);
-    lua_pushvalue(L, -4);
-    lua_call(L, 2, 1);
+    for (int i = 0; i <= arguments; ++i) lua_pushvalue(L, -1 - arguments);
+    lua_call(L, arguments, 1);
     benchmark::DoNotOptimize(lua_tonumber(L, -1));
     lua_pop(L, 1);
   }
-  lua_pop(L, 3);
-  state.counters["per_iteration"] =
-      benchmark::Counter(Iterations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  lua_pop(L, 1 + arguments);
+  state.counters[counterName] =
+      benchmark::Counter(rounds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_HostVectors(benchmark::State& state) {
   Scene scene;
   lua_State* L = scene.Env->State();
+  luaL_loadstring(L, ArithmeticLoop);
   lua_getglobal(L, "host");
   lua_getfield(L, -1, "Vector3");
   lua_remove(L, -2);
   luabridge::LuaStack<engine::Transform*>::Push(L, scene.Transform);
-  luaL_loadstring(L, ArithmeticLoop);
-  RunLoop(state, L);
+  RunLoop(state, L, 2, Iterations, "per_iteration");
 }
 
 void BM_PureLuaVectors(benchmark::State& state) {
   Scene scene;
   lua_State* L = scene.Env->State();
-  luaL_dostring(L, PureLuaVectors);
   luaL_loadstring(L, ArithmeticLoop);
-  RunLoop(state, L);
+  luaL_dostring(L, PureLuaVectors);
+  RunLoop(state, L, 2, Iterations, "per_iteration");
 }
 
 constexpr int CallsPerLoop = 1000;
@@ -104,19 +103,6 @@ local distance, a, b = ...
 local sum = 0
 for i = 1, 1000 do sum = sum + distance(a, b) end
 return sum)";
-
-void RunCalls(benchmark::State& state, lua_State* L) {
-  // Stack: the loop, the function, the two vectors.
-  for (auto _ : state) {
-    for (int i = -4; i < 0; ++i) lua_pushvalue(L, -4);
-    lua_call(L, 3, 1);
-    benchmark::DoNotOptimize(lua_tonumber(L, -1));
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 4);
-  state.counters["per_call"] =
-      benchmark::Counter(CallsPerLoop, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 void BM_BoundTwoVectorCall(benchmark::State& state) {
   Scene scene;
@@ -129,7 +115,7 @@ void BM_BoundTwoVectorCall(benchmark::State& state) {
   lua_pop(L, 1);
   luabridge::LuaStack<engine::Vector3>::Push(L, {1, 2, 3});
   luabridge::LuaStack<engine::Vector3>::Push(L, {4, 6, 3});
-  RunCalls(state, L);
+  RunLoop(state, L, 3, CallsPerLoop, "per_call");
 }
 
 // The hand-written limit: checked userdata arguments, the same arithmetic, one number pushed.
@@ -154,7 +140,7 @@ void BM_RawTwoVectorCall(benchmark::State& state) {
   lua_pushcfunction(L, &RawDistance);
   PushRawVector(L, {1, 2, 3});
   PushRawVector(L, {4, 6, 3});
-  RunCalls(state, L);
+  RunLoop(state, L, 3, CallsPerLoop, "per_call");
 }
 
 // Counts what the interpreter allocates, forwarding to its own allocator.

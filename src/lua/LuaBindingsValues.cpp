@@ -115,13 +115,26 @@ Color Tint(const Color& c, const std::variant<Color, float>& by) {
   return c * std::get<float>(by);
 }
 
-engine::Ray NewRay(const Vector3& origin, const Vector3& direction) { return {origin, direction}; }
-engine::Ray2D NewRay2D(const Vector2& origin, const Vector2& direction) { return {origin, direction}; }
-std::string RayText(const engine::Ray& ray) {
-  return "Origin: " + Vector3Text(ray.Origin) + ", Dir: " + Vector3Text(ray.Direction);
+std::string VectorText(const Vector2& v) { return Vector2Text(v); }
+std::string VectorText(const Vector3& v) { return Vector3Text(v); }
+template <class Vector>
+engine::BasicRay<Vector> NewRay(const Vector& origin, const Vector& direction) {
+  return {origin, direction};
 }
-std::string Ray2DText(const engine::Ray2D& ray) {
-  return "Origin: " + Vector2Text(ray.Origin) + ", Dir: " + Vector2Text(ray.Direction);
+template <class Vector>
+std::string RayText(const engine::BasicRay<Vector>& ray) {
+  return "Origin: " + VectorText(ray.Origin) + ", Dir: " + VectorText(ray.Direction);
+}
+template <class Vector>
+void BindRay(luabridge::LuaEnv& env, const char* name) {
+  using Ray = engine::BasicRay<Vector>;
+  ClassBinder<Ray>(env, name)
+      .template Property<&Ray::Origin>("origin")
+      .template Property<&Ray::Direction>("direction")
+      .template Method<&Ray::GetPoint>("GetPoint", {"distance"})
+      .template StaticFunction<&NewRay<Vector>>("new", {"origin", "direction"})
+      .template Operator<&Equal<Ray>>("__eq")
+      .template Operator<&RayText<Vector>>("__tostring");
 }
 Bounds NewBounds(const Vector3& center, const Vector3& size) { return {center, size}; }
 void SetBoundsSize(Bounds& bounds, const Vector3& size) { bounds.Extents = size * 0.5f; }
@@ -290,20 +303,8 @@ void BindRotationsAndColours(luabridge::LuaEnv& env) {
 }
 
 void BindGeometry(luabridge::LuaEnv& env) {
-  ClassBinder<engine::Ray>(env, "Ray")
-      .Property<&engine::Ray::Origin>("origin")
-      .Property<&engine::Ray::Direction>("direction")
-      .Method<&engine::Ray::GetPoint>("GetPoint", {"distance"})
-      .StaticFunction<&NewRay>("new", {"origin", "direction"})
-      .Operator<&Equal<engine::Ray>>("__eq")
-      .Operator<&RayText>("__tostring");
-  ClassBinder<engine::Ray2D>(env, "Ray2D")
-      .Property<&engine::Ray2D::Origin>("origin")
-      .Property<&engine::Ray2D::Direction>("direction")
-      .Method<&engine::Ray2D::GetPoint>("GetPoint", {"distance"})
-      .StaticFunction<&NewRay2D>("new", {"origin", "direction"})
-      .Operator<&Equal<engine::Ray2D>>("__eq")
-      .Operator<&Ray2DText>("__tostring");
+  BindRay<Vector3>(env, "Ray");
+  BindRay<Vector2>(env, "Ray2D");
   ClassBinder<Bounds>(env, "Bounds")
       .Property<&Bounds::Center>("center")
       .Property<&Bounds::Extents>("extents")

@@ -90,25 +90,19 @@ struct Quaternion {
   static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 };
 
-struct Ray {
-  Vector3 Origin;
-  Vector3 Direction;  // unit length
+// A half-line in 3D (Ray) or in the plane (Ray2D).
+template <class Vector>
+struct BasicRay {
+  Vector Origin;
+  Vector Direction;  // unit length
 
-  Ray() = default;
-  Ray(Vector3 origin, Vector3 direction) : Origin(origin), Direction(direction.Normalized()) {}
-  Vector3 GetPoint(float distance) const { return Origin + Direction * distance; }
-  friend bool operator==(const Ray&, const Ray&) = default;
+  BasicRay() = default;
+  BasicRay(Vector origin, Vector direction) : Origin(origin), Direction(direction.Normalized()) {}
+  Vector GetPoint(float distance) const { return Origin + Direction * distance; }
+  friend bool operator==(const BasicRay&, const BasicRay&) = default;
 };
-
-struct Ray2D {
-  Vector2 Origin;
-  Vector2 Direction;  // unit length
-
-  Ray2D() = default;
-  Ray2D(Vector2 origin, Vector2 direction) : Origin(origin), Direction(direction.Normalized()) {}
-  Vector2 GetPoint(float distance) const { return Origin + Direction * distance; }
-  friend bool operator==(const Ray2D&, const Ray2D&) = default;
-};
+using Ray = BasicRay<Vector3>;
+using Ray2D = BasicRay<Vector2>;
 
 // An axis-aligned box.
 struct Bounds {

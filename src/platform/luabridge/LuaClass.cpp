@@ -23,16 +23,22 @@ int ProxyText(lua_State* state) {
   return 1;
 }
 
+// Pushes the value of the property named by argument 2 of argument 1, read through its getter in
+// the table at getters, or nil for no such property.
+int ReadProperty(lua_State* state, int getters) {
+  lua_pushvalue(state, 2);
+  if (lua_gettable(state, getters) == LUA_TNIL) return 1;
+  lua_pushvalue(state, 1);
+  lua_call(state, 1, 1);
+  return 1;
+}
+
 // __index of a class with properties: methods first, then property getters.
 int IndexWithProperties(lua_State* state) {
   lua_pushvalue(state, 2);
   if (lua_gettable(state, lua_upvalueindex(1)) != LUA_TNIL) return 1;
   lua_pop(state, 1);
-  lua_pushvalue(state, 2);
-  if (lua_gettable(state, lua_upvalueindex(2)) == LUA_TNIL) return 1;
-  lua_pushvalue(state, 1);
-  lua_call(state, 1, 1);
-  return 1;
+  return ReadProperty(state, lua_upvalueindex(2));
 }
 
 int NewIndex(lua_State* state) {
@@ -81,11 +87,8 @@ int ValueIndex(lua_State* state) {
     case LUA_TNIL: break;
     default: return 1;
   }
-  lua_pushvalue(state, 2);
-  if (lua_rawget(state, lua_upvalueindex(2)) == LUA_TNIL) return 1;
-  lua_pushvalue(state, 1);
-  lua_call(state, 1, 1);
-  return 1;
+  lua_pop(state, 1);
+  return ReadProperty(state, lua_upvalueindex(2));
 }
 
 // __newindex of a value class: fields are written in place, properties through their setters.
