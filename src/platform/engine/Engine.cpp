@@ -88,6 +88,8 @@ bool Engine::Exists() { return current != nullptr; }
 void Engine::Step(float frameTime) {
   // First, so that a task waiting on a request resumes in this frame's task phase.
   Http.DeliverCompleted();
+  // By index: a hook may add another.
+  for (std::size_t i = 0; i < _frameStartHooks.size(); ++i) _frameStartHooks[i]();
   _inFrame = true;
   ++Time.FrameCount;
   Time.DeltaTime = frameTime * Time.TimeScale;
