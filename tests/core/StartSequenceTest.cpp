@@ -75,11 +75,11 @@ TEST_F(StartSequenceTest, StartPlayArrivesWithExactlyTheAdvertSystemRegistered) 
   EXPECT_TRUE(game.advertSystem && game.HotUpdateSystem && game.luaSystem);
   EXPECT_FALSE(game.IsPlayInserSuccess);
   EXPECT_EQ(host::Game::I.Get(), &game);
-  EXPECT_THAT(Log.Lines(), ElementsAre("[info] isPad:False", "[info] SetMatchWidthOrHeight Start Action",
-                                       "[info] android detect!", "[info] deivce is ANDROID_PHONE",
-                                       "[info] CurAdver is NULL !!!!", "[info] AdvertSystem init",
-                                       "[info] filePath:LuaFiles/main.lua", std::string("[info] ") + MainSource,
-                                       "[info] filePath:LuaFiles/root.lua", std::string("[info] ") + RootSource));
+  EXPECT_THAT(Log.Lines(),
+              ElementsAre("[info] isPad:False", "[info] SetMatchWidthOrHeight Start Action", "[info] android detect!",
+                          "[info] deivce is ANDROID_PHONE", "[info] CurAdver is NULL !!!!", "[info] AdvertSystem init",
+                          "[info] filePath:LuaFiles/main.lua", std::string("[info] ") + MainSource,
+                          "[info] filePath:LuaFiles/root.lua", std::string("[info] ") + RootSource));
 }
 
 TEST_F(StartSequenceTest, StartRoutineEndsOneFrameLater) {
