@@ -16,6 +16,14 @@
 #include "platform/ads/AdScript.h"
 #include "platform/engine/SceneObject.h"
 
+// A script that gives the three units of the Google build these ads.
+inline std::string EveryUnit(const std::string& ads) {
+  std::string units;
+  for (const char* id : {"Int_Start_Android", "Interstitial_Android", "Rewarded_Android"})
+    units += std::string(units.empty() ? "" : ", ") + R"({"id": ")" + id + R"(", "ads": )" + ads + "}";
+  return R"({"units": [)" + units + "]}";
+}
+
 class AdvertGameTest : public GameContentTest {
  protected:
   static constexpr const char* LuaGame = R"(

@@ -130,10 +130,7 @@ class EachUnitTest : public AdvertGameTest, public testing::WithParamInterface<U
 
 TEST_P(EachUnitTest, LogsItsShowClickAndCloseAndHandlesItsClose) {
   const UnitCase& item = GetParam();
-  const std::string clickedAds = R"([{"click": true, "impression": null}])";
-  StartAds(R"({"units": [{"id": "Int_Start_Android", "ads": )" + clickedAds +
-           R"(}, {"id": "Interstitial_Android", "ads": )" + clickedAds + R"(}, {"id": "Rewarded_Android", "ads": )" +
-           clickedAds + "}]}");
+  StartAds(EveryUnit(R"([{"click": true, "impression": null}])"));
   StepUntil("Ad 3 loaded");
   RunLua("host.Game.I.luaSystem.whereCallIndex = 1");
   Log.Clear();
@@ -268,8 +265,6 @@ struct StartUpFailure {
   Lines Expected;
 };
 
-const std::string NoFill = R"([{"loadError": "No fill"}])";
-
 void PrintTo(const StartUpFailure& item, std::ostream* out) { *out << item.Name; }
 
 class StartUpFailureTest : public AdvertGameTest, public testing::WithParamInterface<StartUpFailure> {};
@@ -293,18 +288,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Initialization Failed: No connection", "Initialization 2 Failed: No connection",
                                     "Initialization  3 Failed: No connection"}},
                     StartUpFailure{"Load",
-                                   R"({"units": [{"id": "Int_Start_Android", "ads": )" + NoFill +
-                                       R"(}, {"id": "Interstitial_Android", "ads": )" + NoFill +
-                                       R"(}, {"id": "Rewarded_Android", "ads": )" + NoFill + "}]}",
+                                   EveryUnit(R"([{"loadError": "No fill"}])"),
                                    {"Failed to load ad", "No fill", "Failed 2 to load ad", "No fill",
                                     "Failed 3 to load ad", "No fill"}}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(AdvertSystemTest, AShowFailureIsLoggedAloneAndNothingFollows) {
-  const std::string failing = R"([{"showError": "Video broken"}])";
-  StartAds(R"({"units": [{"id": "Int_Start_Android", "ads": )" + failing +
-           R"(}, {"id": "Interstitial_Android", "ads": )" + failing + R"(}, {"id": "Rewarded_Android", "ads": )" +
-           failing + "}]}");
+  StartAds(EveryUnit(R"([{"showError": "Video broken"}])"));
   StepUntil("Ad 3 loaded");
   RunLua("host.Game.I.luaSystem.whereCallIndex = 1");
   Log.Clear();
