@@ -27,6 +27,7 @@ TEST(AdScriptTest, ABadScriptIsOneErrorNamingTheFileAndThePlace) {
   };
   const std::vector<Case> cases{
       {R"({"units": [)", "ads.json: not valid JSON: "},
+      {R"({"initialisation": [{"seconds": 1e99999}]})", "ads.json: not valid JSON: "},
       {"[]", "ads.json: script: fields must be an object"},
       {R"({"unit": []})", "ads.json: script: unknown field \"unit\""},
       {R"({"units": [{"id": "Banner", "ads": [{}]}]})",
