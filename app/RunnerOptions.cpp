@@ -80,6 +80,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   app.add_option("--data", options.Data, "the writable data folder");
   auto* seedOption = app.add_option("--seed", seed, "seed of the shared random source");
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
+  app.add_option("--audio-out", options.AudioOut, "mix the sound of the run into this WAV file");
 
   PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
   std::filesystem::path publish;
@@ -105,8 +106,8 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   updateCommand->add_option("--data", update.Data, "the writable data folder");
   AddPlatformOption(*updateCommand, updatePlatform);
   std::string server;
-  auto* serverOption = updateCommand->add_option("--server", server,
-                                                 "the server's base address (default: the content's setting)");
+  auto* serverOption =
+      updateCommand->add_option("--server", server, "the server's base address (default: the content's setting)");
   app.require_subcommand(0, 1);
 
   try {

@@ -20,6 +20,7 @@ struct RunnerOptions {
   std::filesystem::path Data;
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
+  std::filesystem::path AudioOut;  // empty: the run is not recorded
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish
