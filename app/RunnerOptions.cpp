@@ -140,6 +140,9 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   if (!ParseScreen(screen, options.Screen))
     return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + screen + "\""};
   if (auto exit = CheckContent(options.Content)) return *exit;
+  if (!options.AudioOut.empty() &&
+      !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
+    return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
   options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;

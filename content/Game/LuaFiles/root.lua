@@ -1,5 +1,6 @@
 -- Bound to "Game": opens the level and reports each second of play.
 local Wallet = require("game.Wallet")
+local Services = require("game.Services")
 
 local root = {}
 root.__index = root
@@ -10,6 +11,7 @@ end
 
 function root:Awake()
   print("root: awake on " .. self.gameObject.name)
+  Services.Start()
   self.gameObject:FindChild("Level"):SetActive(true)
 end
 
