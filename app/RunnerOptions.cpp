@@ -102,6 +102,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
   std::filesystem::path adScript;
   auto* adsOption = app.add_option("--ads", adScript, "the ad script that the simulated ad network plays");
+  app.add_option("--audio-out", options.AudioOut, "mix the sound of the run into this WAV file");
 
   PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
   std::filesystem::path publish;
@@ -163,6 +164,9 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   if (auto exit = CheckContent(options.Content)) return *exit;
   if (auto exit = ReadAdScript(options.Content, *adsOption ? std::optional(adScript) : std::nullopt, options.AdScript))
     return *exit;
+  if (!options.AudioOut.empty() &&
+      !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
+    return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
   options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;

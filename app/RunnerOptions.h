@@ -22,6 +22,7 @@ struct RunnerOptions {
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
   std::optional<ads::AdScript> AdScript;  // --ads, else the content's Game/AdScript.json, else none
+  std::filesystem::path AudioOut;         // empty: the run is not recorded
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish

@@ -131,6 +131,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   auto env = luabridge::LuaEnv::Create();
   BindEngineTypes(*env);
   BindLuaHost(*env);
+  BindServices(*env);
   return env;
 }
 

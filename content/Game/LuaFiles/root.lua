@@ -1,6 +1,7 @@
 -- Bound to "Game": opens the level and reports each second of play.
 local Wallet = require("game.Wallet")
 local AdFlow = require("game.AdFlow")
+local Services = require("game.Services")
 
 local root = {}
 root.__index = root
@@ -11,6 +12,7 @@ end
 
 function root:Awake()
   print("root: awake on " .. self.gameObject.name)
+  Services.Start()
   self.gameObject:FindChild("Level"):SetActive(true)
 end
 
