@@ -12,6 +12,8 @@
 #include "app/Composition.h"
 #include "lua/LuaBindings.h"
 #include "platform/engine/AtomicFile.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/RandomSource.h"
@@ -49,6 +51,8 @@ int Run(const RunnerOptions& options) {
 
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
+  if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
+  if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
   std::string scene = options.Scene;
   if (scene.empty()) {

@@ -136,7 +136,17 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .Method<&GameSystem::Initialize>("Initialize")
       .Method<&GameSystem::EachFrame>("EachFrame")
       .Method<&GameSystem::Release>("Release");
-  ClassBinder<AdvertSystem>(env, "AdvertSystem", DerivesFrom<GameSystem>);
+  ClassBinder<AdvertSystem>(env, "AdvertSystem", DerivesFrom<GameSystem>)
+      .Method<&AdvertSystem::Init>("Init")
+      .Method<&AdvertSystem::LoadAward>("LoadAward")
+      .Method<&AdvertSystem::BannerReady>("BannerReady")
+      .Method<&AdvertSystem::InsertReady>("InsertReady")
+      .Method<&AdvertSystem::AwardReady>("AwardReady")
+      .Method<&AdvertSystem::InsertAwardReady>("InsertAwardReady")
+      .Method<&AdvertSystem::BannerPlay>("BannerPlay")
+      .Method<&AdvertSystem::InsertPlay>("InsertPlay")
+      .Method<&AdvertSystem::AwardPlay>("AwardPlay")
+      .Method<&AdvertSystem::InsertAwardPlay>("InsertAwardPlay");
   ClassBinder<HotUpdateSystem>(env, "HotUpdateSystem", DerivesFrom<GameSystem>);
   ClassBinder<EnvHandle>(env, "LuaEnv").Method<&TickEnv>("Tick").Method<&RunChunk>("DoString", {"chunk", "chunkName"});
   ClassBinder<ArgTypes>(env, "ArgTypes")
@@ -207,6 +217,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   BindEngine(*env);
   BindLuaHost(*env);
   BindHostHelpers(*env);
+  BindServices(*env);
   return env;
 }
 

@@ -15,5 +15,7 @@ void BindValueTypes(luabridge::LuaEnv& env);
 void BindEngineRoot(luabridge::LuaEnv& env);  // the root object, base of scene objects and components
 void BindEngine(luabridge::LuaEnv& env);      // the rest of the engine, on the scene types
 void BindHostHelpers(luabridge::LuaEnv& env);
+// The game services: audio, pools, the save record, the language.
+void BindServices(luabridge::LuaEnv& env);
 
 }  // namespace host

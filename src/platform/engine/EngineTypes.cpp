@@ -1,6 +1,7 @@
 #include "EngineTypes.h"
 
 #include "Animation.h"
+#include "AudioSource.h"
 #include "LogConsole.h"
 #include "Particles.h"
 #include "Rendering.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 void RegisterEngineTypes() {
   static const bool registered = [] {
+    TypeRegistry<Component>::Register<AudioSource>();
     TypeRegistry<Component>::Register<Canvas>();
     TypeRegistry<Component>::Register<CanvasScaler>();
     TypeRegistry<Component>::Register<LogConsole>();
