@@ -131,9 +131,9 @@ void Delay(engine::Behaviour& behaviour, float seconds, std::function<void()> ac
 bool IsRunning(const engine::TaskHandle& task) { return task.Running(); }
 engine::WaitForEndOfFrame NewEndOfFrameWait() { return {}; }
 engine::WaitForSeconds NewSecondsWait(float seconds) { return {seconds}; }
-engine::WaitForCondition NewConditionWait(std::function<bool()> condition) {
-  if (!condition) throw std::invalid_argument("WaitUntil needs a function that tells when the wait is over");
-  return {std::move(condition)};
+// Lua holds the wait, so the predicate must not hold Lua.
+engine::WaitForCondition NewConditionWait(const luabridge::LuaFunction& predicate) {
+  return {[predicate = luabridge::WeakLuaFunction(predicate)] { return predicate.Invoke<bool>(); }};
 }
 
 void PlayParticles(engine::ParticleSystem& particles) { particles.Play(); }

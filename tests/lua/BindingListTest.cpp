@@ -91,7 +91,7 @@ TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers
           "---@param body host.Enumerator\n---@return host.TaskHandle\nfunction host.Behaviour:StartCoroutine(body) "
           "end\n",
           "---@param action fun()\nfunction host.Behaviour:Delay(seconds, action) end\n",
-          "---@param predicate fun(): boolean\n",
+          "---@param predicate function\n---@return host.WaitUntil\n",
           "---@return string[]\nfunction host.IOHelper.GetAllFilePaths(dirPath, mode) end\n",
       }) {
     EXPECT_THAT(definitions, HasSubstr(expected));

@@ -15,7 +15,9 @@ using testing::HasSubstr;
 class ValueBindingTest : public EngineTest {
  protected:
   void SetUp() override { StartEngine(); }
-  void TearDown() override { EXPECT_EQ(lua_gettop(Env->State()), 1) << "the Lua stack is unbalanced"; }
+  void TearDown() override {
+    if (Env) EXPECT_EQ(lua_gettop(Env->State()), 1) << "the Lua stack is unbalanced";
+  }
 
   std::string Text(const std::string& chunk) {
     auto results = Env->DoString("return tostring((function() " + chunk + " end)())", "test");
@@ -107,6 +109,13 @@ TEST_F(ValueBindingTest, BadOperandsAndFieldsAreLuaErrors) {
     SCOPED_TRACE(item.Chunk);
     EXPECT_THAT(ErrorOf(item.Chunk), HasSubstr(item.Message));
   }
+}
+
+TEST_F(ValueBindingTest, AValueHeldByLuaDoesNotKeepItsEnvironmentAlive) {
+  Env->DoString("kept = host.WaitUntil.new(function() return true end)", "test");
+  const std::weak_ptr<luabridge::LuaEnv> env = Env;
+  Env.reset();
+  EXPECT_TRUE(env.expired());
 }
 
 }  // namespace
