@@ -41,17 +41,21 @@ int IndexWithProperties(lua_State* state) {
   return ReadProperty(state, lua_upvalueindex(2));
 }
 
-int NewIndex(lua_State* state) {
+// Writes argument 3 to the property named by argument 2 of argument 1 through its setter in the
+// table at setters; a member without one is an error naming info's class.
+int WriteProperty(lua_State* state, int setters, int info) {
   lua_pushvalue(state, 2);
-  if (lua_gettable(state, lua_upvalueindex(1)) == LUA_TNIL) {
-    const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(2)));
-    return luaL_error(state, "%s has no writable member '%s'", info->Name.c_str(), luaL_tolstring(state, 2, nullptr));
+  if (lua_gettable(state, setters) == LUA_TNIL) {
+    const auto* named = static_cast<const ClassInfo*>(lua_touserdata(state, info));
+    return luaL_error(state, "%s has no writable member '%s'", named->Name.c_str(), luaL_tolstring(state, 2, nullptr));
   }
   lua_pushvalue(state, 1);
   lua_pushvalue(state, 3);
   lua_call(state, 2, 0);
   return 0;
 }
+
+int NewIndex(lua_State* state) { return WriteProperty(state, lua_upvalueindex(1), lua_upvalueindex(2)); }
 
 int StaticIndex(lua_State* state) {
   lua_pushvalue(state, 2);
@@ -104,13 +108,8 @@ int ValueNewIndex(lua_State* state) {
     std::memcpy(static_cast<char*>(lua_touserdata(state, 1)) + lua_tointeger(state, -1), &field, sizeof field);
     return 0;
   }
-  lua_pushvalue(state, 2);
-  if (lua_rawget(state, lua_upvalueindex(2)) == LUA_TNIL)
-    return luaL_error(state, "%s has no writable member '%s'", info->Name.c_str(), luaL_tolstring(state, 2, nullptr));
-  lua_pushvalue(state, 1);
-  lua_pushvalue(state, 3);
-  lua_call(state, 2, 0);
-  return 0;
+  lua_pop(state, 1);
+  return WriteProperty(state, lua_upvalueindex(2), lua_upvalueindex(3));
 }
 
 int ValueText(lua_State* state) {
