@@ -9,7 +9,9 @@
 #include "Hooks.h"
 #include "Http.h"
 #include "Layers.h"
+#include "PointerEvents.h"
 #include "Preferences.h"
+#include "ProjectSettings.h"
 #include "RandomSource.h"
 #include "Resources.h"
 #include "SceneObject.h"
@@ -46,6 +48,7 @@ struct Engine::Subsystems {
   LayerTable Layers;
   Preferences Prefs;
   HttpClient Http;
+  PointerInput Pointer;
 };
 
 Engine::Engine(const EngineSettings& settings)
@@ -58,8 +61,11 @@ Engine::Engine(const EngineSettings& settings)
       Clock(_subsystems->Clock),
       Layers(_subsystems->Layers),
       Prefs(_subsystems->Prefs),
-      Http(_subsystems->Http) {
+      Http(_subsystems->Http),
+      Pointer(_subsystems->Pointer) {
   if (current) throw std::logic_error("An engine is already running");
+  // Before the engine is current: settings that cannot be read leave no engine behind.
+  ApplyProjectSettings(settings.ContentPath, Time);
   current = this;
   Application.DataPath = settings.ContentPath;
   Application.PersistentDataPath = settings.PersistentDataPath;
@@ -101,6 +107,7 @@ void Engine::Step(float frameTime) {
       _fixedAccumulator -= Time.FixedDeltaTime;
     }
   }
+  Pointer.DeliverQueued();
   Walk<&Behaviour::Update>(_updates);
   Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
   Tasks.ResumeEndOfFrameWaits();

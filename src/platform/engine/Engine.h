@@ -16,6 +16,7 @@ class Behaviour;
 class DeviceClock;
 class HttpClient;
 class LayerTable;
+class PointerInput;
 class Preferences;
 class RandomSource;
 class ResourceStore;
@@ -58,11 +59,12 @@ class Engine {
   RandomSource& Random;
   DeviceClock& Clock;
   LayerTable& Layers;
-  Preferences& Prefs;  // in the writable data folder
-  HttpClient& Http;    // its completions are delivered first in Step
+  Preferences& Prefs;     // in the writable data folder
+  HttpClient& Http;       // its completions are delivered first in Step
+  PointerInput& Pointer;  // its presses are carried out after the physics steps
 
-  // One frame: finished requests, pending Starts, fixed steps, Update, task waits, end of frame,
-  // deferred destroys.
+  // One frame: finished requests, pending Starts, fixed steps, pointer input, Update, task waits,
+  // end of frame, deferred destroys, scene changes.
   void Step(float frameTime);
   // True while a frame is stepped, a callback or task step runs, or the engine shuts down: code
   // that may be destroyed with the scene is on the stack.

@@ -16,6 +16,10 @@ class NumberText {
   static std::string Fixed(double value, int decimals);
   // As Fixed, with the whole part grouped in threes.
   static std::string Grouped(double value, int decimals);
+  // The shortest text that reads back as the same float: plain decimals for magnitudes from
+  // 1e-5 up to below 1e15, otherwise a mantissa and an exponent ("1E-06", "1.5E+15"); "NaN",
+  // "Infinity" and "-Infinity" as Fixed writes them.
+  static std::string General(float value);
   // A decimal number with an optional sign, point and exponent, surrounded by optional spaces.
   // Raises std::invalid_argument for any other text, std::out_of_range beyond the double range.
   static double Parse(std::string_view text);

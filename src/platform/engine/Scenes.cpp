@@ -177,14 +177,20 @@ std::vector<std::string> SceneManager::BuildList() const {
   return scenes;
 }
 
-void SceneManager::LoadScene(std::string_view name) {
+SceneManager::PendingScene SceneManager::Build(std::string_view name, float* loadSeconds) const {
   const std::filesystem::path file = SceneFile(name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error))
     throw std::runtime_error("Scene \"" + std::string(name) + "\" not found: no file " + file.string());
   const nlohmann::json scene = ReadJsonFile(file);
-  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array() || scene.size() != 1)
-    throw AuthoringError(file.string() + ": a scene is {\"objects\": [...]}");
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array() ||
+      scene.size() != (scene.contains("loadSeconds") ? 2u : 1u))
+    throw AuthoringError(file.string() + ": a scene is {\"objects\": [...]}, with an optional \"loadSeconds\"");
+  FieldReader settings(file.string(), scene);
+  float seconds = 0;
+  settings.Read("loadSeconds", seconds);
+  if (!(seconds >= 0)) settings.Fail("loadSeconds", "0 or more seconds expected");
+  if (loadSeconds) *loadSeconds = seconds;
   std::vector<const nlohmann::json*> objects;
   for (const auto& object : scene["objects"]) objects.push_back(&object);
 
@@ -192,11 +198,35 @@ void SceneManager::LoadScene(std::string_view name) {
   std::vector<std::unique_ptr<SceneObject>> built;
   BuildAndPlace(file.string(), objects,
                 [&built](std::unique_ptr<SceneObject> object) { built.push_back(std::move(object)); });
-  _pending = PendingScene{std::string(name), std::move(built)};
+  return PendingScene{std::string(name), std::move(built)};
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+  _pending = Build(name, nullptr);
   if (!Engine::Get().InFrame()) EnterPendingScene();
 }
 
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+  auto load = std::make_shared<SceneLoad>();
+  PendingScene scene = Build(name, &load->_loadSeconds);
+  load->_name = std::move(scene.Name);
+  load->_objects = std::move(scene.Objects);
+  load->_requestedAt = Engine::Get().Time.Time;
+  _loads.push_back(load);
+  return load;
+}
+
+void SceneManager::TakeReadyLoad() {
+  if (_pending || _loads.empty()) return;
+  SceneLoad& load = *_loads.front();
+  if (!load.Ready() || !load.AllowSceneActivation) return;
+  _pending = PendingScene{load._name, std::move(load._objects)};
+  load._done = true;
+  _loads.erase(_loads.begin());
+}
+
 void SceneManager::EnterPendingScene() {
+  TakeReadyLoad();
   // One scene per call: a hook of this change that asks for another scene runs inside a
   // callback, so that one waits for the end of the next frame.
   if (!_pending) return;
@@ -208,6 +238,15 @@ void SceneManager::EnterPendingScene() {
   for (auto& object : scene.Objects) entered.emplace_back(&SceneBuilder::Enter(std::move(object), nullptr));
   // Creation hooks run once every object of the scene is in place, so each can find the others.
   SceneBuilder::Awaken(entered);
+}
+
+bool SceneLoad::Ready() const { return Engine::Get().Time.Time - _requestedAt >= _loadSeconds; }
+
+float SceneLoad::Progress() const {
+  constexpr float ReadyProgress = 0.9f;
+  if (_done) return 1;
+  if (Ready()) return ReadyProgress;
+  return ReadyProgress * static_cast<float>((Engine::Get().Time.Time - _requestedAt) / _loadSeconds);
 }
 
 SceneObject& Instantiate(const Template& authored, SceneObject* parent) {

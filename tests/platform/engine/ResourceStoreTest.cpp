@@ -117,8 +117,8 @@ TEST_F(ResourceStoreTest, LoadedAssetsCarryTheirNameAndContent) {
   ASSERT_NE(glow, nullptr);
   EXPECT_EQ(glow->Name(), "Glow");
   EXPECT_EQ(glow->Shader, "Unlit");
-  EXPECT_EQ(glow->Properties.at("_Alpha"), (engine::Vector4{0.5f, 0, 0, 0}));
-  EXPECT_EQ(glow->Properties.at("_Tint"), (engine::Vector4{1, 0, 0.5f, 0}));
+  EXPECT_EQ(glow->Floats.at("_Alpha"), 0.5f);
+  EXPECT_EQ(glow->Vectors.at("_Tint"), (engine::Vector4{1, 0, 0.5f, 0}));
 
   EXPECT_EQ(Store().Load<engine::Template>("Ui/Button")->Tree, nlohmann::json({{"name", "Button"}}));
 }
