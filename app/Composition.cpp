@@ -7,6 +7,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaSystem.h"
 #include "lua/LuaTypes.h"
+#include "ui/UiTypes.h"
 #include "update/HotUpdateSystem.h"
 #include "update/UpdateTypes.h"
 #include "util/UtilTypes.h"
@@ -26,6 +27,7 @@ void Compose() {
   RegisterAdvertTypes();
   RegisterUpdateTypes();
   RegisterLuaTypes();
+  RegisterUiTypes();
   Game::SystemRegistration = RegisterSystems;
   LuaSystem::CreateEnvironment = CreateBoundEnvironment;
 }

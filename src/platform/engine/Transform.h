@@ -3,6 +3,8 @@
 // World placement follows positions and scales up the parent chain; rotations are kept for the
 // host to read and write but do not turn what they place, since nothing in this engine draws a
 // turned object.
+#include <array>
+
 #include "Math.h"
 
 namespace engine {
@@ -76,7 +78,7 @@ class RectTransform : public Transform {
   // The rectangle around the pivot, in this object's space.
   Rect GetRect() const;
   // Bottom-left, top-left, top-right, bottom-right, in world space.
-  void GetWorldCorners(Vector3 (&corners)[4]) const;
+  void GetWorldCorners(std::array<Vector3, 4>& corners) const;
 
  protected:
   Vector3 ToParent(const Vector3& local) const override;

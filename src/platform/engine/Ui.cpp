@@ -98,7 +98,7 @@ Rect RectTransform::GetRect() const {
   return {-Pivot.X * size.X, -Pivot.Y * size.Y, size.X, size.Y};
 }
 
-void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
+void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
   const Rect area = GetRect();
   const float left = area.X, right = area.X + area.Width, bottom = area.Y, top = area.Y + area.Height;
   corners[0] = TransformPoint({left, bottom, 0});
