@@ -80,6 +80,8 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   app.add_option("--data", options.Data, "the writable data folder");
   auto* seedOption = app.add_option("--seed", seed, "seed of the shared random source");
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
+  std::string input;
+  auto* inputOption = app.add_option("--input", input, "a script of pointer events to play (docs/input.md)");
 
   PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
   std::filesystem::path publish;
@@ -105,8 +107,8 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   updateCommand->add_option("--data", update.Data, "the writable data folder");
   AddPlatformOption(*updateCommand, updatePlatform);
   std::string server;
-  auto* serverOption = updateCommand->add_option("--server", server,
-                                                 "the server's base address (default: the content's setting)");
+  auto* serverOption =
+      updateCommand->add_option("--server", server, "the server's base address (default: the content's setting)");
   app.require_subcommand(0, 1);
 
   try {
@@ -142,5 +144,12 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;
+  if (*inputOption) {
+    try {
+      options.Input = engine::PointerScript::Load(input);
+    } catch (const engine::PointerScriptError& error) {
+      return RunnerExit{2, std::string("gamehost: --input: ") + error.what()};
+    }
+  }
   return options;
 }

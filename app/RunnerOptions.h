@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PointerScript.h"
 
 struct RunnerOptions {
   std::filesystem::path Content;
@@ -20,6 +21,7 @@ struct RunnerOptions {
   std::filesystem::path Data;
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
+  std::optional<engine::PointerScript> Input;  // --input: pointer events fed as the frames run
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish

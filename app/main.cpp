@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "RunnerOptions.h"
 #include "app/Composition.h"
@@ -56,7 +57,9 @@ int Run(const RunnerOptions& options) {
   const float frameTime = 1.0f / options.Fps;
   // Counted in frames, not on the game clock, which a paused game stops.
   const auto defaultFrames = static_cast<std::int64_t>(DefaultRunSeconds * options.Fps);
+  std::optional<engine::PointerScript> input = options.Input;
   for (std::int64_t frame = 0; frame < options.Frames.value_or(defaultFrames); ++frame) {
+    if (input) input->FeedDue(engine);
     engine.Step(frameTime);
     if (engine.QuitRequested()) break;
   }
