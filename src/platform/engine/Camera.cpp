@@ -10,14 +10,14 @@ float Camera::WorldUnitsPerPixel(const ScreenInfo& info) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector2& screen, const ScreenInfo& info) const {
-  const Vector3 centre = GetTransform().TransformPoint(Vector3::Zero());
+  const Vector3 centre = GetTransform().PlacedPosition();
   const float unit = WorldUnitsPerPixel(info);
   return {centre.X + (screen.X - static_cast<float>(info.Width) / 2) * unit,
           centre.Y + (screen.Y - static_cast<float>(info.Height) / 2) * unit, 0};
 }
 
 Vector2 Camera::WorldToScreenPoint(const Vector3& world, const ScreenInfo& info) const {
-  const Vector3 centre = GetTransform().TransformPoint(Vector3::Zero());
+  const Vector3 centre = GetTransform().PlacedPosition();
   const float unit = WorldUnitsPerPixel(info);
   if (unit == 0) return {static_cast<float>(info.Width) / 2, static_cast<float>(info.Height) / 2};
   return {(world.X - centre.X) / unit + static_cast<float>(info.Width) / 2,

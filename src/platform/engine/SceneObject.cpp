@@ -247,6 +247,12 @@ Vector3 Transform::ToParent(const Vector3& local) const {
           local.Z * LocalScale.Z + LocalPosition.Z};
 }
 
+Vector3 Transform::PlacedPosition() const {
+  Vector3 point = Vector3::Zero();
+  for (const Transform* step = this; step; step = step->Parent()) point = step->Transform::ToParent(point);
+  return point;
+}
+
 bool Transform::FromParent(const Vector3& parent, Vector3& local) const {
   local = {(parent.X - LocalPosition.X) / LocalScale.X, (parent.Y - LocalPosition.Y) / LocalScale.Y,
            (parent.Z - LocalPosition.Z) / LocalScale.Z};

@@ -31,6 +31,9 @@ class Transform {
     LocalScale = Vector3::One();
   }
 
+  // Where the object stands by the local positions and scales of it and its parents alone, with
+  // no UI layout: the place of a camera, also one on a canvas.
+  Vector3 PlacedPosition() const;
   // A point of this object's space in world space, and back; a scale of 0 gives no way back.
   Vector3 TransformPoint(const Vector3& local) const;
   bool InverseTransformPoint(const Vector3& world, Vector3& local) const;
