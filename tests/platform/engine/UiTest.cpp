@@ -6,6 +6,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/PointerEvents.h"
+#include "platform/engine/PointerScript.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/UiGraphics.h"
@@ -279,6 +280,57 @@ TEST_F(UiTest, PressesAreDeliveredInTheFrameAsDownUpClickAndExit) {
   Tap({20, 20});
   StepFrames(1);
   EXPECT_THAT(Events(), IsEmpty()) << "a release without a press, a tap on nothing";
+}
+
+TEST_F(UiTest, AScriptFeedsEachEventInTheFrameItIsDueInAndInTheOrderWritten) {
+  Button("Play", {100, 50});
+  auto script = engine::PointerScript::Parse(
+      "# a comment, then a blank line\n"
+      "\n"
+      "frame 2 down 500 250\n"
+      "  time 0.25\tup 500 250  \n"
+      "frame 3 tap 500 250\n"  // due already, but waits for the time line above it
+      "time 0.3 tap 20 20\n",
+      "play.txt");
+  std::vector<std::string> framesAndEvents;
+  for (int frame = 1; frame <= 5; ++frame) {
+    script.FeedDue(Engine());
+    Events().clear();
+    StepFrames(1, 0.1f);
+    for (const auto& event : Events()) framesAndEvents.push_back(std::to_string(frame) + " " + event);
+  }
+  // Frame 4 starts at 0.3 s of game time.
+  EXPECT_THAT(framesAndEvents, ElementsAre("2 Play.Down", "4 Play.Up", "4 Play.Click", "4 Play.Exit", "4 Play.Down",
+                                           "4 Play.Up", "4 Play.Click", "4 Play.Exit"));
+}
+
+TEST(PointerScriptTest, AMalformedLineIsAnErrorNamingTheScriptAndTheLine) {
+  struct Case {
+    const char* Line;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"frame 1 press 10 10", "play.txt:2: the kind is down, up or tap, not \"press\""},
+      {"moment 1 tap 10 10", "play.txt:2: an event starts with \"frame\" or \"time\", not \"moment\""},
+      {"frame 0 tap 10 10", "play.txt:2: frames count from 1"},
+      {"frame 1.5 tap 10 10", "play.txt:2: the frame must be a whole number, not \"1.5\""},
+      {"time -1 tap 10 10", "play.txt:2: the time must not be negative"},
+      {"time soon tap 10 10", "play.txt:2: the time must be a number, not \"soon\""},
+      {"frame 1 tap 10", "play.txt:2: expected \"frame N KIND X Y\" or \"time T KIND X Y\""},
+      {"frame 1 tap 10 10 10", "play.txt:2: expected"},
+      {"frame 1 tap 1e39 10", "play.txt:2: the point lies beyond any screen"},
+      {"frame 1 tap nan 10", "play.txt:2: x must be a number, not \"nan\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    try {
+      engine::PointerScript::Parse(std::string("frame 1 tap 1 1\n") + c.Line + "\n", "play.txt");
+      ADD_FAILURE() << "the script parsed";
+    } catch (const engine::PointerScriptError& error) {
+      EXPECT_THAT(error.what(), testing::StartsWith(c.Error));
+    }
+  }
+  EXPECT_THROW(engine::PointerScript::Load("no-such-script.txt"), engine::PointerScriptError);
 }
 
 }  // namespace
