@@ -26,7 +26,9 @@ class GuideController : public engine::Behaviour {
   const std::shared_ptr<engine::Material>& MaskMaterial() const { return _material; }
 
  protected:
-  void Start() override { SetUp(); }
+  void Start() override {
+    if (!_setUp) SetUp();
+  }
   bool WantsFixedUpdate() const override { return false; }
 
   void SetUp();

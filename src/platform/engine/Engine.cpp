@@ -98,6 +98,7 @@ void Engine::Step(float frameTime) {
   ++Time.FrameCount;
   Time.DeltaTime = frameTime * Time.TimeScale;
   Time.Time += Time.DeltaTime;
+  Scenes.BeginFrame();
 
   RunPendingStarts();
   if (Time.FixedDeltaTime > 0) {

@@ -216,10 +216,14 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
   return load;
 }
 
+void SceneManager::BeginFrame() {
+  for (const auto& load : _loads) load->_allowedAtFrameStart = load->AllowSceneActivation;
+}
+
 void SceneManager::TakeReadyLoad() {
   if (_pending || _loads.empty()) return;
   SceneLoad& load = *_loads.front();
-  if (!load.Ready() || !load.AllowSceneActivation) return;
+  if (!load.Ready() || !load._allowedAtFrameStart || !load.AllowSceneActivation) return;
   _pending = PendingScene{load._name, std::move(load._objects)};
   load._done = true;
   _loads.erase(_loads.begin());

@@ -22,7 +22,8 @@ class Template;
 
 // A scene loading in the background, from SceneManager::LoadSceneAsync. It is ready once its
 // load time has passed; then it waits until its activation is allowed, and replaces the loaded
-// scenes at the end of that frame.
+// scenes at the end of the first frame that starts with it allowed, so that what the frame which
+// allowed it showed stays on the screen for that frame.
 class SceneLoad {
  public:
   // From 0 up to 0.9 while loading, 0.9 while ready and waiting for activation, 1 when done.
@@ -34,6 +35,7 @@ class SceneLoad {
   friend class SceneManager;
   bool Ready() const;
 
+  bool _allowedAtFrameStart = false;
   std::string _name;
   double _requestedAt = 0;
   float _loadSeconds = 0;
@@ -55,6 +57,8 @@ class SceneManager {
   // it is ready and allowed. Loads activate in the order asked for: one held back holds back
   // those after it.
   std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+  // Notes which background loads a frame starts with allowed; the engine calls it first in a frame.
+  void BeginFrame();
   // Carries out the scene change asked for during the frame; the engine calls it at frame end.
   void EnterPendingScene();
   const std::string& ActiveScene() const { return _activeScene; }
