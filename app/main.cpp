@@ -12,6 +12,7 @@
 #include "app/Composition.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/PointerEvents.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
@@ -59,7 +60,8 @@ int Run(const RunnerOptions& options) {
   const auto defaultFrames = static_cast<std::int64_t>(DefaultRunSeconds * options.Fps);
   std::optional<engine::PointerScript> input = options.Input;
   for (std::int64_t frame = 0; frame < options.Frames.value_or(defaultFrames); ++frame) {
-    if (input) input->FeedDue(engine);
+    if (input)
+      for (const auto& event : input->TakeDue(engine.Time.FrameCount + 1, engine.Time.Time)) engine.Pointer.Feed(event);
     engine.Step(frameTime);
     if (engine.QuitRequested()) break;
   }

@@ -65,6 +65,11 @@ void PointerInput::Release(const Vector2& screenPoint, int pointerId) {
   _queued.push_back({false, screenPoint, pointerId});
 }
 
+void PointerInput::Feed(const PointerScript::Event& event) {
+  if (event.What != PointerScript::Kind::Up) Press(event.Point);
+  if (event.What != PointerScript::Kind::Down) Release(event.Point);
+}
+
 void PointerInput::DeliverQueued() {
   // Actions queued by the events delivered here wait for the next frame.
   for (const Action& action : std::exchange(_queued, {})) Carry(action);

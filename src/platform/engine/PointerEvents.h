@@ -9,6 +9,7 @@
 
 #include "Math.h"
 #include "Object.h"
+#include "PointerScript.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ class PointerInput {
   // not down does nothing.
   void Press(const Vector2& screenPoint, int pointerId = 0);
   void Release(const Vector2& screenPoint, int pointerId = 0);
+  // A scripted event: a press, a release or both.
+  void Feed(const PointerScript::Event& event);
   void DeliverQueued();
 
   // The element a touch at the point hits: of the active graphics whose raycast-target switch

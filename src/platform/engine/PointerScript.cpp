@@ -3,11 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "Engine.h"
 #include "Fields.h"
 #include "JsonFile.h"
 #include "NumberText.h"
-#include "PointerEvents.h"
 #include "Text.h"
 
 namespace engine {
@@ -102,14 +100,14 @@ PointerScript PointerScript::Load(const std::string& file) {
   return Parse(text, file);
 }
 
-void PointerScript::FeedDue(Engine& engine) {
-  const auto frame = static_cast<double>(engine.Time.FrameCount + 1);
+std::vector<PointerScript::Event> PointerScript::TakeDue(std::int64_t frame, double time) {
+  std::vector<Event> due;
   for (; _next < _events.size(); ++_next) {
     const Event& event = _events[_next];
-    if (event.ByFrame ? frame < event.At : engine.Time.Time < event.At) return;
-    if (event.What != Kind::Up) engine.Pointer.Press(event.Point);
-    if (event.What != Kind::Down) engine.Pointer.Release(event.Point);
+    if (event.ByFrame ? static_cast<double>(frame) < event.At : time < event.At) break;
+    due.push_back(event);
   }
+  return due;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // the lower-left corner. Blank lines and lines starting with "#" are skipped. Events are fed in
 // the order written: one that is due waits for those before it. The format is in docs/input.md.
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,8 +15,6 @@
 #include "Math.h"
 
 namespace engine {
-
-class Engine;
 
 class PointerScriptError : public std::runtime_error {
  public:
@@ -38,8 +37,9 @@ class PointerScript {
   static PointerScript Load(const std::string& file);
 
   const std::vector<Event>& Events() const { return _events; }
-  // Hands the pointer input every event due in the frame the engine is about to step.
-  void FeedDue(Engine& engine);
+  // The events due in the frame about to run, given its number and the game time it starts at;
+  // each is handed out once.
+  std::vector<Event> TakeDue(std::int64_t frame, double time);
 
  private:
   std::vector<Event> _events;

@@ -294,7 +294,8 @@ TEST_F(UiTest, AScriptFeedsEachEventInTheFrameItIsDueInAndInTheOrderWritten) {
       "play.txt");
   std::vector<std::string> framesAndEvents;
   for (int frame = 1; frame <= 5; ++frame) {
-    script.FeedDue(Engine());
+    for (const auto& event : script.TakeDue(Engine().Time.FrameCount + 1, Engine().Time.Time))
+      Engine().Pointer.Feed(event);
     Events().clear();
     StepFrames(1, 0.1f);
     for (const auto& event : Events()) framesAndEvents.push_back(std::to_string(frame) + " " + event);
