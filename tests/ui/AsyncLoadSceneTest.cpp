@@ -70,18 +70,8 @@ class AsyncLoadSceneTest : public EngineTest {
     return labels;
   }
 
-  std::vector<std::string> InfoLines() const {
-    std::vector<std::string> lines;
-    for (const auto& entry : Log.Entries())
-      if (entry.Level == engine::LogLevel::Info) lines.push_back(entry.Text);
-    return lines;
-  }
-  std::vector<std::string> Exceptions() const {
-    std::vector<std::string> texts;
-    for (const auto& entry : Log.Entries())
-      if (entry.Level == engine::LogLevel::Exception) texts.push_back(entry.Text);
-    return texts;
-  }
+  std::vector<std::string> InfoLines() const { return Log.Texts(engine::LogLevel::Info); }
+  std::vector<std::string> Exceptions() const { return Log.Texts(engine::LogLevel::Exception); }
 
   json Loader;
   json CanvasComponents;

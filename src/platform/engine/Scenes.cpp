@@ -177,7 +177,7 @@ std::vector<std::string> SceneManager::BuildList() const {
   return scenes;
 }
 
-SceneManager::PendingScene SceneManager::Build(std::string_view name, float* loadSeconds) const {
+SceneManager::PendingScene SceneManager::Build(std::string_view name, double* loadSeconds) const {
   const std::filesystem::path file = SceneFile(name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error))
@@ -187,7 +187,7 @@ SceneManager::PendingScene SceneManager::Build(std::string_view name, float* loa
       scene.size() != (scene.contains("loadSeconds") ? 2u : 1u))
     throw AuthoringError(file.string() + ": a scene is {\"objects\": [...]}, with an optional \"loadSeconds\"");
   FieldReader settings(file.string(), scene);
-  float seconds = 0;
+  double seconds = 0;
   settings.Read("loadSeconds", seconds);
   if (!(seconds >= 0)) settings.Fail("loadSeconds", "0 or more seconds expected");
   if (loadSeconds) *loadSeconds = seconds;

@@ -38,7 +38,7 @@ class SceneLoad {
   bool _allowedAtFrameStart = false;
   std::string _name;
   double _requestedAt = 0;
-  float _loadSeconds = 0;
+  double _loadSeconds = 0;
   bool _done = false;
   std::vector<std::unique_ptr<SceneObject>> _objects;
 };
@@ -72,7 +72,7 @@ class SceneManager {
     std::vector<std::unique_ptr<SceneObject>> Objects;
   };
 
-  PendingScene Build(std::string_view name, float* loadSeconds) const;
+  PendingScene Build(std::string_view name, double* loadSeconds) const;
   void TakeReadyLoad();
 
   std::filesystem::path _folder;

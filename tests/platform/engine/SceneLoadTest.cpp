@@ -36,7 +36,7 @@ class SceneLoadTest : public EngineTest {
   }
 
   // A scene of one probe; a load time when seconds is given.
-  void WriteScene(const std::string& name, const std::string& probe, std::optional<float> seconds = {}) {
+  void WriteScene(const std::string& name, const std::string& probe, std::optional<double> seconds = {}) {
     json scene = {{"objects", json::array({{{"name", probe}, {"components", json::array({{{"type", "Probe"}}})}}})}};
     if (seconds) scene["loadSeconds"] = *seconds;
     Content.WriteJson("Game/Scenes/" + name + ".scene.json", scene);
@@ -46,7 +46,7 @@ class SceneLoadTest : public EngineTest {
 };
 
 TEST_F(SceneLoadTest, ASlowSceneRisesToNinetyPercentWaitsForActivationThenReplacesTheScene) {
-  WriteScene("Next", "New", 0.5f);
+  WriteScene("Next", "New", 0.5);
   const auto load = Engine().Scenes.LoadSceneAsync("Next");
   load->AllowSceneActivation = false;
   EXPECT_EQ(load->Progress(), 0);
@@ -78,6 +78,26 @@ TEST_F(SceneLoadTest, ASceneWithoutALoadTimeIsReadyAtOnceAndEntersAtTheEndOfTheF
   StepFrames(1, Frame);
   EXPECT_EQ(Root(), "New");
   EXPECT_TRUE(load->IsDone());
+}
+
+// Waits in a task until the load is done, then notes the frame it resumed in.
+engine::Task AwaitLoad(std::shared_ptr<engine::SceneLoad> load, std::int64_t* resumedIn) {
+  auto done = [&load] { return load->IsDone(); };
+  co_await engine::WaitUntil{done};
+  *resumedIn = engine::Engine::Get().Time.FrameCount;
+}
+
+TEST_F(SceneLoadTest, ATaskCanWaitForALoadToBeDone) {
+  WriteScene("Next", "New", 0.3);
+  auto& survivor = engine::SceneObject::Create("Survivor");
+  survivor.DontDestroyOnLoad();
+  std::int64_t resumedIn = 0;
+  survivor.AddComponent<Probe>().StartTask(AwaitLoad(Engine().Scenes.LoadSceneAsync("Next"), &resumedIn));
+  StepFrames(3, Frame);
+  EXPECT_EQ(resumedIn, 0);
+  StepFrames(2, Frame);
+  EXPECT_EQ(Engine().Scenes.ActiveScene(), "Next") << "entered at the end of frame 3, once 0.3 s had passed";
+  EXPECT_EQ(resumedIn, 4);
 }
 
 TEST_F(SceneLoadTest, LoadsEnterInTheOrderAskedAndOneHeldBackHoldsBackTheRest) {
