@@ -157,6 +157,8 @@ struct Fault {
   const char* Label;  // the bar's label afterwards
 };
 
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.Name; }
+
 class AsyncLoadSceneFaultTest : public AsyncLoadSceneTest, public testing::WithParamInterface<Fault> {
  public:
   using AsyncLoadSceneTest::CanvasComponents;
