@@ -7,6 +7,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaSystem.h"
 #include "lua/LuaTypes.h"
+#include "services/ServicesTypes.h"
 #include "ui/UiTypes.h"
 #include "update/HotUpdateSystem.h"
 #include "update/UpdateTypes.h"
@@ -28,6 +29,7 @@ void Compose() {
   RegisterUpdateTypes();
   RegisterLuaTypes();
   RegisterUiTypes();
+  RegisterServicesTypes();
   Game::SystemRegistration = RegisterSystems;
   LuaSystem::CreateEnvironment = CreateBoundEnvironment;
 }

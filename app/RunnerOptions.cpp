@@ -82,6 +82,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
   std::string input;
   auto* inputOption = app.add_option("--input", input, "a script of pointer events to play (docs/input.md)");
+  app.add_option("--audio-out", options.AudioOut, "mix the sound of the run into this WAV file");
 
   PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
   std::filesystem::path publish;
@@ -141,6 +142,9 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   if (!ParseScreen(screen, options.Screen))
     return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + screen + "\""};
   if (auto exit = CheckContent(options.Content)) return *exit;
+  if (!options.AudioOut.empty() &&
+      !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
+    return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
   options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;

@@ -22,6 +22,7 @@ struct RunnerOptions {
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
   std::optional<engine::PointerScript> Input;  // --input: pointer events fed as the frames run
+  std::filesystem::path AudioOut;              // empty: the run is not recorded
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish

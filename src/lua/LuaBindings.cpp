@@ -123,6 +123,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   BindEngineTypes(*env);
   BindLuaHost(*env);
   BindUi(*env);
+  BindServices(*env);
   return env;
 }
 

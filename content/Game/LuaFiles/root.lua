@@ -1,5 +1,6 @@
 -- Bound to "Game": opens the level and reports each second of play.
 local Wallet = require("game.Wallet")
+local Services = require("game.Services")
 
 local root = {}
 root.__index = root
@@ -12,6 +13,7 @@ function root:Awake()
   print("root: awake on " .. self.gameObject.name)
   self.gameObject:FindChild("Canvas/Default/PlayButton"):SetActive(true)
   self.gameObject:FindChild("Canvas/Guide/Mask"):SetActive(true)
+  Services.Start()
   self.gameObject:FindChild("Level"):SetActive(true)
 end
 

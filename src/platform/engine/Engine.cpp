@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "AudioMixer.h"
 #include "DeviceClock.h"
 #include "EngineLog.h"
 #include "EngineTypes.h"
@@ -49,6 +50,7 @@ struct Engine::Subsystems {
   Preferences Prefs;
   HttpClient Http;
   PointerInput Pointer;
+  AudioMixer Audio;
 };
 
 Engine::Engine(const EngineSettings& settings)
@@ -62,7 +64,8 @@ Engine::Engine(const EngineSettings& settings)
       Layers(_subsystems->Layers),
       Prefs(_subsystems->Prefs),
       Http(_subsystems->Http),
-      Pointer(_subsystems->Pointer) {
+      Pointer(_subsystems->Pointer),
+      Audio(_subsystems->Audio) {
   if (current) throw std::logic_error("An engine is already running");
   // Before the engine is current: settings that cannot be read leave no engine behind.
   ApplyProjectSettings(settings.ContentPath, Time);
@@ -113,6 +116,7 @@ void Engine::Step(float frameTime) {
   Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
   Tasks.ResumeEndOfFrameWaits();
   FlushDestroys();
+  Audio.Advance(Time.DeltaTime);
   _inFrame = false;
   Scenes.EnterPendingScene();
   _updates.Compact(&Behaviour::_updateSlot);

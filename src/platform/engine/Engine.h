@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class AudioMixer;
 class Behaviour;
 class DeviceClock;
 class HttpClient;
@@ -62,9 +63,10 @@ class Engine {
   Preferences& Prefs;     // in the writable data folder
   HttpClient& Http;       // its completions are delivered first in Step
   PointerInput& Pointer;  // its presses are carried out after the physics steps
+  AudioMixer& Audio;      // advanced last in Step
 
   // One frame: finished requests, pending Starts, fixed steps, pointer input, Update, task waits,
-  // end of frame, deferred destroys, scene changes.
+  // end of frame, deferred destroys, scene changes, the frame's sound.
   void Step(float frameTime);
   // True while a frame is stepped, a callback or task step runs, or the engine shuts down: code
   // that may be destroyed with the scene is on the stack.

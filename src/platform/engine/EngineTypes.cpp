@@ -1,5 +1,6 @@
 #include "EngineTypes.h"
 
+#include "AudioSource.h"
 #include "Camera.h"
 #include "LogConsole.h"
 #include "TypeRegistry.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 void RegisterEngineTypes() {
   static const bool registered = [] {
+    TypeRegistry<Component>::Register<AudioSource>();
     TypeRegistry<Component>::Register<Canvas>();
     TypeRegistry<Component>::Register<CanvasScaler>();
     TypeRegistry<Component>::Register<LogConsole>();
