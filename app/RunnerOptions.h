@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/ads/AdScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PointerScript.h"
 
@@ -22,6 +23,7 @@ struct RunnerOptions {
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
   std::optional<engine::PointerScript> Input;  // --input: pointer events fed as the frames run
+  std::optional<ads::AdScript> AdScript;       // --ads, else the content's Game/AdScript.json, else none
   std::filesystem::path AudioOut;              // empty: the run is not recorded
 };
 

@@ -10,6 +10,7 @@
 
 #include "RunnerOptions.h"
 #include "app/Composition.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -47,6 +48,7 @@ int Run(const RunnerOptions& options) {
 
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
+  if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
   if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
   std::string scene = options.Scene;

@@ -1,5 +1,6 @@
 -- Bound to "Game": opens the level and reports each second of play.
 local Wallet = require("game.Wallet")
+local AdFlow = require("game.AdFlow")
 local Services = require("game.Services")
 
 local root = {}
@@ -23,6 +24,7 @@ function root:Update()
     self.seconds = second
     print("root: " .. second .. " s of play, " .. Wallet.coins .. " coins")
   end
+  AdFlow.update()
 end
 
 return root

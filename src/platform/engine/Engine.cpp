@@ -97,6 +97,11 @@ bool Engine::Exists() { return current != nullptr; }
 void Engine::Step(float frameTime) {
   // First, so that a task waiting on a request resumes in this frame's task phase.
   Http.DeliverCompleted();
+  // By index and by copy: a hook may add another, which moves the list.
+  for (std::size_t i = 0; i < _frameStartHooks.size(); ++i) {
+    const auto hook = _frameStartHooks[i];
+    hook();
+  }
   _inFrame = true;
   ++Time.FrameCount;
   Time.DeltaTime = frameTime * Time.TimeScale;

@@ -4,6 +4,7 @@
 // the host's static helpers reach it through Engine::Get(). Nothing is rendered and no input device
 // is read.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,10 @@ class Engine {
   PointerInput& Pointer;  // its presses are carried out after the physics steps
   AudioMixer& Audio;      // advanced last in Step
 
+  // A platform layer above the engine delivers its completions here: the hook runs at the start of
+  // every frame, right after the HTTP client's deliveries, and lives as long as the engine.
+  void AddFrameStartHook(std::function<void()> hook) { _frameStartHooks.push_back(std::move(hook)); }
+
   // One frame: finished requests, pending Starts, fixed steps, pointer input, Update, task waits,
   // end of frame, deferred destroys, scene changes, the frame's sound.
   void Step(float frameTime);
@@ -117,6 +122,7 @@ class Engine {
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
   bool _inFrame = false;
+  std::vector<std::function<void()>> _frameStartHooks;
 };
 
 }  // namespace engine
