@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "LuaMono.h"
+#include "LuaSettings.h"
 #include "core/Differences.h"
 #include "core/Factorys.h"
 #include "core/Incident.h"
@@ -24,7 +25,15 @@ namespace {
 std::shared_ptr<luabridge::LuaEnv> CreateEnvironment() {
   if (!LuaSystem::CreateEnvironment)
     throw std::logic_error("The host was not composed: no Lua environment with the host classes is installed");
-  return LuaSystem::CreateEnvironment();
+  auto env = LuaSystem::CreateEnvironment();
+  // Without a running engine (the static members used on their own) there is no content and no
+  // development flag to read: the environment is the packaged game's, with the default budget.
+  const bool running = engine::Engine::Exists();
+  if (!running || !Differences::Ediotr()) env->RestrictForGame();
+  const std::int64_t budget =
+      running ? LuaSettings::Current().InstructionBudget : LuaSettings::DefaultInstructionBudget;
+  env->SetInstructionBudget(static_cast<std::uint64_t>(budget));
+  return env;
 }
 
 struct Statics {
