@@ -26,9 +26,13 @@ class LuaHandleHost {
   int HostDepth = 0;
 
   // The instruction budget of a call from the host, counted down in steps by the environment's
-  // count hook; a call made at top level starts it afresh.
+  // count hook; a call made at top level starts it afresh. Once it has run out, the hook fails
+  // every instruction until then.
   std::uint64_t BudgetSteps = 0;
   mutable std::uint64_t BudgetStepsLeft = 0;
+  lua_Hook BudgetHook = nullptr;
+  int BudgetStep = 0;  // instructions per step
+  mutable bool BudgetSpent = false;
 
  protected:
   lua_State* _state = nullptr;
@@ -57,6 +61,10 @@ inline int PrepareCall(const LuaHandleHost& host) {
   lua_State* state = host.State();
   if (host.HostDepth == 0) {
     host.BudgetStepsLeft = host.BudgetSteps;
+    if (host.BudgetSpent) {
+      host.BudgetSpent = false;
+      lua_sethook(state, host.BudgetHook, LUA_MASKCOUNT, host.BudgetStep);
+    }
     return 1;
   }
   lua_pushcfunction(state, &MessageHandler);

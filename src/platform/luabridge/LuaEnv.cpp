@@ -224,13 +224,54 @@ end)";
 
 // An instruction budget is counted in steps of at most this many instructions: the count hook
 // then runs rarely enough to cost nothing measurable.
-constexpr std::uint64_t BudgetStep = 1000;
+constexpr std::uint64_t BudgetStepInstructions = 1000;
 
 void CountBudget(lua_State* state, lua_Debug*) {
   LuaHandleHost& host = HostOf(state);
-  if (host.BudgetStepsLeft > 0) --host.BudgetStepsLeft;
-  // Raised again at every step until the host's call returns, so a script's pcall cannot keep it.
-  if (host.BudgetStepsLeft == 0) luaL_error(state, "script ran too long");
+  if (host.BudgetStepsLeft > 1) {
+    --host.BudgetStepsLeft;
+    // A coroutine made while a spent budget failed every instruction still counts them one by one.
+    if (lua_gethookcount(state) != host.BudgetStep) lua_sethook(state, &CountBudget, LUA_MASKCOUNT, host.BudgetStep);
+    return;
+  }
+  host.BudgetStepsLeft = 0;
+  host.BudgetSpent = true;
+  // From here every instruction fails, in this thread and the main one, until the host's call
+  // returns: a script that catches the error with pcall cannot go on.
+  lua_sethook(state, &CountBudget, LUA_MASKCOUNT, 1);
+  lua_sethook(host.State(), &CountBudget, LUA_MASKCOUNT, 1);
+  luaL_error(state, "script ran too long");
+}
+
+// The message handler of xpcall runs where the error was raised. Raised by the budget's hook, that
+// is inside the hook, where the interpreter runs no hook: a handler that never ends would hang the
+// host. So once the budget is spent, the script's handler is passed over and the error goes on.
+int HandlerWithinBudget(lua_State* state) {
+  if (HostOf(state).BudgetSpent) return 1;
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, lua_gettop(state) - 1, 1);
+  return 1;
+}
+
+int ReturnAll(lua_State* state, int, lua_KContext) { return lua_gettop(state); }
+
+// xpcall with its handler wrapped in HandlerWithinBudget; the interpreter's own is the upvalue.
+int XpcallWithinBudget(lua_State* state) {
+  luaL_checktype(state, 2, LUA_TFUNCTION);
+  lua_pushvalue(state, 2);
+  lua_pushcclosure(state, &HandlerWithinBudget, 1);
+  lua_replace(state, 2);
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_callk(state, lua_gettop(state) - 1, LUA_MULTRET, 0, &ReturnAll);
+  return lua_gettop(state);
+}
+
+void GuardXpcall(lua_State* state) {
+  lua_getglobal(state, "xpcall");
+  lua_pushcclosure(state, &XpcallWithinBudget, 1);
+  lua_setglobal(state, "xpcall");
 }
 
 }  // namespace
@@ -268,6 +309,7 @@ LuaEnv::LuaEnv() {
   ReplacePrint();
   RememberNativeSearchers();
   InstallTextOnlyLoaders(_state);
+  GuardXpcall(_state);
   _classes = std::make_unique<ClassRegistry>(_state);
   lua_settop(_state, 0);
   // Top-level calls find their traceback handler here and push none.
@@ -299,13 +341,16 @@ void LuaEnv::RestrictForGame() {
 }
 
 void LuaEnv::SetInstructionBudget(std::uint64_t instructions) {
+  BudgetSpent = false;
   if (instructions == 0) {
+    BudgetSteps = 0;
     lua_sethook(_state, nullptr, 0, 0);
     return;
   }
-  const std::uint64_t step = std::min(instructions, BudgetStep);
-  BudgetSteps = (instructions + step - 1) / step;
-  lua_sethook(_state, &CountBudget, LUA_MASKCOUNT, static_cast<int>(step));
+  BudgetStep = static_cast<int>(std::min(instructions, BudgetStepInstructions));
+  BudgetSteps = (instructions + BudgetStep - 1) / BudgetStep;
+  BudgetHook = &CountBudget;
+  lua_sethook(_state, &CountBudget, LUA_MASKCOUNT, BudgetStep);
 }
 
 void LuaEnv::ReplacePrint() {
