@@ -80,6 +80,13 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   app.add_option("--data", options.Data, "the writable data folder");
   auto* seedOption = app.add_option("--seed", seed, "seed of the shared random source");
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
+  std::int64_t luaBudget = 0;
+  auto* luaBudgetOption = app.add_option(
+      "--lua-budget", luaBudget, "instructions one call into Lua may run; 0: no limit (default: the content's)");
+  std::string failOn;
+  auto* failOnOption =
+      app.add_option("--fail-on", failOn, "exit with status 3 when a line of this level or worse is logged")
+          ->check(CLI::IsMember({"warning", "error", "exception"}));
 
   PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
   std::filesystem::path publish;
@@ -105,8 +112,8 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   updateCommand->add_option("--data", update.Data, "the writable data folder");
   AddPlatformOption(*updateCommand, updatePlatform);
   std::string server;
-  auto* serverOption = updateCommand->add_option("--server", server,
-                                                 "the server's base address (default: the content's setting)");
+  auto* serverOption =
+      updateCommand->add_option("--server", server, "the server's base address (default: the content's setting)");
   app.require_subcommand(0, 1);
 
   try {
@@ -142,5 +149,16 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;
+  if (*luaBudgetOption) {
+    if (luaBudget < 0)
+      return RunnerExit{2, "gamehost: --lua-budget: expected 0 or more, got " + std::to_string(luaBudget)};
+    options.LuaBudget = luaBudget;
+  }
+  if (*failOnOption) {
+    static const std::map<std::string, engine::LogLevel> levels{{"warning", engine::LogLevel::Warning},
+                                                                {"error", engine::LogLevel::Error},
+                                                                {"exception", engine::LogLevel::Exception}};
+    options.FailOn = levels.at(failOn);
+  }
   return options;
 }

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 
 struct RunnerOptions {
   std::filesystem::path Content;
@@ -20,6 +21,9 @@ struct RunnerOptions {
   std::filesystem::path Data;
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
+  std::optional<std::int64_t> LuaBudget;  // none: the content's setting; 0: no budget
+  // The run exits with status 3 after its last frame when a line of this level or worse was logged.
+  std::optional<engine::LogLevel> FailOn;
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish
