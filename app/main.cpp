@@ -11,6 +11,8 @@
 #include "RunnerOptions.h"
 #include "app/Composition.h"
 #include "lua/LuaSettings.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/RandomSource.h"
@@ -66,6 +68,8 @@ int Run(const RunnerOptions& options) {
   const WorstLevelSeen worst;
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
+  if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
+  if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
   if (options.LuaBudget) host::LuaSettings::Current().InstructionBudget = *options.LuaBudget;
   std::string scene = options.Scene;

@@ -89,6 +89,12 @@ void LuaMono::Awake() {
   _updateCall = luabridge::RefCall::Of(_update, _tableIns);
 }
 
+bool LuaMono::AnswersMessage(std::string_view name) const {
+  return _luaClass && _tableIns && _luaClass.Get(name).TryGet<luabridge::LuaFunction>();
+}
+
+void LuaMono::ReceiveMessage(std::string_view name) { Forward(Slot(std::string(name).c_str())); }
+
 void LuaMono::OnDestroy() {
   const auto releaseHandles = [this] {
     _updateCall = {};
