@@ -8,6 +8,7 @@
 
 #include "platform/ads/AdScript.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/PointerScript.h"
 
 struct RunnerOptions {
@@ -23,8 +24,11 @@ struct RunnerOptions {
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
   std::optional<engine::PointerScript> Input;  // --input: pointer events fed as the frames run
-  std::optional<ads::AdScript> AdScript;       // --ads, else the content's Game/AdScript.json, else none
-  std::filesystem::path AudioOut;              // empty: the run is not recorded
+  std::optional<std::int64_t> LuaBudget;       // none: the content's setting; 0: no budget
+  // The run exits with status 3 after its last frame when a line of this level or worse was logged.
+  std::optional<engine::LogLevel> FailOn;
+  std::optional<ads::AdScript> AdScript;  // --ads, else the content's Game/AdScript.json, else none
+  std::filesystem::path AudioOut;         // empty: the run is not recorded
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish

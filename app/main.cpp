@@ -10,6 +10,7 @@
 
 #include "RunnerOptions.h"
 #include "app/Composition.h"
+#include "lua/LuaSettings.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
@@ -28,6 +29,25 @@ namespace {
 
 // Without --frames the game runs until it quits or for this many seconds at its frame rate.
 constexpr double DefaultRunSeconds = 10.0;
+// The exit status of a run that logged a line at the level of --fail-on or worse.
+constexpr int FailedRunStatus = 3;
+
+// Keeps the worst level logged while it lives.
+class WorstLevelSeen {
+ public:
+  WorstLevelSeen()
+      : _listener(engine::EngineLog::AddListener([this](const engine::LogEntry& entry) {
+          if (!_worst || entry.Level > *_worst) _worst = entry.Level;
+        })) {}
+  ~WorstLevelSeen() { engine::EngineLog::RemoveListener(_listener); }
+  WorstLevelSeen(const WorstLevelSeen&) = delete;
+  WorstLevelSeen& operator=(const WorstLevelSeen&) = delete;
+  bool AtLeast(engine::LogLevel level) const { return _worst && *_worst >= level; }
+
+ private:
+  std::optional<engine::LogLevel> _worst;
+  int _listener;
+};
 
 engine::EngineSettings SettingsFor(const std::filesystem::path& content, const std::filesystem::path& data,
                                    engine::RuntimePlatform platform) {
@@ -46,11 +66,13 @@ int Run(const RunnerOptions& options) {
   settings.Language = options.Language;
   settings.Version = options.AppVersion;
 
+  const WorstLevelSeen worst;
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
   if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
   if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
+  if (options.LuaBudget) host::LuaSettings::Current().InstructionBudget = *options.LuaBudget;
   std::string scene = options.Scene;
   if (scene.empty()) {
     const auto buildList = engine.Scenes.BuildList();
@@ -69,7 +91,7 @@ int Run(const RunnerOptions& options) {
     engine.Step(frameTime);
     if (engine.QuitRequested()) break;
   }
-  return 0;
+  return options.FailOn && worst.AtLeast(*options.FailOn) ? FailedRunStatus : 0;
 }
 
 int Pack(const PackOptions& options) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "app/Composition.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaMono.h"
@@ -186,28 +187,6 @@ BENCHMARK(BM_RawCApiUpdate)->Arg(10000)->Repetitions(Repetitions)->ReportAggrega
 BENCHMARK(BM_LuaMonoEmptySlot)->Arg(10000)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HostCallFromLua)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawCFunctionFromLua)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-
-// Keeps each run's time per iteration so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-            run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-};
-
-void PrintRatio(const RatioReporter& reporter, const std::string& measured, const std::string& limit, double target) {
-  const auto a = reporter.Times.find(measured);
-  const auto b = reporter.Times.find(limit);
-  if (a == reporter.Times.end() || b == reporter.Times.end()) return;
-  const double ratio = a->second / b->second;
-  std::printf("%s / %s = %.3f (target <= %.2f) %s\n", measured.c_str(), limit.c_str(), ratio, target,
-              ratio <= target ? "met" : "MISSED");
-}
 
 }  // namespace
 

@@ -80,7 +80,9 @@ class Engine {
   void Quit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }
 
-  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
+  // The top-level objects in scene order. Taking one out leaves a hole that the next call closes, so
+  // that destroying many of them costs one pass over the list instead of one pass each.
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const;
   // First component of class T (or derived) on an active object, in scene order. Defined with
   // SceneObject, which a caller of it includes.
   template <class T>
@@ -101,6 +103,9 @@ class Engine {
   void QueueDestroy(SceneObject& object);
   void RunPendingStarts();
   void DestroyNow(SceneObject& object);
+  // Destroys the top-level objects that doomed picks, in scene order.
+  template <class Doomed>
+  void DestroyAll(Doomed doomed);
   void FlushDestroys();
   // The behaviours walked for one per-frame hook, in creation order. A removal leaves a hole
   // that is compacted after the frame, so a walk in progress keeps its places.
@@ -114,7 +119,8 @@ class Engine {
   template <void (Behaviour::*Hook)()>
   void Walk(const WalkList& list);
 
-  std::vector<std::unique_ptr<SceneObject>> _roots;
+  mutable std::vector<std::unique_ptr<SceneObject>> _roots;  // each knows its place: SceneObject::_rootSlot
+  mutable bool _rootHoles = false;
   WalkList _updates;
   WalkList _fixedUpdates;
   std::vector<Ref<Behaviour>> _pendingStart;

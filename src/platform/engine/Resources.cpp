@@ -99,8 +99,7 @@ std::shared_ptr<DataAsset> ReadDataAsset(const std::string& where, const nlohman
   if (!asset) throw AuthoringError(where + ": unknown data-asset type \"" + typeName + "\"");
   for (const auto& [key, value] : tree.items())
     if (key != "type" && key != "fields") throw AuthoringError(where + ": unknown field \"" + key + "\"");
-  const nlohmann::json& authored = tree.contains("fields") ? tree["fields"] : nlohmann::json();
-  FieldReader fields(where, authored);
+  FieldReader fields(where, MemberOrNull(tree, "fields"));
   asset->ReadFields(fields);
   fields.RejectUnknown();
   return asset;
