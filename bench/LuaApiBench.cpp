@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "BenchRatios.h"
+#include "RatioReporter.h"
 #include "lua/LuaBindings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"

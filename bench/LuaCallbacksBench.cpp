@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatios.h"
+#include "RatioReporter.h"
 #include "app/Composition.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaMono.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LuaBindingsUi.h"
 #include "LuaMono.h"
 #include "LuaSystem.h"
 #include "advert/AdvertSystem.h"
@@ -217,6 +218,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   BindEngine(*env);
   BindLuaHost(*env);
   BindHostHelpers(*env);
+  BindUi(*env);
   BindServices(*env);
   return env;
 }

@@ -2,12 +2,14 @@
 
 #include "Animation.h"
 #include "AudioSource.h"
+#include "Camera.h"
 #include "LogConsole.h"
 #include "Particles.h"
 #include "Rendering.h"
 #include "TypeRegistry.h"
 #include "Ui.h"
 #include "VisualEffect.h"
+#include "UiGraphics.h"
 
 namespace engine {
 
@@ -23,6 +25,10 @@ void RegisterEngineTypes() {
     TypeRegistry<Component>::Register<ParticleSystem>();
     TypeRegistry<Component>::Register<VisualEffect>();
     TypeRegistry<DataAsset>::Register<AnimationClip>();
+    TypeRegistry<Component>::Register<Camera>();
+    TypeRegistry<Component>::Register<Image>();
+    TypeRegistry<Component>::Register<Text>();
+    TypeRegistry<Component>::Register<Slider>();
     return true;
   }();
   static_cast<void>(registered);

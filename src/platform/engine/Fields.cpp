@@ -105,9 +105,15 @@ void FieldReader::Read(std::string_view key, Quaternion& out) {
 void FieldReader::Read(std::string_view key, Color& out) {
   const nlohmann::json* value = Take(key);
   if (!value) return;
-  const auto parsed = value->is_string() ? ParseHtmlColor(value->get<std::string>()) : std::nullopt;
-  if (!parsed) Fail(key, "a colour such as \"#FF8000\" expected");
-  out = *parsed;
+  if (value->is_string()) {
+    const auto parsed = ParseHtmlColor(value->get<std::string>());
+    if (!parsed) Fail(key, "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] expected");
+    out = *parsed;
+    return;
+  }
+  float rgba[4];
+  if (!ReadFloats(*value, rgba)) Fail(key, "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] expected");
+  out = {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
 bool FieldReader::ReadRecord(std::string_view key, const std::function<void(FieldReader&)>& readRecord) {

@@ -40,7 +40,8 @@ class FieldReader {
   void Read(std::string_view key, Vector2& out);
   void Read(std::string_view key, Vector3& out);
   void Read(std::string_view key, Quaternion& out);
-  void Read(std::string_view key, Color& out);  // HTML hexadecimal text, "#RRGGBB" and the like
+  // "#RRGGBB"-style text or [r, g, b, a].
+  void Read(std::string_view key, Color& out);
   void Read(std::string_view key, std::vector<std::string>& out);
 
   template <class Enum>
