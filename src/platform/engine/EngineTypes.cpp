@@ -8,8 +8,8 @@
 #include "Rendering.h"
 #include "TypeRegistry.h"
 #include "Ui.h"
-#include "VisualEffect.h"
 #include "UiGraphics.h"
+#include "VisualEffect.h"
 
 namespace engine {
 
