@@ -16,24 +16,6 @@ std::int64_t CurrentFrame() { return Engine::Get().Time.FrameCount; }
 double CurrentTime() { return Engine::Get().Time.Time; }
 }  // namespace detail
 
-Task StepEnumerator(std::shared_ptr<Enumerator> body) {
-  if (!body) throw std::invalid_argument("A task needs a body to step");
-  while (body->MoveNext()) {
-    // Named, in the task's frame: the awaiters refer to what they wait on.
-    TaskYield current = body->Current();
-    if (const auto* seconds = std::get_if<WaitForSeconds>(&current)) {
-      co_await WaitSeconds{seconds->Seconds};
-    } else if (std::holds_alternative<WaitForEndOfFrame>(current)) {
-      co_await EndOfFrame{};
-    } else if (auto* condition = std::get_if<WaitForCondition>(&current)) {
-      auto holds = [&condition = condition->Condition] { return condition && condition(); };
-      co_await WaitUntil{holds};
-    } else {
-      co_await NextFrame{};
-    }
-  }
-}
-
 TaskHandle TaskScheduler::Start(Behaviour& owner, Task task) {
   if (!owner.Owner().ActiveInHierarchy())
     throw std::logic_error("A task cannot start on \"" + owner.Owner().Name() + "\": the object is inactive");
