@@ -182,4 +182,37 @@ TEST_F(HostApiTest, ADestroyedObjectIsALuaErrorNeverACrash) {
   EXPECT_THAT(ErrorOf("host.Object.Destroy(gone)"), HasSubstr("the object has been destroyed"));
 }
 
+TEST_F(HostApiTest, StandInComponentsKeepTheirAuthoredStateAndReportItToLua) {
+  LoadScene({nlohmann::json::object(
+      {{"name", "Stage"},
+       {"components",
+        {{{"type", "SkinnedMeshRenderer"}, {"fields", {{"sortingOrder", 3}, {"updateWhenOffscreen", true}}}},
+         {{"type", "Light"}, {"fields", {{"type", "Spot"}, {"color", "#FF0000"}, {"intensity", 2}}}},
+         {{"type", "ParticleSystem"}, {"fields", {{"duration", 0.05}, {"loop", false}}}},
+         {{"type", "VisualEffect"}, {"fields", {{"effectMode", "Sepia"}, {"effectFactor", 3}}}}}}})});
+  Run(R"(
+    local stage = host.SceneObject.Find('Stage')
+    renderer = stage:GetComponent('SkinnedMeshRenderer')
+    light = stage:GetComponent('Light')
+    particles = stage:GetComponent('ParticleSystem')
+    effect = stage:GetComponent('VisualEffect'))");
+  EXPECT_EQ(RunAs<std::string>(R"(
+    renderer:SetBlendShapeWeight(2, 0.5)
+    return renderer.sortingOrder .. ' ' .. tostring(renderer.updateWhenOffscreen) .. ' ' .. tostring(renderer.isVisible)
+      .. ' ' .. renderer:GetBlendShapeWeight(2) .. ' ' .. renderer:GetBlendShapeWeight(1))"),
+            "3 true true 0.5 0.0");
+  EXPECT_TRUE(RunAs<bool>(
+      "return light.type == host.LightType.Spot and light.color == host.Color.red and light.intensity == 2"));
+  EXPECT_TRUE(
+      RunAs<bool>("effect.blurFactor = -1 return effect.effectMode == host.EffectMode.Sepia "
+                  "and effect.effectFactor == 1 and effect.blurFactor == 0"));
+  // Played on awake, it stops after its one cycle of 0.05 s; emitted particles stay until cleared.
+  Run("particles:Emit(4)");
+  EXPECT_TRUE(RunAs<bool>("return particles.isPlaying and particles.particleCount == 4"));
+  StepFrames(4);
+  EXPECT_TRUE(RunAs<bool>("return particles.isStopped and particles.particleCount == 4"));
+  EXPECT_THAT(ErrorOf("particles:Emit(-1)"), HasSubstr("host error: Cannot emit -1 particles"));
+  EXPECT_THAT(ErrorOf("renderer:SetBlendShapeWeight(256, 1)"), HasSubstr("host error: No blend shape 256"));
+}
+
 }  // namespace
