@@ -2,9 +2,9 @@
 // Components live on scene objects. Behaviours receive the lifecycle callbacks in this order:
 // Awake (the creation hook) once, when the component is created on an active object or its
 // object is first activated; OnEnable/OnDisable whenever it becomes active-and-enabled or stops
-// being so; Start once, before its first FixedUpdate or Update; Update every frame;
-// FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed. The 2D
-// contact and pointer hooks run whenever a contact or a pointer event of its object is reported.
+// being so; Start once, before its first FixedUpdate or Update; Update every frame, then
+// LateUpdate for those that want it; FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
+// The 2D contact and pointer hooks run whenever a contact or a pointer event of its object is reported.
 #include <string_view>
 
 #include "Object.h"
@@ -54,6 +54,8 @@ class Behaviour : public Component {
   // and is left out of that walk, which then costs it nothing.
   virtual bool WantsUpdate() const { return true; }
   virtual bool WantsFixedUpdate() const { return true; }
+  // Few behaviours act after every Update of the frame, so the late walk is opt-in.
+  virtual bool WantsLateUpdate() const { return false; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -61,6 +63,8 @@ class Behaviour : public Component {
   virtual void Start() {}
   virtual void Update() {}
   virtual void FixedUpdate() {}
+  // After every Update and the tasks' frame waits of the frame.
+  virtual void LateUpdate() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter2D(Collision2D&) {}
   virtual void OnCollisionStay2D(Collision2D&) {}
@@ -88,6 +92,7 @@ class Behaviour : public Component {
   bool _live = false;    // OnEnable has run and OnDisable has not since
   int _updateSlot = -1;  // places in the engine's walk lists
   int _fixedUpdateSlot = -1;
+  int _lateUpdateSlot = -1;
 };
 
 }  // namespace engine

@@ -105,6 +105,7 @@ void Engine::Step(float frameTime) {
   }
   _inFrame = true;
   ++Time.FrameCount;
+  Time.UnscaledDeltaTime = frameTime;
   Time.DeltaTime = frameTime * Time.TimeScale;
   Time.Time += Time.DeltaTime;
   Scenes.BeginFrame();
@@ -120,6 +121,7 @@ void Engine::Step(float frameTime) {
   Pointer.DeliverQueued();
   Walk<&Behaviour::Update>(_updates);
   Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
+  Walk<&Behaviour::LateUpdate>(_lateUpdates);
   Tasks.ResumeEndOfFrameWaits();
   FlushDestroys();
   Audio.Advance(Time.DeltaTime);
@@ -127,6 +129,7 @@ void Engine::Step(float frameTime) {
   Scenes.EnterPendingScene();
   _updates.Compact(&Behaviour::_updateSlot);
   _fixedUpdates.Compact(&Behaviour::_fixedUpdateSlot);
+  _lateUpdates.Compact(&Behaviour::_lateUpdateSlot);
 }
 
 void Engine::RunPendingStarts() {
@@ -169,11 +172,13 @@ void Engine::Wake(Behaviour& behaviour) {
     // Listed before Awake, so that behaviours its Awake creates come after it.
     _updates.Add(behaviour, behaviour._updateSlot);
     _fixedUpdates.Add(behaviour, behaviour._fixedUpdateSlot);
+    _lateUpdates.Add(behaviour, behaviour._lateUpdateSlot);
     const Ref<Behaviour> alive(&behaviour);
     InvokeHook([&behaviour] { behaviour.Awake(); });
     if (!alive) return;
     if (!behaviour.WantsUpdate()) _updates.Remove(behaviour._updateSlot);
     if (!behaviour.WantsFixedUpdate()) _fixedUpdates.Remove(behaviour._fixedUpdateSlot);
+    if (!behaviour.WantsLateUpdate()) _lateUpdates.Remove(behaviour._lateUpdateSlot);
   }
   if (behaviour._enabled && !behaviour._live && owner.ActiveInHierarchy()) {
     behaviour._live = true;
@@ -189,6 +194,7 @@ void Engine::QueueDestroy(SceneObject& object) { _pendingDestroy.push_back(Ref<S
 void Engine::Delist(Behaviour& behaviour) {
   _updates.Remove(behaviour._updateSlot);
   _fixedUpdates.Remove(behaviour._fixedUpdateSlot);
+  _lateUpdates.Remove(behaviour._lateUpdateSlot);
 }
 
 void Engine::WalkList::Add(Behaviour& behaviour, int& slot) {

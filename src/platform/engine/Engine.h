@@ -29,6 +29,7 @@ class TaskScheduler;
 struct GameClock {
   double Time = 0;               // seconds of game time since start, scaled by TimeScale
   float DeltaTime = 0;           // game time of the current frame
+  float UnscaledDeltaTime = 0;   // the frame's length, whatever the time scale
   float FixedDeltaTime = 0.02f;  // the physics step
   float TimeScale = 1;
   std::int64_t FrameCount = 0;
@@ -71,7 +72,7 @@ class Engine {
   void AddFrameStartHook(std::function<void()> hook) { _frameStartHooks.push_back(std::move(hook)); }
 
   // One frame: finished requests, pending Starts, fixed steps, pointer input, Update, task waits,
-  // end of frame, deferred destroys, scene changes, the frame's sound.
+  // LateUpdate, end of frame, deferred destroys, scene changes, the frame's sound.
   void Step(float frameTime);
   // True while a frame is stepped, a callback or task step runs, or the engine shuts down: code
   // that may be destroyed with the scene is on the stack.
@@ -123,6 +124,7 @@ class Engine {
   mutable bool _rootHoles = false;
   WalkList _updates;
   WalkList _fixedUpdates;
+  WalkList _lateUpdates;
   std::vector<Ref<Behaviour>> _pendingStart;
   std::vector<Ref<SceneObject>> _pendingDestroy;
   double _fixedAccumulator = 0;

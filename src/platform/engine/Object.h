@@ -16,6 +16,11 @@ class Object {
 
   const std::shared_ptr<const bool>& Life() const { return _life; }
 
+ protected:
+  // For an object whose storage is reused: every Ref to its former use (and every Lua value of
+  // it) then sees it gone.
+  void StartNewLife() { _life = std::make_shared<const bool>(true); }
+
  private:
   std::shared_ptr<const bool> _life = std::make_shared<const bool>(true);
 };

@@ -1,0 +1,328 @@
+#include "Tween.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "Sequence.h"
+#include "TweenManager.h"
+#include "TweenParams.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+
+namespace tween {
+
+TweenTarget TweenTarget::Of(const engine::Transform& transform) { return {&transform, transform.Owner().Life()}; }
+
+Tween& Tween::SetId(std::string id) {
+  _id = std::move(id);
+  return *this;
+}
+
+Tween& Tween::SetTarget(TweenTarget target) {
+  _target = std::move(target);
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  if (!(seconds >= 0)) throw std::invalid_argument("A tween's delay cannot be negative");
+  RefuseOnceStarted("its delay");
+  RefuseInSequence("change its delay");
+  _delay = seconds;
+  return *this;
+}
+
+Tween& Tween::SetEase(Ease ease) {
+  const TweenSettings& settings = Manager().Settings;
+  return SetEase(EaseSetting(ease, settings.DefaultOvershootOrAmplitude, settings.DefaultPeriod));
+}
+Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude) {
+  return SetEase(EaseSetting(ease, overshootOrAmplitude, Manager().Settings.DefaultPeriod));
+}
+Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
+  return SetEase(EaseSetting(ease, amplitude, period));
+}
+Tween& Tween::SetEase(EaseSetting ease) {
+  _ease = std::move(ease);
+  return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+  if (loops < -1) throw std::invalid_argument("A tween's loops are -1 (endless) or a count from 0");
+  if (type < LoopType::Restart || type > LoopType::Incremental) throw std::invalid_argument("Not a loop type");
+  if (type == LoopType::Incremental && !TakesIncrementalLoops())
+    throw std::invalid_argument("This tween loops by restarting or going back and forth, not incrementally");
+  RefuseOnceStarted("its loops");
+  RefuseInSequence("change its loops");
+  _loops = loops == 0 ? 1 : loops;
+  _loopType = type;
+  return *this;
+}
+
+Tween& Tween::SetAutoKill(bool autoKill) {
+  _autoKill = autoKill;
+  return *this;
+}
+
+Tween& Tween::SetSpeedBased(bool speedBased) {
+  if (speedBased && _type != TweenType::Tweener)
+    throw std::invalid_argument("Only a value tween can be speed-based: it needs a distance");
+  RefuseOnceStarted("whether it is speed-based");
+  RefuseInSequence("become speed-based");
+  _speedBased = speedBased;
+  return *this;
+}
+
+Tween& Tween::SetUpdate(UpdateType type, bool timeScaleIndependent) {
+  if (type < UpdateType::Normal || type > UpdateType::Manual) throw std::invalid_argument("Not an update type");
+  RefuseInSequence("change how it is stepped");
+  _updateType = type;
+  _independent = timeScaleIndependent;
+  return *this;
+}
+
+Tween& Tween::SetRelative(bool) {
+  throw std::invalid_argument("Only a value tween can be relative: a sequence or a call has no end value");
+}
+
+Tween& Tween::SetAs(const TweenParams& params) {
+  params.ApplyTo(*this);
+  return *this;
+}
+
+Tween& Tween::OnStart(TweenCallback callback) {
+  _onStart = std::move(callback);
+  return *this;
+}
+Tween& Tween::OnPlay(TweenCallback callback) {
+  _onPlay = std::move(callback);
+  return *this;
+}
+Tween& Tween::OnUpdate(TweenCallback callback) {
+  _onUpdate = std::move(callback);
+  return *this;
+}
+Tween& Tween::OnStepComplete(TweenCallback callback) {
+  _onStepComplete = std::move(callback);
+  return *this;
+}
+Tween& Tween::OnComplete(TweenCallback callback) {
+  _onComplete = std::move(callback);
+  return *this;
+}
+Tween& Tween::OnKill(TweenCallback callback) {
+  _onKill = std::move(callback);
+  return *this;
+}
+
+void Tween::Play() {
+  RefuseInSequence("play on its own");
+  if (_killed || _playing || _complete) return;
+  _playing = true;
+  _playPending = true;
+}
+
+void Tween::Pause() {
+  RefuseInSequence("pause on its own");
+  _playing = false;
+}
+
+void Tween::TogglePause() {
+  if (_playing)
+    Pause();
+  else
+    Play();
+}
+
+void Tween::Rewind(bool includeDelay) {
+  RefuseInSequence("rewind on its own");
+  if (_killed) return;
+  const auto busy = Manager().Busy();
+  _playing = false;
+  if (includeDelay) _elapsedDelay = 0;
+  if (_started) MoveTo(0, false);
+  _complete = false;
+}
+
+void Tween::Restart(bool includeDelay) {
+  Rewind(includeDelay);
+  _complete = false;
+  Play();
+}
+
+void Tween::Complete() {
+  RefuseInSequence("complete on its own");
+  if (IsEndless()) throw std::logic_error("An endless tween has no end to complete");
+  if (_killed || _complete) return;
+  const auto busy = Manager().Busy();
+  _elapsedDelay = _delay;
+  if (!_started && !Start(true)) return;
+  MoveTo(Duration(true), true);
+}
+
+void Tween::Kill(bool complete) {
+  RefuseInSequence("be killed on its own");
+  if (_killed) return;
+  const auto busy = Manager().Busy();
+  if (complete && !IsEndless()) {
+    Complete();
+    if (_killed) return;
+  }
+  _killed = true;
+  _playing = false;
+  if (_type == TweenType::Sequence) static_cast<Sequence*>(this)->KillChildren();
+  Manager().NoteKilled();
+  Fire(_onKill);
+}
+
+void Tween::Goto(float position, bool andPlay) {
+  RefuseInSequence("go to a time on its own");
+  if (_killed) return;
+  const auto busy = Manager().Busy();
+  _elapsedDelay = _delay;
+  if (!_started && !Start(true)) return;
+  if (!MoveTo(std::max(position, 0.0f), true)) return;
+  _playing = andPlay && !_complete;
+}
+
+float Tween::Duration(bool includeLoops) const {
+  if (!includeLoops) return _duration;
+  return IsEndless() ? -1 : _duration * static_cast<float>(_loops);
+}
+
+float Tween::Elapsed(bool includeLoops) const {
+  return includeLoops ? _duration * static_cast<float>(_completedLoops) + _position : _position;
+}
+
+float Tween::SpeedDistance() const { return 0; }
+
+void Tween::Reset() {
+  _parent = nullptr;
+  _id.clear();
+  _target = {};
+  _ease = {};
+  _updateType = UpdateType::Normal;
+  _independent = _speedBased = _relative = false;
+  _autoKill = true;
+  _delay = _elapsedDelay = _position = _duration = 0;
+  _loops = 1;
+  _loopType = LoopType::Restart;
+  _completedLoops = 0;
+  _playing = _playPending = _started = _complete = _killed = false;
+  _onStart = _onPlay = _onUpdate = _onStepComplete = _onComplete = _onKill = nullptr;
+}
+
+void Tween::Recycle() {
+  Reset();
+  StartNewLife();
+}
+
+float Tween::EasedAt(int loopIndex, float position) const {
+  const bool backwards = _loopType == LoopType::Yoyo && loopIndex % 2 == 1;
+  return _ease.Evaluate(backwards ? _duration - position : position, _duration);
+}
+
+bool Tween::TargetAlive() {
+  if (!_target.Destroyed()) return true;
+  Manager().TargetDestroyed(*this);
+  return false;
+}
+
+void Tween::SetDuration(float seconds) {
+  if (!(seconds >= 0)) throw std::invalid_argument("A tween's duration cannot be negative");
+  _duration = seconds;
+}
+
+void Tween::RefuseOnceStarted(const char* setting) const {
+  if (_started) throw std::logic_error(std::string("A tween that has started cannot change ") + setting);
+}
+
+void Tween::RefuseInSequence(const char* what) const {
+  if (_parent) throw std::logic_error(std::string("A tween inside a sequence cannot ") + what);
+}
+
+void Tween::Advance(float deltaTime) {
+  if (_elapsedDelay < _delay) {
+    _elapsedDelay += deltaTime;
+    if (_elapsedDelay < _delay) return;
+    deltaTime = _elapsedDelay - _delay;
+    _elapsedDelay = _delay;
+  }
+  if (!_started && !Start(true)) return;
+  if (_playPending) {
+    _playPending = false;
+    if (!Fire(_onPlay)) return;
+  }
+  MoveTo(Elapsed(true) + deltaTime, true);
+}
+
+bool Tween::MoveNested(float local, bool callbacks) {
+  float position = local - _delay;
+  if (position < 0) {
+    if (!_started) return true;
+    position = 0;
+  }
+  if (!_started && !Start(callbacks)) return false;
+  return MoveTo(position, callbacks);
+}
+
+bool Tween::Start(bool callbacks) {
+  if (!TargetAlive()) return false;
+  _started = true;
+  Capture();
+  if (_speedBased) _duration = _duration > 0 ? SpeedDistance() / _duration : 0;
+  return !callbacks || Fire(_onStart);
+}
+
+bool Tween::MoveTo(float full, bool callbacks) {
+  int loopsDone;
+  float position;
+  bool completes;
+  if (_duration <= 0) {
+    completes = !IsEndless();
+    loopsDone = completes ? _loops : 0;
+    position = 0;
+  } else if (!IsEndless() && full >= _duration * static_cast<float>(_loops)) {
+    completes = true;
+    loopsDone = _loops;
+    position = _duration;
+  } else {
+    completes = false;
+    loopsDone = static_cast<int>(std::floor(full / _duration));
+    position = full - _duration * static_cast<float>(loopsDone);
+  }
+  const int loopsBefore = _completedLoops;
+  _completedLoops = loopsDone;
+  _position = position;
+  const int loopIndex = completes ? _loops - 1 : loopsDone;
+  if (!ApplyAt(loopIndex, position, callbacks)) return false;
+  if (callbacks) {
+    if (!Fire(_onUpdate)) return false;
+    for (int loop = loopsBefore; loop < loopsDone; ++loop)
+      if (!Fire(_onStepComplete)) return false;
+  }
+  if (!completes) {
+    _complete = false;
+    return true;
+  }
+  if (_complete) return true;
+  _complete = true;
+  if (!_parent) _playing = false;
+  if (callbacks && !Fire(_onComplete)) return false;
+  if (_autoKill && !_parent) Kill();
+  return !_killed;
+}
+
+bool Tween::Fire(TweenCallback& slot) {
+  if (!slot || _killed) return !_killed;
+  // Out of its slot while it runs, so that the callback may set another in its place (or kill
+  // the tween) without destroying itself mid-call; and it cannot run again from inside itself.
+  TweenCallback running = std::move(slot);
+  slot = nullptr;
+  running();
+  if (!slot) slot = std::move(running);
+  return !_killed;
+}
+
+}  // namespace tween

@@ -1,0 +1,126 @@
+#pragma once
+// Owns every tween: makes them from reused storage with the global settings, steps the tweens of
+// each update type, and finds tweens by id or target for the utilities. A killed tween's storage
+// goes back to the free storage of its class once no call of the manager is running, and the next
+// tween of that class takes it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "Sequence.h"
+#include "Tween.h"
+#include "Tweener.h"
+#include "platform/engine/RandomSource.h"
+
+namespace tween {
+
+// The defaults every new tween takes, and how the library behaves.
+struct TweenSettings {
+  Ease DefaultEase = Ease::OutQuad;
+  float DefaultOvershootOrAmplitude = DefaultOvershoot;
+  float DefaultPeriod = 0;
+  AutoPlay DefaultAutoPlay = AutoPlay::All;
+  bool DefaultAutoKill = true;
+  LoopType DefaultLoopType = LoopType::Restart;  // the loop type of SetLoops without one
+  UpdateType DefaultUpdateType = UpdateType::Normal;
+  bool DefaultTimeScaleIndependent = false;
+  LogBehaviour Log = LogBehaviour::Default;
+  // On: a tween whose target was destroyed, or whose setter or callback fails, is killed with a
+  // warning, and the others go on. Off: the same tween is killed, and the failure is an error.
+  bool SafeMode = true;
+  float TimeScale = 1;  // scales the steps of every tween
+};
+
+// Which tweens a utility acts on: every top-level tween, or those with the id or target.
+struct TweenFilter {
+  std::optional<std::string> Id;
+  const void* Target = nullptr;
+  bool Matches(const Tween& tween) const;
+};
+
+class TweenManager {
+ public:
+  TweenManager();
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  TweenSettings Settings;
+  engine::RandomSource Random;  // for scrambled text and shakes
+
+  // A new tween of the class, with the defaults, playing when the auto-play setting says so.
+  template <class T>
+  T& Create() {
+    T& tween = static_cast<T&>(Adopt(Reuse(typeid(T), [] { return std::unique_ptr<Tween>(new T()); })));
+    return tween;
+  }
+  template <class V>
+  ValueTweener<V>& To(typename ValueTweener<V>::Getter getter, typename ValueTweener<V>::Setter setter, V end,
+                      float duration) {
+    auto& tween = Create<ValueTweener<V>>();
+    Setup(tween, [&] { tween.Setup(std::move(getter), std::move(setter), end, duration); });
+    return tween;
+  }
+  // Calls back with the value from start to end: nothing is read.
+  template <class V>
+  ValueTweener<V>& Virtual(V start, V end, float duration, typename ValueTweener<V>::Setter onValue) {
+    auto& tween = To<V>(nullptr, std::move(onValue), end, duration);
+    tween.From(start);
+    return tween;
+  }
+  Sequence& NewSequence() { return Create<Sequence>(); }
+  Tween& DelayedCall(float delay, TweenCallback callback);
+  // Kills the tween made by setup when its settings are refused, so none is left half made.
+  void Setup(Tween& tween, const std::function<void()>& setup);
+
+  // Steps the playing top-level tweens of one update type by game time and by real time.
+  void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);
+
+  // The utilities; each returns how many top-level tweens it acted on.
+  int Kill(const TweenFilter& filter, bool complete = false);
+  int Complete(const TweenFilter& filter);  // endless tweens have no end and are left alone
+  int Play(const TweenFilter& filter);
+  int Pause(const TweenFilter& filter);
+  int TogglePause(const TweenFilter& filter);
+  int Restart(const TweenFilter& filter);
+  int Rewind(const TweenFilter& filter);
+  int PlayingCount() const;
+  int ActiveCount() const;                           // top-level tweens alive, playing or not
+  bool IsTweening(const TweenFilter& filter) const;  // any of them playing
+
+  // Held while the manager's calls run: killed tweens are reclaimed when the last one ends.
+  class BusyScope {
+   public:
+    explicit BusyScope(TweenManager& manager) : _manager(manager) { ++_manager._busy; }
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    TweenManager& _manager;
+  };
+  [[nodiscard]] BusyScope Busy() { return BusyScope(*this); }
+
+ private:
+  friend class Tween;
+
+  Tween& Reuse(const std::type_info& type, std::unique_ptr<Tween> (*make)());
+  Tween& Adopt(Tween& tween);
+  void NoteKilled() { _hasKilled = true; }
+  void TargetDestroyed(Tween& tween);
+  void Failed(Tween& tween, const char* error);
+  Tween& Root(Tween& tween);
+  int ForEach(const TweenFilter& filter, const std::function<void(Tween&)>& action);
+  void Reclaim();
+
+  std::vector<std::unique_ptr<Tween>> _tweens;  // every live tween, in creation order
+  std::unordered_map<std::type_index, std::vector<std::unique_ptr<Tween>>> _free;
+  int _busy = 0;
+  bool _hasKilled = false;
+};
+
+}  // namespace tween
