@@ -16,7 +16,7 @@ Sequence& Sequence::Append(Tween& tween) {
 Sequence& Sequence::Prepend(Tween& tween) {
   Adopt(tween);
   ShiftAll(tween.FullDuration());
-  Place(0, &tween, nullptr);
+  Place(0, &tween, nullptr, true);
   return *this;
 }
 
@@ -49,7 +49,12 @@ Sequence& Sequence::PrependInterval(float seconds) {
 
 Sequence& Sequence::AppendCallback(TweenCallback callback) { return InsertCallback(_duration, std::move(callback)); }
 
-Sequence& Sequence::PrependCallback(TweenCallback callback) { return InsertCallback(0, std::move(callback)); }
+Sequence& Sequence::PrependCallback(TweenCallback callback) {
+  if (!callback) throw std::invalid_argument("A sequence's callback must be given");
+  RefuseOnceStarted("what it holds");
+  Place(0, nullptr, std::move(callback), true);
+  return *this;
+}
 
 Sequence& Sequence::InsertCallback(float atPosition, TweenCallback callback) {
   if (!(atPosition >= 0)) throw std::invalid_argument("A sequence's positions cannot be negative");
@@ -73,10 +78,12 @@ void Sequence::Adopt(Tween& tween) {
   tween._playPending = false;
 }
 
-void Sequence::Place(float start, Tween* child, TweenCallback call) {
-  // After every entry that starts at the same time, so that ties keep the order they were placed in.
-  const auto at = std::upper_bound(_entries.begin(), _entries.end(), start,
-                                   [](float time, const Entry& entry) { return time < entry.Start; });
+void Sequence::Place(float start, Tween* child, TweenCallback call, bool first) {
+  // After every entry that starts at the same time, so that ties keep the order they were placed
+  // in; a prepended entry goes before them.
+  const auto at = first ? _entries.begin()
+                        : std::upper_bound(_entries.begin(), _entries.end(), start,
+                                           [](float time, const Entry& entry) { return time < entry.Start; });
   _entries.insert(at, Entry{start, child, std::move(call)});
   if (child) {
     _lastPlaced = start;
@@ -155,7 +162,7 @@ void Sequence::KillChildren() {
       entry.Child->_killed = true;
       entry.Child->_playing = false;
       if (entry.Child->Type() == TweenType::Sequence) static_cast<Sequence*>(entry.Child)->KillChildren();
-      entry.Child->Fire(entry.Child->_onKill);
+      entry.Child->RunKillCallback();
     }
 }
 

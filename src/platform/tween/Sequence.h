@@ -39,7 +39,7 @@ class Sequence : public Tween {
     TweenCallback Call;
   };
 
-  void Place(float start, Tween* child, TweenCallback call);
+  void Place(float start, Tween* child, TweenCallback call, bool first = false);
   void Adopt(Tween& tween);
   void ShiftAll(float seconds);
   // Moves the timeline from where it stands to a time, forwards or backwards, through every

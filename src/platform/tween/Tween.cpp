@@ -173,7 +173,7 @@ void Tween::Kill(bool complete) {
   _playing = false;
   if (_type == TweenType::Sequence) static_cast<Sequence*>(this)->KillChildren();
   Manager().NoteKilled();
-  Fire(_onKill);
+  RunKillCallback();
 }
 
 void Tween::Goto(float position, bool andPlay) {
@@ -312,6 +312,15 @@ bool Tween::MoveTo(float full, bool callbacks) {
   if (callbacks && !Fire(_onComplete)) return false;
   if (_autoKill && !_parent) Kill();
   return !_killed;
+}
+
+void Tween::RunKillCallback() {
+  // Out of its slot, as Fire does; the tween is marked killed already, so a Kill inside it is
+  // a no-op.
+  if (!_onKill) return;
+  const TweenCallback running = std::move(_onKill);
+  _onKill = nullptr;
+  running();
 }
 
 bool Tween::Fire(TweenCallback& slot) {

@@ -134,6 +134,7 @@ class Tween : public engine::Object {
   bool MoveTo(float full, bool callbacks);
   // Runs a callback; false when it killed the tween.
   bool Fire(TweenCallback& slot);
+  void RunKillCallback();
   void Recycle();
 
   TweenType _type;

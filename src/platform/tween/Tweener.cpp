@@ -227,7 +227,9 @@ void TextTweener::Apply(float eased, int) {
   _text.clear();
   for (long i = 0; i < revealed; ++i) _text += _endCharacters[i];
   if (_scramble == ScrambleMode::None) {
-    for (auto i = static_cast<std::size_t>(revealed); i < _startCharacters.size(); ++i) _text += _startCharacters[i];
+    // The old text shows through where the new one has characters yet to come.
+    const std::size_t shown = std::min(_startCharacters.size(), _endCharacters.size());
+    for (auto i = static_cast<std::size_t>(revealed); i < shown; ++i) _text += _startCharacters[i];
   } else {
     const int choices = static_cast<int>(_scrambleCharacters.size());
     for (long i = revealed; i < count; ++i) _text += _scrambleCharacters[Manager().Random.Range(0, choices)];

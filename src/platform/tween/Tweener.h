@@ -94,8 +94,9 @@ class RotationTweener final : public Tweener {
   engine::Vector3 _change;
 };
 
-// Reveals an end text character by character; the characters not yet revealed show the old
-// text, or scrambled characters drawn from the manager's random source.
+// Reveals an end text character by character; the places not yet revealed show the old text's
+// characters (as far as the new text reaches), or scrambled characters drawn from the manager's
+// random source.
 class TextTweener final : public Tweener {
  public:
   using Getter = std::function<std::string()>;
