@@ -7,6 +7,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaSystem.h"
 #include "lua/LuaTypes.h"
+#include "platform/tween/Tweening.h"
 #include "services/ServicesTypes.h"
 #include "ui/UiTypes.h"
 #include "update/HotUpdateSystem.h"
@@ -30,6 +31,7 @@ void Compose() {
   RegisterLuaTypes();
   RegisterUiTypes();
   RegisterServicesTypes();
+  tween::RegisterTweenTypes();
   Game::SystemRegistration = RegisterSystems;
   LuaSystem::CreateEnvironment = CreateBoundEnvironment;
 }

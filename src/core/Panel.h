@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/tween/Tween.h"
 
 namespace host {
 
@@ -17,6 +18,9 @@ std::string_view PanelTierName(PanelTier tier);
 
 class Panel : public engine::Behaviour {
  public:
+  // The tween that opens the panel, for a subclass or a script to keep; nothing in the host sets
+  // or reads it. It reads empty once the tween is killed.
+  engine::Ref<tween::Tween> openTween;
   engine::Ref<Game> game;
   PanelTier tier = PanelTier::Default;
 

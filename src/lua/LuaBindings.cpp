@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LuaBindingsTween.h"
 #include "LuaBindingsUi.h"
 #include "LuaMono.h"
 #include "LuaSystem.h"
@@ -216,6 +217,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   BindEngineRoot(*env);
   BindEngineTypes(*env);
   BindEngine(*env);
+  BindTween(*env);
   BindLuaHost(*env);
   BindHostHelpers(*env);
   BindUi(*env);

@@ -22,6 +22,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/UiGraphics.h"
 #include "platform/engine/VisualEffect.h"
 #include "platform/luabridge/LuaClass.h"
 #include "platform/luabridge/LuaEnumerator.h"
@@ -235,6 +236,13 @@ void BindScene(luabridge::LuaEnv& env) {
       .Method<&StopAllCoroutines>("StopAllCoroutines")
       .Method<&Delay>("Delay", {"seconds", "action"});
   ClassBinder<engine::Canvas>(env, "Canvas", DerivesFrom<engine::Behaviour>);
+  ClassBinder<engine::Graphic>(env, "Graphic", DerivesFrom<engine::Behaviour>)
+      .Property<&engine::Graphic::Tint>("color")
+      .Property<&engine::Graphic::RaycastTarget>("raycastTarget");
+  ClassBinder<engine::Image>(env, "Image", DerivesFrom<engine::Graphic>);
+  ClassBinder<engine::Text>(env, "Text", DerivesFrom<engine::Graphic>)
+      .Property<&engine::Text::Content>("text")
+      .Property<&engine::Text::FontSize>("fontSize");
   ClassBinder<engine::CanvasScaler>(env, "CanvasScaler", DerivesFrom<engine::Behaviour>)
       .Property<&engine::CanvasScaler::ReferenceResolution>("referenceResolution")
       .Property<&engine::CanvasScaler::MatchWidthOrHeight>("matchWidthOrHeight");

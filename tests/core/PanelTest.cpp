@@ -2,6 +2,8 @@
 
 #include "GameContent.h"
 #include "platform/engine/Fields.h"
+#include "platform/tween/Shortcuts.h"
+#include "platform/tween/Tweening.h"
 
 namespace {
 
@@ -89,6 +91,21 @@ TEST_F(PanelTest, TemplatesWithoutAPanelOrMissingRegisterNothing) {
   StepFrames(1);
   EXPECT_EQ(Engine().Roots().size(), rootsBefore) << "the instance without a panel is gone again";
   EXPECT_TRUE(TheGame().Panels().Keys().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelTest, APanelsOpenTweenHoldsTheTweenUntilItIsKilled) {
+  WritePanelTemplate("FirstPanel", "PopUp");
+  StartGame();
+  auto* panel = TheGame().AddPanel<FirstPanel>();
+  panel->openTween = &tween::Shortcuts::Scale(panel->GetTransform(), {1, 1, 1}, 0.25f);
+  StepFrames(5);
+  EXPECT_TRUE(panel->openTween->IsPlaying());
+  StepFrames(20);
+  EXPECT_FALSE(panel->openTween);  // done and killed: the handle reads empty, never another tween
 }
 
 }  // namespace

@@ -39,12 +39,15 @@ Tween& TweenManager::Reuse(const std::type_info& type, std::unique_ptr<Tween> (*
 }
 
 Tween& TweenManager::Adopt(Tween& tween) {
-  tween._ease = EaseSetting(Settings.DefaultEase, Settings.DefaultOvershootOrAmplitude, Settings.DefaultPeriod);
+  const bool sequence = tween.Type() == TweenType::Sequence;
+  // A sequence runs its tweens on plain time unless it is given an ease of its own.
+  tween._ease = sequence
+                    ? EaseSetting(Ease::Linear, 0, 0)
+                    : EaseSetting(Settings.DefaultEase, Settings.DefaultOvershootOrAmplitude, Settings.DefaultPeriod);
   tween._autoKill = Settings.DefaultAutoKill;
   tween._loopType = Settings.DefaultLoopType;
   tween._updateType = Settings.DefaultUpdateType;
   tween._independent = Settings.DefaultTimeScaleIndependent;
-  const bool sequence = tween.Type() == TweenType::Sequence;
   const AutoPlay autoPlay = Settings.DefaultAutoPlay;
   if (autoPlay == AutoPlay::All || (sequence && autoPlay == AutoPlay::AutoPlaySequences) ||
       (!sequence && autoPlay == AutoPlay::AutoPlayTweeners)) {

@@ -20,7 +20,7 @@ namespace tween {
 
 // The defaults every new tween takes, and how the library behaves.
 struct TweenSettings {
-  Ease DefaultEase = Ease::OutQuad;
+  Ease DefaultEase = Ease::OutQuad;  // of value tweens; a sequence starts linear
   float DefaultOvershootOrAmplitude = DefaultOvershoot;
   float DefaultPeriod = 0;
   AutoPlay DefaultAutoPlay = AutoPlay::All;

@@ -127,7 +127,7 @@ TEST_F(RuntimeTest, ShortcutsDriveEngineValuesAndAreFoundByTheirTarget) {
   EXPECT_EQ(Tweening::Manager().ActiveCount(), 0);
 }
 
-TEST_F(RuntimeTest, ARunningTweenAllocatesNothingPerFrameAndTheRuntimeDiesWithTheEngine) {
+TEST_F(RuntimeTest, APunchEndsWhereItBeganAndTheRuntimeDiesWithTheEngine) {
   engine::SceneObject& coin = engine::SceneObject::Create("coin");
   tween::Shortcuts::PunchPosition(coin.GetTransform(), {0, 1, 0}, 0.5f, tween::DefaultVibrato, 1);
   StepFrames(60);
