@@ -1,6 +1,7 @@
 #include "Ease.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -86,68 +87,79 @@ float BackInOut(float t, float s) {
   return (u * u * ((k + 1) * u + k) + 2) / 2;
 }
 
+// One function per named ease, in the order of the enumeration, so that a tween's step makes
+// one call for its ease instead of a switch over every family.
+using Curve = float (*)(float t, float s, float p);
+constexpr Curve Curves[] = {
+    nullptr,  // Unset
+    [](float t, float, float) { return t; },
+    [](float t, float, float) { return 1 - std::cos(t * HalfPi); },
+    [](float t, float, float) { return std::sin(t * HalfPi); },
+    [](float t, float, float) { return -(std::cos(Pi * t) - 1) / 2; },
+    [](float t, float, float) { return PowerIn(t, 2); },
+    [](float t, float, float) { return PowerOut(t, 2); },
+    [](float t, float, float) { return PowerInOut(t, 2); },
+    [](float t, float, float) { return PowerIn(t, 3); },
+    [](float t, float, float) { return PowerOut(t, 3); },
+    [](float t, float, float) { return PowerInOut(t, 3); },
+    [](float t, float, float) { return PowerIn(t, 4); },
+    [](float t, float, float) { return PowerOut(t, 4); },
+    [](float t, float, float) { return PowerInOut(t, 4); },
+    [](float t, float, float) { return PowerIn(t, 5); },
+    [](float t, float, float) { return PowerOut(t, 5); },
+    [](float t, float, float) { return PowerInOut(t, 5); },
+    [](float t, float, float) { return t <= 0 ? 0 : std::exp2(10 * t - 10); },
+    [](float t, float, float) { return t >= 1 ? 1 : 1 - std::exp2(-10 * t); },
+    [](float t, float, float) {
+      if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
+      return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
+    },
+    [](float t, float, float) { return 1 - std::sqrt(1 - t * t); },
+    [](float t, float, float) { return std::sqrt(1 - (t - 1) * (t - 1)); },
+    [](float t, float, float) {
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+    },
+    [](float t, float s, float p) { return ElasticIn(t, s, p); },
+    [](float t, float s, float p) { return ElasticOut(t, s, p); },
+    [](float t, float s, float p) { return ElasticInOut(t, s, p); },
+    [](float t, float s, float) { return BackIn(t, s); },
+    [](float t, float s, float) { return BackOut(t, s); },
+    [](float t, float s, float) { return BackInOut(t, s); },
+    [](float t, float, float) { return 1 - BounceOut(1 - t); },
+    [](float t, float, float) { return BounceOut(t); },
+    [](float t, float, float) { return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2; },
+};
+static_assert(std::size(Curves) == static_cast<std::size_t>(LastEase) + 1);
+
+Curve CurveOf(Ease ease) {
+  if (ease <= Ease::Unset || ease > LastEase)
+    throw std::invalid_argument("Not an ease that can be evaluated: " + std::to_string(static_cast<int>(ease)));
+  return Curves[static_cast<int>(ease)];
+}
+
 }  // namespace
 
 float EvaluateEase(Ease ease, float t, float overshootOrAmplitude, float period) {
-  switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * HalfPi);
-    case Ease::OutSine: return std::sin(t * HalfPi);
-    case Ease::InOutSine: return -(std::cos(Pi * t) - 1) / 2;
-    case Ease::InQuad: return PowerIn(t, 2);
-    case Ease::OutQuad: return PowerOut(t, 2);
-    case Ease::InOutQuad: return PowerInOut(t, 2);
-    case Ease::InCubic: return PowerIn(t, 3);
-    case Ease::OutCubic: return PowerOut(t, 3);
-    case Ease::InOutCubic: return PowerInOut(t, 3);
-    case Ease::InQuart: return PowerIn(t, 4);
-    case Ease::OutQuart: return PowerOut(t, 4);
-    case Ease::InOutQuart: return PowerInOut(t, 4);
-    case Ease::InQuint: return PowerIn(t, 5);
-    case Ease::OutQuint: return PowerOut(t, 5);
-    case Ease::InOutQuint: return PowerInOut(t, 5);
-    case Ease::InExpo: return t <= 0 ? 0 : std::exp2(10 * t - 10);
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
-    case Ease::InOutExpo:
-      if (t <= 0 || t >= 1) return t <= 0 ? 0 : 1;
-      return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
-    case Ease::InOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-    case Ease::InElastic: return ElasticIn(t, overshootOrAmplitude, period);
-    case Ease::OutElastic: return ElasticOut(t, overshootOrAmplitude, period);
-    case Ease::InOutElastic: return ElasticInOut(t, overshootOrAmplitude, period);
-    case Ease::InBack: return BackIn(t, overshootOrAmplitude);
-    case Ease::OutBack: return BackOut(t, overshootOrAmplitude);
-    case Ease::InOutBack: return BackInOut(t, overshootOrAmplitude);
-    case Ease::InBounce: return 1 - BounceOut(1 - t);
-    case Ease::OutBounce: return BounceOut(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
-    case Ease::Unset: break;
-  }
-  throw std::invalid_argument("Not an ease that can be evaluated: " + std::to_string(static_cast<int>(ease)));
+  return CurveOf(ease)(t, overshootOrAmplitude, period);
 }
 
 EaseSetting::EaseSetting(Ease ease, float overshootOrAmplitude, float period)
     : _ease(ease), _overshootOrAmplitude(overshootOrAmplitude), _period(period) {
   if (ease <= Ease::Unset || ease > LastEase)
     throw std::invalid_argument("Not an ease: " + std::to_string(static_cast<int>(ease)));
+  _curve = CurveOf(ease);
 }
 
-EaseSetting::EaseSetting(engine::AnimationCurve curve)
-    : _curve(std::make_shared<const engine::AnimationCurve>(std::move(curve))) {}
+EaseSetting::EaseSetting(engine::AnimationCurve curve) : _custom(std::make_shared<const Custom>(std::move(curve))) {}
 
-EaseSetting::EaseSetting(EaseFunction function) : _function(std::make_shared<const EaseFunction>(std::move(function))) {
-  if (!*_function) throw std::invalid_argument("An ease function must be given");
+EaseSetting::EaseSetting(EaseFunction function) {
+  if (!function) throw std::invalid_argument("An ease function must be given");
+  _custom = std::make_shared<const Custom>(Custom{{}, std::move(function)});
 }
 
-float EaseSetting::Evaluate(float elapsed, float duration) const {
-  if (duration <= 0) return 1;
-  if (_function) return (*_function)(elapsed, duration);
-  const float t = elapsed / duration;
-  if (_curve) return _curve->Evaluate(t);
-  return EvaluateEase(_ease, t, _overshootOrAmplitude, _period);
+float EaseSetting::EvaluateCustom(float elapsed, float duration) const {
+  if (_custom->Function) return _custom->Function(elapsed, duration);
+  return _custom->Curve.Evaluate(elapsed / duration);
 }
 
 }  // namespace tween

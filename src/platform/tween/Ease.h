@@ -25,21 +25,32 @@ float EvaluateEase(Ease ease, float t, float overshootOrAmplitude = DefaultOvers
 // One tween's ease: a named one with its parameters, a curve or a function.
 class EaseSetting {
  public:
-  EaseSetting() = default;
+  EaseSetting() : EaseSetting(Ease::OutQuad, DefaultOvershoot, 0) {}
   EaseSetting(Ease ease, float overshootOrAmplitude, float period);
   explicit EaseSetting(engine::AnimationCurve curve);
   explicit EaseSetting(EaseFunction function);
 
   Ease Named() const { return _ease; }
-  bool IsNamed() const { return !_curve && !_function; }
-  float Evaluate(float elapsed, float duration) const;
+  bool IsNamed() const { return !_custom; }
+  float Evaluate(float elapsed, float duration) const {
+    if (duration <= 0) return 1;
+    if (!_custom) return _curve(elapsed / duration, _overshootOrAmplitude, _period);
+    return EvaluateCustom(elapsed, duration);
+  }
 
  private:
+  float EvaluateCustom(float elapsed, float duration) const;
+
   Ease _ease = Ease::OutQuad;
+  float (*_curve)(float t, float overshootOrAmplitude, float period) = nullptr;  // the named ease
   float _overshootOrAmplitude = DefaultOvershoot;
   float _period = 0;
-  std::shared_ptr<const engine::AnimationCurve> _curve;  // shared: parameter sets hand it to many tweens
-  std::shared_ptr<const EaseFunction> _function;
+  // A curve or a function; shared, as parameter sets hand it to many tweens.
+  struct Custom {
+    engine::AnimationCurve Curve;
+    EaseFunction Function;
+  };
+  std::shared_ptr<const Custom> _custom;
 };
 
 }  // namespace tween

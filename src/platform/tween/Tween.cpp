@@ -16,7 +16,7 @@ namespace tween {
 TweenTarget TweenTarget::Of(const engine::Transform& transform) { return {&transform, transform.Owner().Life()}; }
 
 Tween& Tween::SetId(std::string id) {
-  _id = std::move(id);
+  _cold->Id = std::move(id);
   return *this;
 }
 
@@ -92,27 +92,27 @@ Tween& Tween::SetAs(const TweenParams& params) {
 }
 
 Tween& Tween::OnStart(TweenCallback callback) {
-  _onStart = std::move(callback);
+  SetCallback(&Cold::OnStart, StartBit, std::move(callback));
   return *this;
 }
 Tween& Tween::OnPlay(TweenCallback callback) {
-  _onPlay = std::move(callback);
+  SetCallback(&Cold::OnPlay, PlayBit, std::move(callback));
   return *this;
 }
 Tween& Tween::OnUpdate(TweenCallback callback) {
-  _onUpdate = std::move(callback);
+  SetCallback(&Cold::OnUpdate, UpdateBit, std::move(callback));
   return *this;
 }
 Tween& Tween::OnStepComplete(TweenCallback callback) {
-  _onStepComplete = std::move(callback);
+  SetCallback(&Cold::OnStepComplete, StepBit, std::move(callback));
   return *this;
 }
 Tween& Tween::OnComplete(TweenCallback callback) {
-  _onComplete = std::move(callback);
+  SetCallback(&Cold::OnComplete, CompleteBit, std::move(callback));
   return *this;
 }
 Tween& Tween::OnKill(TweenCallback callback) {
-  _onKill = std::move(callback);
+  SetCallback(&Cold::OnKill, KillBit, std::move(callback));
   return *this;
 }
 
@@ -199,7 +199,7 @@ float Tween::SpeedDistance() const { return 0; }
 
 void Tween::Reset() {
   _parent = nullptr;
-  _id.clear();
+  _cold->Id.clear();
   _target = {};
   _ease = {};
   _updateType = UpdateType::Normal;
@@ -210,17 +210,14 @@ void Tween::Reset() {
   _loopType = LoopType::Restart;
   _completedLoops = 0;
   _playing = _playPending = _started = _complete = _killed = false;
-  _onStart = _onPlay = _onUpdate = _onStepComplete = _onComplete = _onKill = nullptr;
+  _cold->OnStart = _cold->OnPlay = _cold->OnUpdate = _cold->OnStepComplete = _cold->OnComplete = _cold->OnKill =
+      nullptr;
+  _callbacksSet = 0;
 }
 
 void Tween::Recycle() {
   Reset();
   StartNewLife();
-}
-
-float Tween::EasedAt(int loopIndex, float position) const {
-  const bool backwards = _loopType == LoopType::Yoyo && loopIndex % 2 == 1;
-  return _ease.Evaluate(backwards ? _duration - position : position, _duration);
 }
 
 bool Tween::TargetAlive() {
@@ -252,7 +249,7 @@ void Tween::Advance(float deltaTime) {
   if (!_started && !Start(true)) return;
   if (_playPending) {
     _playPending = false;
-    if (!Fire(_onPlay)) return;
+    if (!FireIfSet(PlayBit, &Cold::OnPlay)) return;
   }
   MoveTo(Elapsed(true) + deltaTime, true);
 }
@@ -272,7 +269,7 @@ bool Tween::Start(bool callbacks) {
   _started = true;
   Capture();
   if (_speedBased) _duration = _duration > 0 ? SpeedDistance() / _duration : 0;
-  return !callbacks || Fire(_onStart);
+  return !callbacks || FireIfSet(StartBit, &Cold::OnStart);
 }
 
 bool Tween::MoveTo(float full, bool callbacks) {
@@ -298,9 +295,9 @@ bool Tween::MoveTo(float full, bool callbacks) {
   const int loopIndex = completes ? _loops - 1 : loopsDone;
   if (!ApplyAt(loopIndex, position, callbacks)) return false;
   if (callbacks) {
-    if (!Fire(_onUpdate)) return false;
+    if (!FireIfSet(UpdateBit, &Cold::OnUpdate)) return false;
     for (int loop = loopsBefore; loop < loopsDone; ++loop)
-      if (!Fire(_onStepComplete)) return false;
+      if (!FireIfSet(StepBit, &Cold::OnStepComplete)) return false;
   }
   if (!completes) {
     _complete = false;
@@ -309,17 +306,26 @@ bool Tween::MoveTo(float full, bool callbacks) {
   if (_complete) return true;
   _complete = true;
   if (!_parent) _playing = false;
-  if (callbacks && !Fire(_onComplete)) return false;
+  if (callbacks && !FireIfSet(CompleteBit, &Cold::OnComplete)) return false;
   if (_autoKill && !_parent) Kill();
   return !_killed;
+}
+
+void Tween::SetCallback(TweenCallback Cold::*slot, CallbackBit bit, TweenCallback callback) {
+  if (callback)
+    _callbacksSet |= bit;
+  else
+    _callbacksSet &= ~bit;
+  _cold.get()->*slot = std::move(callback);
 }
 
 void Tween::RunKillCallback() {
   // Out of its slot, as Fire does; the tween is marked killed already, so a Kill inside it is
   // a no-op.
-  if (!_onKill) return;
-  const TweenCallback running = std::move(_onKill);
-  _onKill = nullptr;
+  if (!(_callbacksSet & KillBit)) return;
+  const TweenCallback running = std::move(_cold->OnKill);
+  _cold->OnKill = nullptr;
+  _callbacksSet &= ~KillBit;
   running();
 }
 

@@ -3,6 +3,7 @@
 // the settings, controls and callbacks the game chains onto it. Value tweens (Tweener.h) and
 // sequences (Sequence.h) derive from it. A tween's storage is reused once it is killed: it
 // starts a new life then, so every Ref and Lua value of the old tween sees it gone.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,7 +79,7 @@ class Tween : public engine::Object {
   // Goes to a time of the whole timeline (loops included, delay not).
   void Goto(float position, bool andPlay = false);
 
-  const std::string& Id() const { return _id; }
+  const std::string& Id() const { return _cold->Id; }
   const TweenTarget& Target() const { return _target; }
   UpdateType GetUpdateType() const { return _updateType; }
   bool IsActive() const { return !_killed; }
@@ -109,7 +110,10 @@ class Tween : public engine::Object {
   // Back to the state of a new tween, for reuse.
   virtual void Reset();
   // The eased fraction of a loop, run backwards on the odd loops of a yoyo.
-  float EasedAt(int loopIndex, float position) const;
+  float EasedAt(int loopIndex, float position) const {
+    const bool backwards = _loopType == LoopType::Yoyo && loopIndex % 2 == 1;
+    return _ease.Evaluate(backwards ? _duration - position : position, _duration);
+  }
   // The loops whose whole change a value adds on top, for incremental loops.
   int Increments(int loopIndex) const { return _loopType == LoopType::Incremental ? loopIndex : 0; }
   bool TargetAlive();
@@ -121,6 +125,8 @@ class Tween : public engine::Object {
 
   LoopType _loopType = LoopType::Restart;
   float _duration = 0;
+  // Writes the value at a place within a loop, for the quick step: a value tween sets it.
+  void (*_quickApply)(Tween& tween, int loopIndex, float position) = nullptr;
 
  private:
   friend class TweenManager;
@@ -128,6 +134,16 @@ class Tween : public engine::Object {
 
   // Steps by game time; runs the delay first.
   void Advance(float deltaTime);
+  // The step of a started tween that stays within its loop and has no callback to run, which
+  // nearly every step of a running tween is; false when the full step must run instead.
+  bool QuickStep(float deltaTime) {
+    if (!_quickApply || !_started || _playPending || _callbacksSet != 0 || _target.Destroyed()) return false;
+    const float position = _position + deltaTime;
+    if (!(position < _duration && position >= 0)) return false;
+    _position = position;
+    _quickApply(*this, _completedLoops, position);
+    return true;
+  }
   // Inside a sequence: goes to a time of its slot, which begins with its delay.
   bool MoveNested(float local, bool callbacks);
   bool Start(bool callbacks);
@@ -137,28 +153,48 @@ class Tween : public engine::Object {
   void RunKillCallback();
   void Recycle();
 
-  TweenType _type;
+  // The fields a step reads come first, together, and what it seldom reads lies out of line,
+  // so that stepping many tweens reads little memory per tween.
   TweenManager* _manager = nullptr;
   Sequence* _parent = nullptr;
-  std::string _id;
-  TweenTarget _target;
-  EaseSetting _ease;
+  float _delay = 0;
+  float _elapsedDelay = 0;
+  float _position = 0;
+  int _loops = 1;
+  int _completedLoops = 0;
+  TweenType _type;
   UpdateType _updateType = UpdateType::Normal;
+  bool _playing = false;
+  bool _killed = false;
   bool _independent = false;
+  bool _started = false;
+  bool _playPending = false;  // OnPlay is owed once the delay is over
+  bool _complete = false;
   bool _autoKill = true;
   bool _speedBased = false;
   bool _relative = false;
-  float _delay = 0;
-  float _elapsedDelay = 0;
-  int _loops = 1;
-  int _completedLoops = 0;
-  float _position = 0;
-  bool _playing = false;
-  bool _playPending = false;  // OnPlay is owed once the delay is over
-  bool _started = false;
-  bool _complete = false;
-  bool _killed = false;
-  TweenCallback _onStart, _onPlay, _onUpdate, _onStepComplete, _onComplete, _onKill;
+  std::uint8_t _callbacksSet = 0;  // one bit per callback below, read instead of them
+  TweenTarget _target;
+  EaseSetting _ease;
+  struct Cold {
+    std::string Id;
+    TweenCallback OnStart, OnPlay, OnUpdate, OnStepComplete, OnComplete, OnKill;
+  };
+  // Made with the tween's storage and kept with it, so a reused tween allocates nothing.
+  std::unique_ptr<Cold> _cold = std::make_unique<Cold>();
+  enum CallbackBit : std::uint8_t {
+    StartBit = 1,
+    PlayBit = 2,
+    UpdateBit = 4,
+    StepBit = 8,
+    CompleteBit = 16,
+    KillBit = 32
+  };
+  void SetCallback(TweenCallback Cold::*slot, CallbackBit bit, TweenCallback callback);
+  // Runs a set callback; false when it killed the tween.
+  bool FireIfSet(CallbackBit bit, TweenCallback Cold::*slot) {
+    return !(_callbacksSet & bit) || Fire(_cold.get()->*slot);
+  }
 
  protected:
   bool Relative() const { return _relative; }

@@ -6,6 +6,12 @@
 #include "platform/engine/EngineLog.h"
 
 namespace tween {
+namespace {
+
+constexpr std::size_t PrefetchDistance = 8;
+constexpr int PrefetchLines = 4;  // what a value tween's step reads
+
+}  // namespace
 
 bool TweenFilter::Matches(const Tween& tween) const {
   if (Id && tween.Id() != *Id) return false;
@@ -57,17 +63,11 @@ Tween& TweenManager::Adopt(Tween& tween) {
   return tween;
 }
 
-void TweenManager::Setup(Tween& tween, const std::function<void()>& setup) {
-  try {
-    setup();
-  } catch (...) {
-    // Quietly: it never ran, so no callback of it is owed.
-    tween._killed = true;
-    tween._playing = false;
-    NoteKilled();
-    if (_busy == 0) Reclaim();
-    throw;
-  }
+void TweenManager::Discard(Tween& tween) {
+  tween._killed = true;
+  tween._playing = false;
+  NoteKilled();
+  if (_busy == 0) Reclaim();
 }
 
 Tween& TweenManager::DelayedCall(float delay, TweenCallback callback) {
@@ -84,10 +84,17 @@ void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaT
   // Tweens made during the walk wait for the next step.
   const std::size_t count = _tweens.size();
   for (std::size_t i = 0; i < count; ++i) {
+    // Tweens lie apart in memory: fetching the lines of those a few places ahead hides most of
+    // the wait for them, the largest cost of a step over many (as the engine's walks do).
+    if (i + PrefetchDistance < count) {
+      const auto* ahead = reinterpret_cast<const char*>(_tweens[i + PrefetchDistance].get());
+      for (int line = 0; line < PrefetchLines; ++line) __builtin_prefetch(ahead + line * 64);
+    }
     Tween& tween = *_tweens[i];
     if (!tween._playing || tween._killed || tween._parent || tween._updateType != type) continue;
     try {
-      tween.Advance(tween._independent ? unscaled : scaled);
+      const float step = tween._independent ? unscaled : scaled;
+      if (!tween.QuickStep(step)) tween.Advance(step);
     } catch (const std::exception& error) {
       Failed(tween, error.what());
     }

@@ -75,7 +75,15 @@ class TweenManager {
   Sequence& NewSequence() { return Create<Sequence>(); }
   Tween& DelayedCall(float delay, TweenCallback callback);
   // Kills the tween made by setup when its settings are refused, so none is left half made.
-  void Setup(Tween& tween, const std::function<void()>& setup);
+  template <class Steps>
+  void Setup(Tween& tween, Steps&& setup) {
+    try {
+      setup();
+    } catch (...) {
+      Discard(tween);
+      throw;
+    }
+  }
 
   // Steps the playing top-level tweens of one update type by game time and by real time.
   void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);
@@ -109,6 +117,8 @@ class TweenManager {
   friend class Tween;
 
   Tween& Reuse(const std::type_info& type, std::unique_ptr<Tween> (*make)());
+  // Quietly: a tween whose setup was refused never ran, so no callback of it is owed.
+  void Discard(Tween& tween);
   Tween& Adopt(Tween& tween);
   void NoteKilled() { _hasKilled = true; }
   void TargetDestroyed(Tween& tween);

@@ -131,6 +131,12 @@ void ValueTweener<T>::Apply(float eased, int increments) {
 }
 
 template <class T>
+void ValueTweener<T>::QuickApply(Tween& tween, int loopIndex, float position) {
+  auto& self = static_cast<ValueTweener&>(tween);
+  self.ValueTweener::Apply(self.EasedAt(loopIndex, position), self.Increments(loopIndex));
+}
+
+template <class T>
 float ValueTweener<T>::SpeedDistance() const {
   return Magnitude(_change);
 }

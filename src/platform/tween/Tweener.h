@@ -41,6 +41,7 @@ class ValueTweener final : public Tweener {
  public:
   using Getter = std::function<T()>;
   using Setter = std::function<void(T)>;
+  ValueTweener() { _quickApply = &QuickApply; }
 
   // A getter may be empty when the start is given with From: a virtual tween has nothing to read.
   void Setup(Getter getter, Setter setter, T end, float duration);
@@ -56,13 +57,16 @@ class ValueTweener final : public Tweener {
   void Reset() override;
 
  private:
-  Getter _getter;
-  Setter _setter;
-  std::optional<T> _from;
-  T _end{};
+  static void QuickApply(Tween& tween, int loopIndex, float position);
+
+  // In the order a step reads them.
   T _start{};
   T _change{};
   AxisConstraint _axis = AxisConstraint::None;
+  Setter _setter;
+  Getter _getter;
+  std::optional<T> _from;
+  T _end{};
 };
 
 using FloatTweener = ValueTweener<float>;
