@@ -10,4 +10,13 @@ function Coin:Awake()
   print("coin: " .. self.kind .. " worth " .. self.value .. " on " .. self.gameObject.name)
 end
 
+-- Bobs up and down until it is picked up, as a coin waiting for the hero does.
+function Coin:Start()
+  local rest = self.transform.localPosition
+  self.bob = self.transform:TweenLocalMove(rest + host.Vector3.new(0, 0.25, 0), 0.5)
+    :SetEase(host.Ease.InOutSine)
+    :SetLoops(-1, host.LoopType.Yoyo)
+    :SetId("coin bob")
+end
+
 return Coin

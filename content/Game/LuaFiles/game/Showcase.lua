@@ -1,6 +1,7 @@
 -- Walks through the host API once the level has played for a while: the root's constants,
 -- vectors moving a transform, a task that waits in each of the three ways, and in the
--- development environment the level editor saving a level and the game loading it back.
+-- development environment the level editor saving a level and the game loading it back; last a
+-- tween sequence that lifts the object and sets it down again, with a call at the top.
 local Tasks = require("game.Tasks")
 local Wallet = require("game.Wallet")
 
@@ -37,6 +38,17 @@ function Showcase:Run()
     host.IOHelpLua.CreateLevelDatas(EditedLevel, EditedLevelText)
     print("showcase: level " .. EditedLevel .. " reads back " .. host.Factorys.LoadLuaDatas(EditedLevel))
   end
+
+  local rest = self.transform.localPosition
+  local done = false
+  host.Tweening.Sequence()
+    :Append(self.transform:TweenLocalMove(rest + host.Vector3.new(0, 1, 0), 0.25):SetEase(host.Ease.OutQuad))
+    :AppendCallback(function() print("showcase: the sequence lifted it to " .. tostring(self.transform.localPosition)) end)
+    :Append(self.transform:TweenLocalMove(rest, 0.25):SetEase(host.Ease.InQuad))
+    :OnComplete(function() done = true end)
+  coroutine.yield(host.WaitUntil.new(function() return done end))
+  print("showcase: the sequence set it down at " .. tostring(self.transform.localPosition) ..
+    ", the coin bobs in " .. host.Tweening.PlayingCount() .. " playing tween")
 end
 
 return Showcase
