@@ -156,11 +156,27 @@ template class ValueTweener<Vector3>;
 template class ValueTweener<Vector4>;
 template class ValueTweener<Color>;
 
-void RotationTweener::Setup(Getter getter, Setter setter, Vector3 endAngles, float duration, RotateMode mode) {
-  if (!getter || !setter) throw std::invalid_argument("A rotation tween needs a getter and a setter");
-  if (mode < RotateMode::Fast || mode > RotateMode::LocalAxisAdd) throw std::invalid_argument("Not a rotate mode");
+template <class V>
+void AccessTweener<V>::TakeAccess(Getter getter, Setter setter) {
+  if (!getter || !setter) throw std::invalid_argument("A tween of this kind needs a getter and a setter");
   _getter = std::move(getter);
   _setter = std::move(setter);
+}
+
+template <class V>
+void AccessTweener<V>::Reset() {
+  Tweener::Reset();
+  _getter = nullptr;
+  _setter = nullptr;
+}
+
+template class AccessTweener<Quaternion>;
+template class AccessTweener<std::string>;
+template class AccessTweener<Vector3>;
+
+void RotationTweener::Setup(Getter getter, Setter setter, Vector3 endAngles, float duration, RotateMode mode) {
+  if (mode < RotateMode::Fast || mode > RotateMode::LocalAxisAdd) throw std::invalid_argument("Not a rotate mode");
+  TakeAccess(std::move(getter), std::move(setter));
   _end = endAngles;
   _mode = mode;
   SetDuration(duration);
@@ -194,16 +210,12 @@ void RotationTweener::Apply(float eased, int increments) {
 float RotationTweener::SpeedDistance() const { return _change.Magnitude(); }
 
 void RotationTweener::Reset() {
-  Tweener::Reset();
-  _getter = nullptr;
-  _setter = nullptr;
+  AccessTweener::Reset();
   _mode = RotateMode::Fast;
 }
 
 void TextTweener::Setup(Getter getter, Setter setter, std::string end, float duration) {
-  if (!getter || !setter) throw std::invalid_argument("A text tween needs a getter and a setter");
-  _getter = std::move(getter);
-  _setter = std::move(setter);
+  TakeAccess(std::move(getter), std::move(setter));
   _end = std::move(end);
   SetDuration(duration);
 }
@@ -246,22 +258,18 @@ void TextTweener::Apply(float eased, int) {
 float TextTweener::SpeedDistance() const { return static_cast<float>(_endCharacters.size()); }
 
 void TextTweener::Reset() {
-  Tweener::Reset();
-  _getter = nullptr;
-  _setter = nullptr;
+  AccessTweener::Reset();
   _scramble = ScrambleMode::None;
   _scrambleCharacters.clear();
 }
 
 void PathTweener::Setup(Getter getter, Setter setter, std::vector<Vector3> waypoints, float duration, PathType type,
                         PathMode mode, RotationSetter turn) {
-  if (!getter || !setter) throw std::invalid_argument("A path tween needs a getter and a setter");
   if (waypoints.empty()) throw std::invalid_argument("A path needs at least one waypoint");
   if (type != PathType::Linear && type != PathType::CatmullRom) throw std::invalid_argument("Not a path type");
   if (mode < PathMode::Ignore || mode > PathMode::Sidescroller2D) throw std::invalid_argument("Not a path mode");
   if (mode != PathMode::Ignore && !turn) throw std::invalid_argument("A path mode that turns needs a rotation to turn");
-  _getter = std::move(getter);
-  _setter = std::move(setter);
+  TakeAccess(std::move(getter), std::move(setter));
   _turn = std::move(turn);
   _waypoints = std::move(waypoints);
   _type = type;
@@ -291,18 +299,14 @@ void PathTweener::Apply(float eased, int increments) {
 float PathTweener::SpeedDistance() const { return _path.Length(); }
 
 void PathTweener::Reset() {
-  Tweener::Reset();
-  _getter = nullptr;
-  _setter = nullptr;
+  AccessTweener::Reset();
   _turn = nullptr;
   _waypoints.clear();
   _mode = PathMode::Ignore;
 }
 
 void OffsetTweener::Setup(Getter getter, Setter setter, Offsets offsets, float duration) {
-  if (!getter || !setter) throw std::invalid_argument("A punch or shake needs a getter and a setter");
-  _getter = std::move(getter);
-  _setter = std::move(setter);
+  TakeAccess(std::move(getter), std::move(setter));
   _offsets = std::move(offsets);
   SetDuration(duration);
 }
@@ -331,9 +335,7 @@ float OffsetTweener::SpeedDistance() const {
 }
 
 void OffsetTweener::Reset() {
-  Tweener::Reset();
-  _getter = nullptr;
-  _setter = nullptr;
+  AccessTweener::Reset();
   _offsets = nullptr;
 }
 

@@ -75,11 +75,25 @@ using Vector3Tweener = ValueTweener<engine::Vector3>;
 using Vector4Tweener = ValueTweener<engine::Vector4>;
 using ColorTweener = ValueTweener<engine::Color>;
 
-// Turns a rotation as its rotate mode says; the end value is Euler angles in degrees.
-class RotationTweener final : public Tweener {
+// A tween that reads and writes its value through a getter and a setter, both required.
+template <class V>
+class AccessTweener : public Tweener {
  public:
-  using Getter = std::function<engine::Quaternion()>;
-  using Setter = std::function<void(engine::Quaternion)>;
+  using Getter = std::function<V()>;
+  using Setter = std::function<void(V)>;
+
+ protected:
+  // Raises std::invalid_argument when either is missing.
+  void TakeAccess(Getter getter, Setter setter);
+  void Reset() override;
+
+  Getter _getter;
+  Setter _setter;
+};
+
+// Turns a rotation as its rotate mode says; the end value is Euler angles in degrees.
+class RotationTweener final : public AccessTweener<engine::Quaternion> {
+ public:
   void Setup(Getter getter, Setter setter, engine::Vector3 endAngles, float duration, RotateMode mode);
 
  protected:
@@ -89,8 +103,6 @@ class RotationTweener final : public Tweener {
   void Reset() override;
 
  private:
-  Getter _getter;
-  Setter _setter;
   engine::Vector3 _end;
   RotateMode _mode = RotateMode::Fast;
   engine::Quaternion _startRotation;
@@ -101,10 +113,8 @@ class RotationTweener final : public Tweener {
 // Reveals an end text character by character; the places not yet revealed show the old text's
 // characters (as far as the new text reaches), or scrambled characters drawn from the manager's
 // random source.
-class TextTweener final : public Tweener {
+class TextTweener final : public AccessTweener<std::string> {
  public:
-  using Getter = std::function<std::string()>;
-  using Setter = std::function<void(std::string)>;
   void Setup(Getter getter, Setter setter, std::string end, float duration);
   bool TakesIncrementalLoops() const override { return false; }
   // Raises std::invalid_argument for the custom mode without characters.
@@ -117,8 +127,6 @@ class TextTweener final : public Tweener {
   void Reset() override;
 
  private:
-  Getter _getter;
-  Setter _setter;
   std::string _end;
   std::vector<std::string> _startCharacters;
   std::vector<std::string> _endCharacters;
@@ -129,10 +137,8 @@ class TextTweener final : public Tweener {
 
 // Moves a position along a path that starts where the position stands and runs through the
 // waypoints; turns the rotation along it when the path mode says so.
-class PathTweener final : public Tweener {
+class PathTweener final : public AccessTweener<engine::Vector3> {
  public:
-  using Getter = std::function<engine::Vector3()>;
-  using Setter = std::function<void(engine::Vector3)>;
   using RotationSetter = std::function<void(engine::Quaternion)>;
   void Setup(Getter getter, Setter setter, std::vector<engine::Vector3> waypoints, float duration, PathType type,
              PathMode mode, RotationSetter turn);
@@ -144,8 +150,6 @@ class PathTweener final : public Tweener {
   void Reset() override;
 
  private:
-  Getter _getter;
-  Setter _setter;
   RotationSetter _turn;
   std::vector<engine::Vector3> _waypoints;
   PathType _type = PathType::Linear;
@@ -155,10 +159,8 @@ class PathTweener final : public Tweener {
 
 // Shakes or punches a vector about where it stands: the offsets (Offsets.h) are worked out when
 // the tween starts, and the tween ends where it began.
-class OffsetTweener final : public Tweener {
+class OffsetTweener final : public AccessTweener<engine::Vector3> {
  public:
-  using Getter = std::function<engine::Vector3()>;
-  using Setter = std::function<void(engine::Vector3)>;
   using Offsets = std::function<void(std::vector<engine::Vector3>&)>;
   // offsets fills the points the value passes through, evenly spread over the tween, first and
   // last at no offset.
@@ -174,8 +176,6 @@ class OffsetTweener final : public Tweener {
   void Reset() override;
 
  private:
-  Getter _getter;
-  Setter _setter;
   Offsets _offsets;
   engine::Vector3 _start;
   std::vector<engine::Vector3> _points;
