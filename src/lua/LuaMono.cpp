@@ -61,7 +61,7 @@ void LuaMono::Awake() {
   std::replace(module.begin(), module.end(), '/', '.');
   const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
 
-  auto results = LuaSystem::Env().DoString(" return  require ('" + module + "')", className);
+  auto results = LuaSystem::Env().DoCachedString(" return  require ('" + module + "')", className);
   auto* luaClass = results.empty() ? nullptr : results.front().TryGet<luabridge::LuaTable>();
   if (!luaClass) {
     _luaClass = {};
