@@ -7,6 +7,7 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaSystem.h"
 #include "lua/LuaTypes.h"
+#include "services/ServicesTypes.h"
 #include "update/HotUpdateSystem.h"
 #include "update/UpdateTypes.h"
 #include "util/UtilTypes.h"
@@ -26,6 +27,7 @@ void Compose() {
   RegisterAdvertTypes();
   RegisterUpdateTypes();
   RegisterLuaTypes();
+  RegisterServicesTypes();
   Game::SystemRegistration = RegisterSystems;
   LuaSystem::CreateEnvironment = CreateBoundEnvironment;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "advert/MediationAdvert.h"
+
 namespace {
 
 // Far beyond any display; it keeps frame counts and frame times finite.
@@ -37,6 +39,24 @@ std::optional<RunnerExit> CheckContent(const std::filesystem::path& content) {
   std::error_code missing;
   if (std::filesystem::is_directory(content / "Game", missing)) return std::nullopt;
   return RunnerExit{2, "gamehost: no game content in \"" + content.string() + "\" (it needs a Game folder)"};
+}
+
+// The content's own ad script, when it carries one.
+constexpr const char* ContentAdScript = "Game/AdScript.json";
+
+// The ad script of the run, read whole before anything starts, so a bad one is never half used.
+std::optional<RunnerExit> ReadAdScript(const std::filesystem::path& content,
+                                       const std::optional<std::filesystem::path>& file,
+                                       std::optional<ads::AdScript>& script) {
+  std::error_code missing;
+  const std::filesystem::path chosen = file ? *file : content / ContentAdScript;
+  if (!file && !std::filesystem::exists(chosen, missing)) return std::nullopt;
+  try {
+    script = ads::AdScript::Load(chosen, host::MediationAdvert::KnownUnitIds());
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    return RunnerExit{2, std::string("gamehost: bad ad script: ") + error.what()};
+  }
 }
 
 const std::map<std::string, engine::RuntimePlatform>& Platforms() {
@@ -80,6 +100,9 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   app.add_option("--data", options.Data, "the writable data folder");
   auto* seedOption = app.add_option("--seed", seed, "seed of the shared random source");
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
+  std::filesystem::path adScript;
+  auto* adsOption = app.add_option("--ads", adScript, "the ad script that the simulated ad network plays");
+  app.add_option("--audio-out", options.AudioOut, "mix the sound of the run into this WAV file");
 
   PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
   std::filesystem::path publish;
@@ -105,8 +128,8 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   updateCommand->add_option("--data", update.Data, "the writable data folder");
   AddPlatformOption(*updateCommand, updatePlatform);
   std::string server;
-  auto* serverOption = updateCommand->add_option("--server", server,
-                                                 "the server's base address (default: the content's setting)");
+  auto* serverOption =
+      updateCommand->add_option("--server", server, "the server's base address (default: the content's setting)");
   app.require_subcommand(0, 1);
 
   try {
@@ -139,6 +162,11 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   if (!ParseScreen(screen, options.Screen))
     return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + screen + "\""};
   if (auto exit = CheckContent(options.Content)) return *exit;
+  if (auto exit = ReadAdScript(options.Content, *adsOption ? std::optional(adScript) : std::nullopt, options.AdScript))
+    return *exit;
+  if (!options.AudioOut.empty() &&
+      !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
+    return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
   options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/ads/AdScript.h"
 #include "platform/engine/Engine.h"
 
 struct RunnerOptions {
@@ -20,6 +21,8 @@ struct RunnerOptions {
   std::filesystem::path Data;
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
+  std::optional<ads::AdScript> AdScript;  // --ads, else the content's Game/AdScript.json, else none
+  std::filesystem::path AudioOut;         // empty: the run is not recorded
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish

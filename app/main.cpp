@@ -9,6 +9,8 @@
 
 #include "RunnerOptions.h"
 #include "app/Composition.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/RandomSource.h"
@@ -44,6 +46,8 @@ int Run(const RunnerOptions& options) {
 
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
+  if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
+  if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
   std::string scene = options.Scene;
   if (scene.empty()) {

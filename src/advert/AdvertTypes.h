@@ -1,5 +1,6 @@
 #pragma once
-// Makes the advertising system known to the engine by its type name.
+// Makes the advertising system, the ad provider and the ad network settings known to the engine
+// by their type names.
 
 namespace host {
 

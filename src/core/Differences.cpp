@@ -17,11 +17,13 @@ Device Differences::GetDevice() {
   const auto sumOfSquares = static_cast<std::int32_t>(w * w + h * h);
   const float diagonal = std::sqrt(static_cast<float>(sumOfSquares));
   const float inches = diagonal / screen.Dpi;
+  // An iPhone build tells its pads and phones apart by the same measure.
+  const bool ios = engine::Engine::Get().Application.Platform == engine::RuntimePlatform::IPhonePlayer;
   if (inches >= 7.0f) {
     engine::EngineLog::Info(">=7f");
-    return Device::ANDROID_PAD;
+    return ios ? Device::IOS_PAD : Device::ANDROID_PAD;
   }
-  return Device::ANDROID_PHONE;
+  return ios ? Device::IOS_PHONE : Device::ANDROID_PHONE;
 }
 
 bool Differences::Pad() {

@@ -6,7 +6,8 @@ namespace host {
 
 class Differences {
  public:
-  // A pad when the screen diagonal is at least 7.0 inches; logs ">=7f" each time it finds one.
+  // A pad when the screen diagonal is at least 7.0 inches; logs ">=7f" each time it finds one. An
+  // iPhone build gives the iOS values, every other build the Android ones.
   static Device GetDevice();
   static bool Pad();
   static bool IOS();

@@ -78,7 +78,17 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .Method<&GameSystem::Initialize>("Initialize")
       .Method<&GameSystem::EachFrame>("EachFrame")
       .Method<&GameSystem::Release>("Release");
-  ClassBinder<AdvertSystem>(env, "AdvertSystem", DerivesFrom<GameSystem>);
+  ClassBinder<AdvertSystem>(env, "AdvertSystem", DerivesFrom<GameSystem>)
+      .Method<&AdvertSystem::Init>("Init")
+      .Method<&AdvertSystem::LoadAward>("LoadAward")
+      .Method<&AdvertSystem::BannerReady>("BannerReady")
+      .Method<&AdvertSystem::InsertReady>("InsertReady")
+      .Method<&AdvertSystem::AwardReady>("AwardReady")
+      .Method<&AdvertSystem::InsertAwardReady>("InsertAwardReady")
+      .Method<&AdvertSystem::BannerPlay>("BannerPlay")
+      .Method<&AdvertSystem::InsertPlay>("InsertPlay")
+      .Method<&AdvertSystem::AwardPlay>("AwardPlay")
+      .Method<&AdvertSystem::InsertAwardPlay>("InsertAwardPlay");
   ClassBinder<HotUpdateSystem>(env, "HotUpdateSystem", DerivesFrom<GameSystem>);
   ClassBinder<LuaSystem>(env, "LuaSystem", DerivesFrom<GameSystem>)
       .Property<&LuaSystem::whereCallIndex>("whereCallIndex")
@@ -121,6 +131,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   auto env = luabridge::LuaEnv::Create();
   BindEngineTypes(*env);
   BindLuaHost(*env);
+  BindServices(*env);
   return env;
 }
 

@@ -89,6 +89,14 @@ void LuaMono::Awake() {
   _updateCall = _slots.CallOf(UpdateSlot, _tableIns);
 }
 
+bool LuaMono::AnswersMessage(std::string_view name) const {
+  return _luaClass && _tableIns && _luaClass.Get(name).TryGet<luabridge::LuaFunction>();
+}
+
+void LuaMono::ReceiveMessage(std::string_view name) {
+  if (const auto function = _luaClass.GetFunction(name)) function->Action(_tableIns);
+}
+
 void LuaMono::OnDestroy() {
   const auto releaseHandles = [this] {
     _updateCall = {};

@@ -55,6 +55,10 @@ class LuaMono : public engine::Behaviour {
   void OnCollisionEnter2D(engine::Collision2D& collision) override { Forward(OnCollisionEnter2DSlot, collision); }
   void OnCollisionStay2D(engine::Collision2D& collision) override { Forward(OnCollisionStay2DSlot, collision); }
   void OnCollisionExit2D(engine::Collision2D& collision) override { Forward(OnCollisionExit2DSlot, collision); }
+  // A message reaches the class's function of that name, looked up when it is sent, so functions
+  // added to the class later answer too.
+  bool AnswersMessage(std::string_view name) const override;
+  void ReceiveMessage(std::string_view name) override;
 
  private:
   // The class's functions, in the order they are read from it.

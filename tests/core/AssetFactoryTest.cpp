@@ -16,6 +16,7 @@
 #include "platform/engine/Template.h"
 #include "support/LogSwitch.h"
 #include "support/RegisterOnce.h"
+#include "support/SoundFiles.h"
 #include "support/TestContent.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ class AssetFactoryTest : public EngineTest {
 };
 
 TEST_F(AssetFactoryTest, ProxyTrimsAudioNamesToOneCacheEntry) {
-  Content.Write("Game/Resources/Audio/click.wav", "");
+  Content.Write("Game/Resources/Audio/click.wav", SoundFileBytes(SoundFormat::Wav16, 1, 8000, Square(8, 1, 0.5f)));
   StartEngine();
   host::ResourceAssetProxyFactory factory;
   const auto padded = factory.LoadAudioClip(" click ");

@@ -75,6 +75,20 @@ TEST_F(DifferencesTest, PlatformPredicatesClassifyAfreshOnEachCall) {
   }
 }
 
+TEST_F(DifferencesTest, AnIPhoneBuildTellsIOSPadsAndPhonesApartByTheSameMeasure) {
+  engine::EngineSettings settings;
+  settings.Platform = engine::RuntimePlatform::IPhonePlayer;
+  StartEngine(settings);
+  for (const auto& item : std::vector<ScreenCase>{{"phone", Phone, Device::IOS_PHONE}, {"pad", Pad, Device::IOS_PAD}}) {
+    SCOPED_TRACE(item.Name);
+    Engine().Screen = item.Screen;
+    EXPECT_EQ(Name(Differences::GetDevice()), Name(item.Expected));
+    EXPECT_EQ(Differences::Pad(), item.Expected == Device::IOS_PAD);
+    EXPECT_TRUE(Differences::IOS());
+    EXPECT_FALSE(Differences::Android());
+  }
+}
+
 TEST_F(DifferencesTest, EdiotrFollowsTheEditorSetting) {
   for (const bool isEditor : {true, false}) {
     SCOPED_TRACE(isEditor);

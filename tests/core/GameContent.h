@@ -1,6 +1,6 @@
 #pragma once
 // The sample game's set-up in a test's own content folder: the scene "Start" with the root, its
-// canvas and layers, the log console and the three systems, plus the two settings assets. Each
+// canvas and layers, the log console and the three systems, plus the three settings assets. Each
 // piece can be changed before the game starts, to show one fault at a time. The systems are spies
 // that journal their calls.
 #include <nlohmann/json.hpp>
@@ -56,6 +56,8 @@ class GameContentTest : public EngineTest {
         {"type", "VersionToolData"},
         {"fields", {{"androidChannel", "Google"}, {"OpenAPK", false}, {"OpenLog", false}, {"OpenTestAD", true}}}};
     ScreenSettings = {{"type", "ProductConfigList"}, {"fields", {{"list", nlohmann::json::array({ProductConfig()})}}}};
+    AdSettings = {{"type", "MediationSettings"},
+                  {"fields", {{"DefaultGameId", "1000001"}, {"AndroidGameId", "1000002"}, {"IOSGameId", "1000003"}}}};
   }
 
   // An authored object with components of the given types and no fields.
@@ -91,6 +93,7 @@ class GameContentTest : public EngineTest {
     Content.WriteJson("Game/Scenes/Start.scene.json", nlohmann::json::object({{"objects", objects}}));
     WriteOrRemove("Game/Resources/VersionToolData.asset.json", BuildSettings);
     WriteOrRemove("Game/Resources/ProductConfigList.asset.json", ScreenSettings);
+    WriteOrRemove("Game/Resources/MediationSettings.asset.json", AdSettings);
     Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", MainSource);
     Content.Write("Game/Resources/Text/LuaFiles/root.lua.txt", RootSource);
     StartEngine(settings);
@@ -138,4 +141,5 @@ class GameContentTest : public EngineTest {
   nlohmann::json Reporter;
   nlohmann::json BuildSettings;
   nlohmann::json ScreenSettings;
+  nlohmann::json AdSettings;
 };

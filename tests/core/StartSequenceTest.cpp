@@ -75,17 +75,21 @@ TEST_F(StartSequenceTest, StartPlayArrivesWithExactlyTheAdvertSystemRegistered) 
   EXPECT_TRUE(game.advertSystem && game.HotUpdateSystem && game.luaSystem);
   EXPECT_FALSE(game.IsPlayInserSuccess);
   EXPECT_EQ(host::Game::I.Get(), &game);
-  EXPECT_THAT(Log.Lines(), ElementsAre("[info] isPad:False", "[info] SetMatchWidthOrHeight Start Action",
-                                       "[info] filePath:LuaFiles/main.lua", std::string("[info] ") + MainSource,
-                                       "[info] filePath:LuaFiles/root.lua", std::string("[info] ") + RootSource));
+  EXPECT_THAT(Log.Lines(),
+              ElementsAre("[info] isPad:False", "[info] SetMatchWidthOrHeight Start Action", "[info] android detect!",
+                          "[info] deivce is ANDROID_PHONE", "[info] CurAdver is NULL !!!!", "[info] AdvertSystem init",
+                          "[info] filePath:LuaFiles/main.lua", std::string("[info] ") + MainSource,
+                          "[info] filePath:LuaFiles/root.lua", std::string("[info] ") + RootSource));
 }
 
 TEST_F(StartSequenceTest, StartRoutineEndsOneFrameLater) {
   LoadGame();
+  // Beside it, the three ad units' start-ups wait for the ad SDK's services core all along.
+  const std::size_t adStartUps = 3;
   StepFrames(1);
-  EXPECT_EQ(Engine().Tasks.RunningCount(), 1u);
+  EXPECT_EQ(Engine().Tasks.RunningCount(), 1u + adStartUps);
   StepFrames(1);
-  EXPECT_EQ(Engine().Tasks.RunningCount(), 0u);
+  EXPECT_EQ(Engine().Tasks.RunningCount(), adStartUps);
 }
 
 TEST_F(StartSequenceTest, FrameStepCallsSystemsInRegistrationOrder) {

@@ -1,5 +1,7 @@
 -- Bound to "Game": opens the level and reports each second of play.
 local Wallet = require("game.Wallet")
+local AdFlow = require("game.AdFlow")
+local Services = require("game.Services")
 
 local root = {}
 root.__index = root
@@ -10,6 +12,7 @@ end
 
 function root:Awake()
   print("root: awake on " .. self.gameObject.name)
+  Services.Start()
   self.gameObject:FindChild("Level"):SetActive(true)
 end
 
@@ -19,6 +22,7 @@ function root:Update()
     self.seconds = second
     print("root: " .. second .. " s of play, " .. Wallet.coins .. " coins")
   end
+  AdFlow.update()
 end
 
 return root

@@ -47,7 +47,9 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
   std::string temporary;
   const int descriptor = CreateTemporary(file, temporary);
   if (descriptor < 0) Fail("cannot create file", file, errno);
-  const bool written = WriteAll(descriptor, bytes);
+  // On disk before the rename, or a crash of the machine could leave the new name on a file whose
+  // bytes never arrived.
+  const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
   const int writeError = errno;
   const bool closed = ::close(descriptor) == 0;
   if (!written || !closed) {
@@ -58,6 +60,13 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     const int renameError = errno;
     ::unlink(temporary.c_str());
     Fail("cannot write file", file, renameError);
+  }
+  // The rename itself lasts once the folder is on disk. The file is whole either way, so a folder
+  // that cannot be synced costs no more than that.
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
   }
 }
 

@@ -63,6 +63,9 @@ class Behaviour : public Component {
   virtual void OnCollisionEnter2D(Collision2D&) {}
   virtual void OnCollisionStay2D(Collision2D&) {}
   virtual void OnCollisionExit2D(Collision2D&) {}
+  // Messages sent by name (SceneObject::SendMessage): a behaviour receives the names it answers.
+  virtual bool AnswersMessage(std::string_view) const { return false; }
+  virtual void ReceiveMessage(std::string_view) {}
 
  public:
   // Public, as scripts may forward an event exactly as the pointer would.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "AudioMixer.h"
 #include "DeviceClock.h"
 #include "EngineLog.h"
 #include "EngineTypes.h"
@@ -46,6 +47,7 @@ struct Engine::Subsystems {
   LayerTable Layers;
   Preferences Prefs;
   HttpClient Http;
+  AudioMixer Audio;
 };
 
 Engine::Engine(const EngineSettings& settings)
@@ -58,7 +60,8 @@ Engine::Engine(const EngineSettings& settings)
       Clock(_subsystems->Clock),
       Layers(_subsystems->Layers),
       Prefs(_subsystems->Prefs),
-      Http(_subsystems->Http) {
+      Http(_subsystems->Http),
+      Audio(_subsystems->Audio) {
   if (current) throw std::logic_error("An engine is already running");
   current = this;
   Application.DataPath = settings.ContentPath;
@@ -88,6 +91,11 @@ bool Engine::Exists() { return current != nullptr; }
 void Engine::Step(float frameTime) {
   // First, so that a task waiting on a request resumes in this frame's task phase.
   Http.DeliverCompleted();
+  // By index and by copy: a hook may add another, which moves the list.
+  for (std::size_t i = 0; i < _frameStartHooks.size(); ++i) {
+    const auto hook = _frameStartHooks[i];
+    hook();
+  }
   _inFrame = true;
   ++Time.FrameCount;
   Time.DeltaTime = frameTime * Time.TimeScale;
@@ -105,6 +113,7 @@ void Engine::Step(float frameTime) {
   Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
   Tasks.ResumeEndOfFrameWaits();
   FlushDestroys();
+  Audio.Advance(Time.DeltaTime);
   _inFrame = false;
   Scenes.EnterPendingScene();
   _updates.Compact(&Behaviour::_updateSlot);

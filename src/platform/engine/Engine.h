@@ -4,6 +4,7 @@
 // the host's static helpers reach it through Engine::Get(). Nothing is rendered and no input device
 // is read.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class AudioMixer;
 class Behaviour;
 class DeviceClock;
 class HttpClient;
@@ -60,9 +62,14 @@ class Engine {
   LayerTable& Layers;
   Preferences& Prefs;  // in the writable data folder
   HttpClient& Http;    // its completions are delivered first in Step
+  AudioMixer& Audio;   // advanced last in Step
+
+  // A platform layer above the engine delivers its completions here: the hook runs at the start of
+  // every frame, right after the HTTP client's deliveries, and lives as long as the engine.
+  void AddFrameStartHook(std::function<void()> hook) { _frameStartHooks.push_back(std::move(hook)); }
 
   // One frame: finished requests, pending Starts, fixed steps, Update, task waits, end of frame,
-  // deferred destroys.
+  // deferred destroys, the frame's sound.
   void Step(float frameTime);
   // True while a frame is stepped, a callback or task step runs, or the engine shuts down: code
   // that may be destroyed with the scene is on the stack.
@@ -113,6 +120,7 @@ class Engine {
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
   bool _inFrame = false;
+  std::vector<std::function<void()>> _frameStartHooks;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "EngineTypes.h"
 
+#include "AudioSource.h"
 #include "LogConsole.h"
 #include "TypeRegistry.h"
 #include "Ui.h"
@@ -8,6 +9,7 @@ namespace engine {
 
 void RegisterEngineTypes() {
   static const bool registered = [] {
+    TypeRegistry<Component>::Register<AudioSource>();
     TypeRegistry<Component>::Register<Canvas>();
     TypeRegistry<Component>::Register<CanvasScaler>();
     TypeRegistry<Component>::Register<LogConsole>();

@@ -102,6 +102,16 @@ void FieldReader::Read(std::string_view key, Quaternion& out) {
   out = {xyzw[0], xyzw[1], xyzw[2], xyzw[3]};
 }
 
+bool FieldReader::ReadRecord(std::string_view key, const std::function<void(FieldReader&)>& readRecord) {
+  const nlohmann::json* value = Take(key);
+  if (!value || value->is_null()) return false;
+  if (!value->is_object()) Fail(key, "object expected");
+  FieldReader record(_where + "." + std::string(key), *value, _resolver);
+  readRecord(record);
+  record.RejectUnknown();
+  return true;
+}
+
 SceneObject* FieldReader::ReadObject(std::string_view key) {
   const nlohmann::json* value = Take(key);
   if (!value || value->is_null()) return nullptr;

@@ -73,6 +73,9 @@ class FieldReader {
     }
   }
 
+  // A nested record, read by readRecord from a reader over it; false when it is absent or null.
+  bool ReadRecord(std::string_view key, const std::function<void(FieldReader&)>& readRecord);
+
   // A reference to another object of the same file, by its path from a top-level object.
   SceneObject* ReadObject(std::string_view key);
 

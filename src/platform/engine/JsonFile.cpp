@@ -20,7 +20,7 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
 nlohmann::json ParseJson(const std::string& where, std::string_view text) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {  // a number too large to hold is one too
     throw AuthoringError(where + ": not valid JSON: " + error.what());
   }
 }

@@ -90,8 +90,8 @@ std::shared_ptr<DataAsset> ReadDataAsset(const std::string& where, const nlohman
   return asset;
 }
 
-// Images, clips and fonts are not decoded, so bytes() is asked only for the other kinds: their
-// files are never read.
+// Images and fonts are not decoded, so bytes() is asked only for the other kinds: their files are
+// never read.
 template <class Bytes>
 std::shared_ptr<Asset> ReadAsset(AssetKind kind, const std::string& where, Bytes&& bytes) {
   switch (kind) {
@@ -101,7 +101,7 @@ std::shared_ptr<Asset> ReadAsset(AssetKind kind, const std::string& where, Bytes
       return text;
     }
     case AssetKind::Sprite: return std::make_shared<Sprite>();
-    case AssetKind::AudioClip: return std::make_shared<AudioClip>();
+    case AssetKind::AudioClip: return AudioClip::Decode(where, bytes());
     case AssetKind::Font: return std::make_shared<Font>();
     case AssetKind::Material: return ReadMaterial(where, ParseJson(where, bytes()));
     case AssetKind::Template: {

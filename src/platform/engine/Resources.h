@@ -3,6 +3,7 @@
 // the folder without the kind suffix (".txt", ".png", ".prefab.json", ...), so
 // "Text/LuaFiles/main.lua.txt" is the text asset "Text/LuaFiles/main.lua". Loading by path and
 // kind finds nothing when the file there is of another kind. Loaded assets stay with the store.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -51,15 +52,32 @@ class TextAsset : public Asset {
   std::string _bytes;
 };
 
-// Images, clips and fonts are not decoded: the host only passes them on by reference.
+// Images and fonts are not decoded: the host only passes them on by reference.
 class Sprite : public Asset {
   ENGINE_TYPE_NAME(Sprite)
   ENGINE_ASSET_KIND(Sprite)
 };
 
+// A clip decoded whole when it is loaded, so that playing it never waits on a file.
 class AudioClip : public Asset {
   ENGINE_TYPE_NAME(AudioClip)
   ENGINE_ASSET_KIND(AudioClip)
+ public:
+  // Interleaved samples in -1 to 1, frames of channels samples each.
+  AudioClip(int channels, int frequency, std::vector<float> samples);
+  // A WAV, Ogg Vorbis or other sound file; raises AuthoringError naming where when it is not one.
+  static std::shared_ptr<AudioClip> Decode(const std::string& where, std::string bytes);
+
+  int Channels() const { return _channels; }
+  int Frequency() const { return _frequency; }  // frames per second
+  std::int64_t Frames() const { return static_cast<std::int64_t>(_samples.size()) / _channels; }
+  double Length() const { return static_cast<double>(Frames()) / _frequency; }  // seconds
+  const std::vector<float>& Samples() const { return _samples; }
+
+ private:
+  int _channels;
+  int _frequency;
+  std::vector<float> _samples;
 };
 
 class Font : public Asset {

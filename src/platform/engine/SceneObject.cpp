@@ -44,6 +44,18 @@ SceneObject::~SceneObject() {
   _components.clear();
 }
 
+void SceneObject::SendMessage(std::string_view name, SendMessageOptions options) {
+  std::vector<Ref<Behaviour>> receivers;
+  for (const auto& component : _components)
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->AnswersMessage(name))
+      receivers.emplace_back(behaviour);
+  if (receivers.empty() && options == SendMessageOptions::RequireReceiver)
+    EngineLog::Error("SendMessage " + std::string(name) + " has no receiver on \"" + _name + "\"");
+  // A receiver may destroy the components after it, which then hear nothing.
+  for (const auto& receiver : receivers)
+    if (Behaviour* alive = receiver.Get()) InvokeHook([&] { alive->ReceiveMessage(name); });
+}
+
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent, bool rectTransform) {
   SceneObject& created = Place(std::unique_ptr<SceneObject>(new SceneObject(std::move(name), rectTransform)), parent);
   created.RefreshActivation();

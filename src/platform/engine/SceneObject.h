@@ -15,6 +15,8 @@ namespace engine {
 
 class Engine;
 
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
 class SceneObject : public Object {
  public:
   // Creates an active object at the top level of the scene, or as the last child of parent.
@@ -62,6 +64,11 @@ class SceneObject : public Object {
     return added;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  // Delivers the message to every behaviour of this object that answers its name, enabled or not,
+  // in component order. An error a receiver raises is logged and ends only that receiver. A
+  // message that requires a receiver and finds none is an error the engine logs.
+  void SendMessage(std::string_view name, SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
   template <class T>
   T* GetComponent() const {

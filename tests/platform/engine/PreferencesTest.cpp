@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "platform/engine/Preferences.h"
@@ -40,6 +44,30 @@ TEST_F(PreferencesTest, AStoreThatFailedToLoadNeverOverwritesItsFile) {
   EXPECT_THROW(preferences.SetString("new", "v"), std::runtime_error);
   std::ifstream in(File);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+}
+
+// The writer is killed by the file-size limit after exactly so many bytes of the new file, as a
+// crash there would stop it; the store's file is still the old one, whole.
+TEST_F(PreferencesTest, AWriteCutShortAtAnyByteLeavesThePreviousFileWhole) {
+  Preferences(File).SetString("SaveKey", "old");
+  const std::string longer(1000, 'x');
+  for (const rlim_t cut : {0, 1, 500, 1000}) {
+    SCOPED_TRACE(cut);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit limit{cut, cut};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      Preferences(File).SetString("SaveKey", longer);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not cut short";
+    EXPECT_EQ(Preferences(File).GetString("SaveKey"), "old");
+  }
+  Preferences(File).SetString("SaveKey", longer);
+  EXPECT_EQ(Preferences(File).GetString("SaveKey"), longer);
 }
 
 TEST_F(PreferencesTest, WithoutAFileValuesLiveInMemory) {

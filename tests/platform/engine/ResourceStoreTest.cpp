@@ -9,6 +9,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeRegistry.h"
 #include "support/RegisterOnce.h"
+#include "support/SoundFiles.h"
 #include "support/TestContent.h"
 
 namespace {
@@ -40,7 +41,8 @@ class ResourceStoreTest : public EngineTest {
     Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", "print('hi')\n");
     Content.Write("Game/Resources/Text/LuaFiles/config.lua.bytes", std::string("\x01\x00\x02", 3));
     Content.Write("Game/Resources/Images/icon.png", "not decoded");
-    Content.Write("Game/Resources/Audio/click.ogg", "");
+    Content.Write("Game/Resources/Audio/click.ogg",
+                  SoundFileBytes(SoundFormat::OggVorbis, 1, 8000, Square(80, 1, 0.5f)));
     Content.Write("Game/Resources/Fonts/body.ttf", "");
     Content.Write("Game/Resources/Ui/Button.prefab.json", R"({"name": "Button"})");
     Content.Write("Game/Resources/Data/Tuning.asset.json",

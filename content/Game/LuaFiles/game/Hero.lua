@@ -1,6 +1,7 @@
 -- The hero walks to the coin authored as its target and picks it up.
 local Coin = require("game.Coin")
 local Wallet = require("game.Wallet")
+local Services = require("game.Services")
 
 local Hero = {}
 Hero.__index = Hero
@@ -22,6 +23,7 @@ function Hero:Update()
     coin.taken = true
     Wallet.coins = Wallet.coins + coin.value
     print("hero: picked up the " .. coin.kind .. " coin")
+    Services.CoinTaken()
   end
 end
 

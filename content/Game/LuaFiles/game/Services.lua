@@ -1,0 +1,54 @@
+-- The game services the root's object carries: the language the device speaks, the save record's
+-- switches kept in the data folder across runs, music and the coin sound, and a pool of coin
+-- sparks reused for every coin picked up.
+local Services = {}
+
+local SparkCount = 3
+
+local function onOff(switch)
+  return switch.Value and "on" or "off"
+end
+
+function Services.Start()
+  local language = host.LanguageSystem.Find()
+  language:Initialize()
+  print("services: language id " .. language.languageId)
+
+  Services.save = host.SaveSystem.Find()
+  local kept = Services.save:GetSaveMapString() ~= ""
+  Services.save:Load()
+  local record = Services.save.SaveMap
+  print("services: " .. (kept and "the save record kept from the last run" or "a new save record")
+    .. ", music " .. onOff(record.musicEnable) .. ", sound " .. onOff(record.soundEnable))
+  Services.save:Save()
+
+  Services.audio = host.AudioSystem.Find()
+  Services.audio:Initialize()
+  if record.musicEnable.Value then
+    Services.audio:PlayMusic("music", true, 0.4, false)
+  end
+
+  -- Made once up front, so that picking up a coin never makes a new object.
+  Services.pools = host.PoolSystem.Find()
+  local sparks = {}
+  for i = 1, SparkCount do
+    sparks[i] = Services.pools:Spawn("CoinSpark")
+  end
+  for i = 1, SparkCount do
+    Services.pools:Recycle(sparks[i])
+  end
+  print("services: " .. SparkCount .. " coin sparks wait in their pool")
+end
+
+function Services.CoinTaken()
+  if Services.save.SaveMap.soundEnable.Value then
+    Services.audio:PlaySound("coin", false, 0.8, false)
+  end
+  Services.pools:Spawn("CoinSpark")
+end
+
+function Services.SparkDone(spark)
+  Services.pools:Recycle(spark)
+end
+
+return Services

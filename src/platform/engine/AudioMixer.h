@@ -1,0 +1,47 @@
+#pragma once
+// The engine's audio output: every frame it advances each sounding source by the frame's game
+// time and, when a file is given, mixes them into one stereo WAV file at 44100 frames per second,
+// so a headless run can be listened to.
+//
+// Left out: no sound device is opened, there is no 3D placement, pitch, priority or effect, and
+// clips are resampled by taking the nearest frame.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Object.h"
+
+namespace engine {
+
+class AudioSource;
+
+class AudioMixer {
+ public:
+  static constexpr int Rate = 44100;
+  static constexpr int Channels = 2;
+
+  AudioMixer();
+  ~AudioMixer();  // finishes the file
+
+  // Mixes from now on into a new WAV file at path, replacing one there. The header is kept up to
+  // date as frames are written, so a run that ends abruptly still leaves a playable file. Raises
+  // std::runtime_error naming the file when it cannot be written.
+  void RecordTo(const std::filesystem::path& path);
+  std::int64_t RecordedFrames() const { return _recordedFrames; }
+
+  // A source that starts to sound joins the mix; it leaves it when it falls silent.
+  void Add(AudioSource& source);
+  // One frame of game time. The engine calls it at the end of each frame.
+  void Advance(double seconds);
+
+ private:
+  struct Recording;
+  std::unique_ptr<Recording> _recording;
+  std::vector<Ref<AudioSource>> _sources;
+  std::vector<float> _buffer;
+  double _pendingFrames = 0;  // the part of a frame that the next call's frames complete
+  std::int64_t _recordedFrames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Keeps the player's save record through a storage backend, a JsonPrefsSave. Storage changes only
+// when Save runs.
+#include <memory>
+#include <string>
+
+#include "ISave.h"
+#include "core/GameSystem.h"
+
+namespace host {
+
+class SaveSystem : public GameSystem {
+  ENGINE_TYPE_NAME(SaveSystem)
+ public:
+  SaveSystem();
+
+  // None until the backend has loaded or been given a record.
+  SaveMap* GetSaveMap() const { return CurSave->GetSaveMap(); }
+
+  // Public, since the Lua game is what loads and saves the record.
+  void Load() { CurSave->Load(); }
+  void Save() { CurSave->Save(); }
+  std::string GetSaveMapString() { return CurSave->GetSaveMapString(); }
+
+ protected:
+  bool WantsUpdate() const override { return false; }
+  bool WantsFixedUpdate() const override { return false; }
+
+ private:
+  const std::unique_ptr<ISave> CurSave;
+};
+
+}  // namespace host

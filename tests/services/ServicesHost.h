@@ -1,0 +1,19 @@
+#pragma once
+// A game service on an object of its own, over a test's own content folder and engine, with the
+// host's types registered as the runner registers them. No root starts: the systems need none.
+#include <gmock/gmock.h>
+
+#include "app/Composition.h"
+#include "platform/engine/SceneObject.h"
+#include "support/TestContent.h"
+
+class ServicesTest : public EngineTest {
+ protected:
+  // Starts the engine with the system of class System on the object "Services".
+  template <class System>
+  System& StartWith(engine::EngineSettings settings = {}) {
+    StartEngine(settings);
+    host::ComposeHost();
+    return engine::SceneObject::Create("Services").AddComponent<System>();
+  }
+};
