@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchDefaults.h"
+#include "CountingClass.h"
 #include "app/Composition.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaMono.h"
@@ -25,13 +26,6 @@
 #include "platform/luabridge/LuaClass.h"
 
 namespace {
-
-constexpr const char* CountingClass = R"(
-local Counter = {}
-Counter.__index = Counter
-function Counter.new() return setmetatable({ n = 0 }, Counter) end
-function Counter:Update() self.n = self.n + 1 end
-return Counter)";
 
 constexpr const char* IdleClass = R"(
 local Idle = {}
@@ -54,7 +48,7 @@ class LuaScene {
     // A fresh interpreter each time, so that no run inherits the garbage of the one before.
     host::LuaSystem::LuaEnv() = host::CreateBoundEnvironment();
     host::LuaSystem::Env().AddLoader([](std::string& name) -> std::optional<std::string> {
-      if (name == "bench.Counter") return CountingClass;
+      if (name == "bench.Counter") return bench::CountingClass;
       if (name == "bench.Idle") return IdleClass;
       return std::nullopt;
     });
@@ -111,7 +105,7 @@ class CompactInstances {
  public:
   explicit CompactInstances(int count) : _state(luaL_newstate()) {
     luaL_openlibs(_state);
-    luaL_loadstring(_state, CountingClass);
+    luaL_loadstring(_state, bench::CountingClass);
     lua_call(_state, 0, 1);
     lua_getfield(_state, -1, "Update");
     _update = luaL_ref(_state, LUA_REGISTRYINDEX);

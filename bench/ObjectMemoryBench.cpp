@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "CountingClass.h"
 #include "app/Composition.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaMono.h"
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int Objects = 100'000;
 constexpr double Target = 800;
-
-constexpr const char* CountingClass = R"(
-local Counter = {}
-Counter.__index = Counter
-function Counter.new() return setmetatable({ n = 0 }, Counter) end
-function Counter:Update() self.n = self.n + 1 end
-return Counter)";
 
 // Blocks in use, those the C allocator maps on their own (large arrays) included.
 std::size_t HeapBytes() {
@@ -52,7 +46,7 @@ int main() {
   host::LuaSystem::LuaEnv() = host::CreateBoundEnvironment();
   auto& env = host::LuaSystem::Env();
   env.AddLoader([](std::string& name) -> std::optional<std::string> {
-    if (name == "bench.Counter") return CountingClass;
+    if (name == "bench.Counter") return bench::CountingClass;
     return std::nullopt;
   });
   lua_State* L = env.State();
