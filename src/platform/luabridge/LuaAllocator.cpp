@@ -25,6 +25,8 @@ std::size_t ClassOf(std::size_t size) { return (size + LuaAllocator::Granularity
 
 }  // namespace
 
+bool LuaAllocator::PoolsSmallBlocks() { return Pooled; }
+
 LuaAllocator::~LuaAllocator() {
   for (void* chunk : _chunks) std::free(chunk);
 }

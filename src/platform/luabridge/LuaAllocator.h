@@ -22,8 +22,8 @@ class LuaAllocator {
   // The lua_Alloc function; its user data is the allocator.
   static void* Allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize) noexcept;
 
-  // Bytes taken from the C allocator for chunks, in use or not.
-  std::size_t ChunkBytes() const { return _chunks.size() * ChunkBytesEach; }
+  // False in sanitizer builds.
+  static bool PoolsSmallBlocks();
 
   static constexpr std::size_t Granularity = 8;
   static constexpr std::size_t LargestSmallBlock = 256;

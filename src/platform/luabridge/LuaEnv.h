@@ -50,7 +50,6 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
     bool On = false;
     bool Continuing = false;
   };
-  const LuaAllocator& Memory() const { return _memory; }
 
  private:
   LuaEnv();

@@ -27,6 +27,7 @@ void Free(LuaAllocator& allocator, void* block, std::size_t size) {
 }
 
 TEST(LuaAllocatorTest, BlocksOfOneSizeMadeInARowLieInARow) {
+  if (!LuaAllocator::PoolsSmallBlocks()) GTEST_SKIP() << "the sanitizer build gives every block to the C allocator";
   LuaAllocator allocator;
   std::vector<char*> tables;
   for (int i = 0; i < 1000; ++i) {
@@ -70,7 +71,9 @@ TEST(LuaAllocatorTest, AFreedBlockIsTakenAgainAndFreeingNothingIsHarmless) {
   LuaAllocator allocator;
   void* first = New(allocator, 40);
   Free(allocator, first, 40);
-  EXPECT_EQ(New(allocator, 40), first);
+  void* second = New(allocator, 40);
+  if (LuaAllocator::PoolsSmallBlocks()) EXPECT_EQ(second, first);
+  Free(allocator, second, 40);
   Free(allocator, nullptr, 0);
   EXPECT_EQ(LuaAllocator::Allocate(&allocator, nullptr, 0, 0), nullptr);
 }
