@@ -1,6 +1,6 @@
 // How long the runner takes to start the sample game and step one frame, against the stand-alone
-// Lua interpreter requiring the same modules from the same sources: both as processes, their runs
-// interleaved, each writing to /dev/null. The medians and their ratio are printed with the target.
+// Lua interpreter requiring the same modules (every module of its sources) from the same files: both as processes,
+// their runs interleaved, each writing to /dev/null. The medians and their ratio are printed with the target.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,6 +44,22 @@ double RunSeconds(const std::vector<std::string>& command) {
   return seconds;
 }
 
+// A chunk that requires every module of the sample game's sources, main first, as its first frame
+// does.
+std::string RequireEveryModule(const fs::path& sources) {
+  std::string chunk = "package.path = '" + (sources / "?.lua").string() + "' require('main')";
+  std::vector<std::string> modules;
+  for (const auto& entry : fs::recursive_directory_iterator(sources)) {
+    if (entry.path().extension() != ".lua") continue;
+    std::string module = fs::relative(entry.path(), sources).replace_extension().string();
+    std::replace(module.begin(), module.end(), '/', '.');
+    if (module != "main") modules.push_back(module);
+  }
+  std::sort(modules.begin(), modules.end());
+  for (const auto& module : modules) chunk += " require('" + module + "')";
+  return chunk;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -55,9 +71,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 41;
   const fs::path content = GAMEHOST_SAMPLE_CONTENT;
   const fs::path data = fs::temp_directory_path() / ("gamehost-bench-boot-" + std::to_string(getpid()));
-  // The modules the sample game's first frame loads, from its source folder.
-  const std::string requiring = "package.path = '" + (content / "Game/LuaFiles/?.lua").string() +
-                                "' require('main') require('root') require('game.Hero') require('game.Coin')";
+  const std::string requiring = RequireEveryModule(content / "Game/LuaFiles");
   const std::vector<std::string> host{GAMEHOST_RUNNER,  "--frames", "1",          "--content",
                                       content.string(), "--data",   data.string()};
   const std::vector<std::string> lua{"lua5.4", "-e", requiring};
