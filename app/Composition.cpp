@@ -8,6 +8,7 @@
 #include "lua/LuaSystem.h"
 #include "lua/LuaTypes.h"
 #include "services/ServicesTypes.h"
+#include "ui/UiTypes.h"
 #include "update/HotUpdateSystem.h"
 #include "update/UpdateTypes.h"
 #include "util/UtilTypes.h"
@@ -27,6 +28,7 @@ void Compose() {
   RegisterAdvertTypes();
   RegisterUpdateTypes();
   RegisterLuaTypes();
+  RegisterUiTypes();
   RegisterServicesTypes();
   Game::SystemRegistration = RegisterSystems;
   LuaSystem::CreateEnvironment = CreateBoundEnvironment;

@@ -100,6 +100,15 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   app.add_option("--data", options.Data, "the writable data folder");
   auto* seedOption = app.add_option("--seed", seed, "seed of the shared random source");
   app.add_option("--app-version", options.AppVersion, "the application version text")->capture_default_str();
+  std::string input;
+  auto* inputOption = app.add_option("--input", input, "a script of pointer events to play (docs/input.md)");
+  std::int64_t luaBudget = 0;
+  auto* luaBudgetOption = app.add_option(
+      "--lua-budget", luaBudget, "instructions one call into Lua may run; 0: no limit (default: the content's)");
+  std::string failOn;
+  auto* failOnOption =
+      app.add_option("--fail-on", failOn, "exit with status 3 when a line of this level or worse is logged")
+          ->check(CLI::IsMember({"warning", "error", "exception"}));
   std::filesystem::path adScript;
   auto* adsOption = app.add_option("--ads", adScript, "the ad script that the simulated ad network plays");
   app.add_option("--audio-out", options.AudioOut, "mix the sound of the run into this WAV file");
@@ -170,5 +179,23 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;
+  if (*inputOption) {
+    try {
+      options.Input = engine::PointerScript::Load(input);
+    } catch (const engine::PointerScriptError& error) {
+      return RunnerExit{2, std::string("gamehost: --input: ") + error.what()};
+    }
+  }
+  if (*luaBudgetOption) {
+    if (luaBudget < 0)
+      return RunnerExit{2, "gamehost: --lua-budget: expected 0 or more, got " + std::to_string(luaBudget)};
+    options.LuaBudget = luaBudget;
+  }
+  if (*failOnOption) {
+    static const std::map<std::string, engine::LogLevel> levels{{"warning", engine::LogLevel::Warning},
+                                                                {"error", engine::LogLevel::Error},
+                                                                {"exception", engine::LogLevel::Exception}};
+    options.FailOn = levels.at(failOn);
+  }
   return options;
 }

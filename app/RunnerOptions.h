@@ -8,6 +8,8 @@
 
 #include "platform/ads/AdScript.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/PointerScript.h"
 
 struct RunnerOptions {
   std::filesystem::path Content;
@@ -21,6 +23,10 @@ struct RunnerOptions {
   std::filesystem::path Data;
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
+  std::optional<engine::PointerScript> Input;  // --input: pointer events fed as the frames run
+  std::optional<std::int64_t> LuaBudget;       // none: the content's setting; 0: no budget
+  // The run exits with status 3 after its last frame when a line of this level or worse was logged.
+  std::optional<engine::LogLevel> FailOn;
   std::optional<ads::AdScript> AdScript;  // --ads, else the content's Game/AdScript.json, else none
   std::filesystem::path AudioOut;         // empty: the run is not recorded
 };

@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "RunnerOptions.h"
 #include "app/Composition.h"
+#include "lua/LuaSettings.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/PointerEvents.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
@@ -26,6 +29,25 @@ namespace {
 
 // Without --frames the game runs until it quits or for this many seconds at its frame rate.
 constexpr double DefaultRunSeconds = 10.0;
+// The exit status of a run that logged a line at the level of --fail-on or worse.
+constexpr int FailedRunStatus = 3;
+
+// Keeps the worst level logged while it lives.
+class WorstLevelSeen {
+ public:
+  WorstLevelSeen()
+      : _listener(engine::EngineLog::AddListener([this](const engine::LogEntry& entry) {
+          if (!_worst || entry.Level > *_worst) _worst = entry.Level;
+        })) {}
+  ~WorstLevelSeen() { engine::EngineLog::RemoveListener(_listener); }
+  WorstLevelSeen(const WorstLevelSeen&) = delete;
+  WorstLevelSeen& operator=(const WorstLevelSeen&) = delete;
+  bool AtLeast(engine::LogLevel level) const { return _worst && *_worst >= level; }
+
+ private:
+  std::optional<engine::LogLevel> _worst;
+  int _listener;
+};
 
 engine::EngineSettings SettingsFor(const std::filesystem::path& content, const std::filesystem::path& data,
                                    engine::RuntimePlatform platform) {
@@ -44,11 +66,13 @@ int Run(const RunnerOptions& options) {
   settings.Language = options.Language;
   settings.Version = options.AppVersion;
 
+  const WorstLevelSeen worst;
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
   if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
   if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
+  if (options.LuaBudget) host::LuaSettings::Current().InstructionBudget = *options.LuaBudget;
   std::string scene = options.Scene;
   if (scene.empty()) {
     const auto buildList = engine.Scenes.BuildList();
@@ -60,11 +84,14 @@ int Run(const RunnerOptions& options) {
   const float frameTime = 1.0f / options.Fps;
   // Counted in frames, not on the game clock, which a paused game stops.
   const auto defaultFrames = static_cast<std::int64_t>(DefaultRunSeconds * options.Fps);
+  std::optional<engine::PointerScript> input = options.Input;
   for (std::int64_t frame = 0; frame < options.Frames.value_or(defaultFrames); ++frame) {
+    if (input)
+      for (const auto& event : input->TakeDue(engine.Time.FrameCount + 1, engine.Time.Time)) engine.Pointer.Feed(event);
     engine.Step(frameTime);
     if (engine.QuitRequested()) break;
   }
-  return 0;
+  return options.FailOn && worst.AtLeast(*options.FailOn) ? FailedRunStatus : 0;
 }
 
 int Pack(const PackOptions& options) {

@@ -30,12 +30,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
     for (const auto& run : runs) {
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (single || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
-        _medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        _medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+            run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // None when the benchmark did not run (a filter left it out).
+  // By the benchmark's name and arguments ("BM_Frame/1000"); none when it did not run (a filter
+  // left it out).
   const double* Median(const std::string& name) const {
     const auto found = _medians.find(name);
     return found == _medians.end() ? nullptr : &found->second;

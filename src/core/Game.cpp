@@ -61,11 +61,15 @@ void Game::Initinal() {
 void Game::SetMatchWidthOrHeight(bool isLandscape, bool pad) {
   auto* scaler = CanvasTrans().Owner().GetComponent<engine::CanvasScaler>();
   if (!scaler) throw std::runtime_error("No canvas scaler on \"" + std::string(CanvasPath) + "\"");
-  scaler->UiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->ReferenceResolution = isLandscape ? engine::Vector2{2400, 1080} : engine::Vector2{1080, 2400};
-  // Landscape phones and portrait pads fit the height; the other two fit the width.
-  scaler->MatchWidthOrHeight = isLandscape != pad ? 1.0f : 0.0f;
+  MatchScreen(*scaler, isLandscape, pad);
   engine::EngineLog::Info("SetMatchWidthOrHeight Start Action");
+}
+
+void Game::MatchScreen(engine::CanvasScaler& scaler, bool isLandscape, bool pad) {
+  scaler.UiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.ReferenceResolution = isLandscape ? engine::Vector2{2400, 1080} : engine::Vector2{1080, 2400};
+  // Landscape phones and portrait pads fit the height; the other two fit the width.
+  scaler.MatchWidthOrHeight = isLandscape != pad ? 1.0f : 0.0f;
 }
 
 void Game::Update() {

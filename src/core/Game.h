@@ -16,6 +16,10 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 
+namespace engine {
+class CanvasScaler;
+}
+
 namespace host {
 
 class AdvertSystem;
@@ -47,6 +51,10 @@ class Game : public engine::Behaviour {
   // Survive scene changes, publish Game.I, register the systems in order.
   void Initinal();
   void SetMatchWidthOrHeight(bool isLandscape, bool pad);
+  // The scaling both the root's canvas and the loading scene's get: scale with the screen from
+  // the reference resolution of the orientation, matching the height on landscape phones and
+  // portrait pads and the width otherwise.
+  static void MatchScreen(engine::CanvasScaler& scaler, bool isLandscape, bool pad);
 
   template <class T>
   T& AddSystem() {

@@ -1,5 +1,6 @@
 #include "LuaBindings.h"
 
+#include "LuaBindingsUi.h"
 #include "LuaMono.h"
 #include "LuaSystem.h"
 #include "advert/AdvertSystem.h"
@@ -131,6 +132,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   auto env = luabridge::LuaEnv::Create();
   BindEngineTypes(*env);
   BindLuaHost(*env);
+  BindUi(*env);
   BindServices(*env);
   return env;
 }

@@ -1,14 +1,13 @@
 #include "LuaSystem.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 
+#include "ArgText.h"
 #include "LuaMono.h"
+#include "LuaSettings.h"
 #include "core/Differences.h"
 #include "core/Factorys.h"
 #include "core/Incident.h"
@@ -24,7 +23,15 @@ namespace {
 std::shared_ptr<luabridge::LuaEnv> CreateEnvironment() {
   if (!LuaSystem::CreateEnvironment)
     throw std::logic_error("The host was not composed: no Lua environment with the host classes is installed");
-  return LuaSystem::CreateEnvironment();
+  auto env = LuaSystem::CreateEnvironment();
+  // Without a running engine (the static members used on their own) there is no content and no
+  // development flag to read: the environment is the packaged game's, with the default budget.
+  const bool running = engine::Engine::Exists();
+  if (!running || !Differences::Ediotr()) env->RestrictForGame();
+  const std::int64_t budget =
+      running ? LuaSettings::Current().InstructionBudget : LuaSettings::DefaultInstructionBudget;
+  env->SetInstructionBudget(static_cast<std::uint64_t>(budget));
+  return env;
 }
 
 struct Statics {
@@ -41,67 +48,6 @@ Statics& TheStatics() {
 std::string Replace(std::string text, char from, char to) {
   std::replace(text.begin(), text.end(), from, to);
   return text;
-}
-
-[[noreturn]] void FailFormat() { throw std::invalid_argument("Input string was not in a correct format."); }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-// A number as authored: the invariant format whatever the process's locale (a decimal point,
-// an exponent, group separators in the integral part).
-float ParseFloat(std::string_view text) {
-  text = engine::Trim(text);
-  std::string plain;
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (EqualsIgnoringCase(text, "Infinity"))
-    return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-  if (EqualsIgnoringCase(text, "NaN")) return std::numeric_limits<float>::quiet_NaN();
-  const std::size_t integralEnd = std::min(text.find_first_of(".eE"), text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ',' && i < integralEnd && !plain.empty()) continue;
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
-      FailFormat();
-    plain += c;
-  }
-  if (plain.empty() || plain.front() == '+' || plain.front() == '-') FailFormat();
-  // Straight into a float: going through a double rounds twice and can miss the nearest float.
-  float value = 0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (end != plain.data() + plain.size()) FailFormat();
-  if (error == std::errc::result_out_of_range) {
-    // Too large gives an infinity, too small gives zero.
-    const bool tiny = plain.find("e-") != std::string::npos || plain.find("E-") != std::string::npos;
-    value = tiny ? 0.0f : std::numeric_limits<float>::infinity();
-  } else if (error != std::errc()) {
-    FailFormat();
-  }
-  return negative ? -value : value;
-}
-
-[[noreturn]] void FailInt32Range() {
-  throw std::overflow_error("Value was either too large or too small for an Int32.");
-}
-
-int ParseInt(std::string_view text) {
-  long long value = 0;
-  try {
-    value = engine::NumberText::ParseInteger(text);
-  } catch (const std::invalid_argument&) {
-    FailFormat();
-  } catch (const std::out_of_range&) {
-    FailInt32Range();
-  }
-  if (!std::in_range<int>(value)) FailInt32Range();
-  return static_cast<int>(value);
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -257,18 +203,16 @@ std::vector<luabridge::LuaValue> LuaSystem::GetAllChange(const ArgList& args, co
   return values;
 }
 
-int LuaSystem::ChangeInt(const std::optional<std::string>& text) { return text ? ParseInt(*text) : 0; }
+int LuaSystem::ChangeInt(const std::optional<std::string>& text) { return text ? ArgText::ParseInt(*text) : 0; }
 
-float LuaSystem::ChangeFloat(const std::optional<std::string>& text) { return text ? ParseFloat(*text) : 0.0f; }
+float LuaSystem::ChangeFloat(const std::optional<std::string>& text) {
+  return text ? ArgText::ParseFloat(*text) : 0.0f;
+}
 
 std::string LuaSystem::ChangeString(const std::string& text) { return text; }
 
 bool LuaSystem::ChangeBoolean(const std::optional<std::string>& text) {
-  if (!text) return false;
-  const std::string_view value = engine::Trim(*text);
-  if (EqualsIgnoringCase(value, "True")) return true;
-  if (EqualsIgnoringCase(value, "False")) return false;
-  throw std::invalid_argument("String '" + *text + "' was not recognized as a valid Boolean.");
+  return text ? ArgText::ParseBoolean(*text) : false;
 }
 
 luabridge::LuaTable LuaSystem::ChangeTable(const std::string&) { throw std::logic_error("Wait realize."); }

@@ -41,7 +41,24 @@ std::string Join(const std::string& first, const std::string& second) {
   return first + "/" + second;
 }
 
-void RecreateFolder(const std::string& folder) {
+// The writable data folder holds what the host itself put there. A symbolic link below it was not
+// made by the host and may point anywhere, so emptying or filling the bundle folder never follows
+// one: each link on the way, the bundle folder's own included, is replaced by a real folder. The
+// link's target is left as it was.
+void ReplaceLinksOnTheWay(const fs::path& dataFolder, const fs::path& below) {
+  fs::path path = dataFolder;
+  for (const fs::path& part : below.lexically_normal()) {
+    if (part.empty()) continue;
+    path /= part;
+    if (!fs::is_symlink(fs::symlink_status(path))) continue;
+    fs::remove(path);
+    Log::LogWarning("The symbolic link " + path.string() + " was replaced by a folder");
+  }
+}
+
+void RecreateBundleFolder() {
+  ReplaceLinksOnTheWay(engine::Engine::Get().Application.PersistentDataPath, HotUpdateSystem::GetA());
+  const std::string folder = HotUpdateSystem::GetPA();
   fs::remove_all(folder);
   fs::create_directories(folder);
 }
@@ -108,7 +125,7 @@ engine::Task HotUpdateSystem::LoadRemoteVersion() {
 
 engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   _lastDownload = {};
-  RecreateFolder(GetPA());
+  RecreateBundleFolder();
   const std::string listUrl = Join(GetIA(), engine::UrlPathSegment(bundles::BundleList::FileName));
   Log::LogParas({listUrl});
   const auto listRequest = Get(listUrl, SmallFileLimit);
@@ -155,7 +172,7 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
 
 void HotUpdateSystem::CopyFiles() {
   if (!bundles::PackagedFolderFlag::Get()) return;
-  RecreateFolder(GetPA());
+  RecreateBundleFolder();
   IOHelper::DirectoryCopy2(GetSA(), GetPA(), true, true);
   bundles::PackagedFolderFlag::Set(false);
 }

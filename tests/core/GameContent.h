@@ -128,12 +128,7 @@ class GameContentTest : public EngineTest {
       if (line.starts_with("[info] ")) lines.push_back(line);
     return lines;
   }
-  std::vector<std::string> Exceptions() const {
-    std::vector<std::string> texts;
-    for (const auto& entry : Log.Entries())
-      if (entry.Level == engine::LogLevel::Exception) texts.push_back(entry.Text);
-    return texts;
-  }
+  std::vector<std::string> Exceptions() const { return Log.Texts(engine::LogLevel::Exception); }
 
  public:
   // The authored pieces, public so that a table of faults can change them.

@@ -27,6 +27,51 @@ class LuaSystemTest : public LuaHostTest {
   }
 };
 
+// The environment is made once per process, on first use, from the engine running then.
+struct EnvironmentCase {
+  const char* Name;
+  bool Development;
+  std::string Settings;  // the LuaSettings fields; empty: the content has none
+  const char* Chunk;
+  std::string Outcome;  // a part of the chunk's error
+};
+void PrintTo(const EnvironmentCase& param, std::ostream* out) { *out << param.Name; }
+
+class LuaEnvironmentTest : public LuaHostTest, public testing::WithParamInterface<EnvironmentCase> {};
+
+TEST_P(LuaEnvironmentTest, TheEnvironmentFollowsTheBuildAndTheContentsLuaSettings) {
+  const EnvironmentCase& expected = GetParam();
+  if (!expected.Settings.empty())
+    Content.Write("Game/Resources/LuaSettings.asset.json",
+                  R"({"type": "LuaSettings", "fields": )" + expected.Settings + "}");
+  engine::EngineSettings settings;
+  settings.IsEditor = expected.Development;
+  StartHost(settings);
+  std::string outcome;
+  try {
+    outcome = ErrorOf(expected.Chunk);
+  } catch (const std::exception& error) {  // settings that cannot be used make no environment
+    outcome = error.what();
+  }
+  EXPECT_THAT(outcome, HasSubstr(expected.Outcome));
+  if (!expected.Settings.empty()) Content.Remove("Game/Resources/LuaSettings.asset.json");  // for the teardown's check
+}
+
+const char* const Restricted = "error(tostring(debug.getregistry == nil and os.execute == nil and io.popen == nil))";
+const char* const Endless = "while true do end";
+const EnvironmentCase EnvironmentCases[] = {
+    {"PackagedGame", false, "", Restricted, "true"},
+    {"Development", true, "", Restricted, "false"},
+    {"DefaultBudget", false, "", Endless, "script ran too long"},
+    {"BudgetOfTheContent", false, R"({"InstructionBudget": 5000})",
+     "local n = 0 for i = 1, 10000 do n = n + 1 end error(n)", "script ran too long"},
+    {"NoBudget", false, R"({"InstructionBudget": 0})", "local n = 0 for i = 1, 1e6 do n = n + 1 end error(n)",
+     "1000000"},
+    {"NegativeBudget", false, R"({"InstructionBudget": -1})", "", "InstructionBudget"},
+};
+INSTANTIATE_TEST_SUITE_P(Lua, LuaEnvironmentTest, testing::ValuesIn(EnvironmentCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(LuaSystemTest, StartPlayRunsMainThenBindsTheRootClassOnTheSystemsObject) {
   PackageGame();
   auto& system = StartHost();

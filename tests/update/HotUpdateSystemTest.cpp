@@ -378,6 +378,37 @@ TEST_F(HotUpdateSystemTest, CopyFilesCopiesThePackagedBundlesOncePerInstallation
   EXPECT_THAT(WrittenFiles(), ElementsAre("Android", "sub"));
 }
 
+TEST_F(HotUpdateSystemTest, ALinkBelowTheDataFolderIsReplacedByAFolderAndItsTargetLeftAlone) {
+  Publish({});
+  Content.Write("StreamingAssets/AssetBundles/Android/Android", "index");
+  const fs::path outside = Content.Root() / "outside";
+  Content.Write("outside/Android/keep", "mine");
+  Content.Write("outside/keep", "mine");
+  // Each way of reaching the bundle folder through a link: the folder above it, and the folder.
+  const std::pair<const char*, fs::path> links[] = {{"AssetBundles", outside}, {"AssetBundles/Android", outside}};
+  const std::function<void(HotUpdateSystem&)> updates[] = {
+      [](HotUpdateSystem& system) { EXPECT_TRUE(UpdateCheck::Run(system, 1.0f / 60).Complete()); },
+      [](HotUpdateSystem& system) { HotUpdateSystemPeer::CopyFiles(system); },
+  };
+  for (const auto& [link, target] : links)
+    for (const auto& update : updates) {
+      SCOPED_TRACE(link);
+      fs::remove_all(Content.Root() / "Persistent");
+      fs::create_directories((Content.Root() / "Persistent" / link).parent_path());
+      fs::create_directory_symlink(target, Content.Root() / "Persistent" / link);
+      update(Start());
+      const fs::path linkPath = Content.Root() / "Persistent" / link;
+      EXPECT_FALSE(fs::is_symlink(linkPath));
+      EXPECT_TRUE(fs::is_directory(Writable()));
+      EXPECT_EQ(engine::ReadBinaryFile(outside / "keep"), "mine");
+      EXPECT_EQ(engine::ReadBinaryFile(outside / "Android/keep"), "mine");
+      EXPECT_FALSE(fs::exists(outside / "Android/Android"));
+      EXPECT_THAT(Log.Lines(),
+                  testing::Contains("[warning] The symbolic link " + linkPath.string() + " was replaced by a folder"));
+      TearDownEngine();
+    }
+}
+
 TEST_F(HotUpdateSystemTest, CopyFilesWithoutAPackagedFolderFailsAndKeepsTheFlag) {
   Content.Write("Persistent/AssetBundles/Android/stale", "old");
   auto& system = Start();

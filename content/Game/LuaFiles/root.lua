@@ -12,6 +12,8 @@ end
 
 function root:Awake()
   print("root: awake on " .. self.gameObject.name)
+  self.gameObject:FindChild("Canvas/Default/PlayButton"):SetActive(true)
+  self.gameObject:FindChild("Canvas/Guide/Mask"):SetActive(true)
   Services.Start()
   self.gameObject:FindChild("Level"):SetActive(true)
 end

@@ -10,7 +10,9 @@
 #include "Hooks.h"
 #include "Http.h"
 #include "Layers.h"
+#include "PointerEvents.h"
 #include "Preferences.h"
+#include "ProjectSettings.h"
 #include "RandomSource.h"
 #include "Resources.h"
 #include "SceneObject.h"
@@ -47,6 +49,7 @@ struct Engine::Subsystems {
   LayerTable Layers;
   Preferences Prefs;
   HttpClient Http;
+  PointerInput Pointer;
   AudioMixer Audio;
 };
 
@@ -61,8 +64,11 @@ Engine::Engine(const EngineSettings& settings)
       Layers(_subsystems->Layers),
       Prefs(_subsystems->Prefs),
       Http(_subsystems->Http),
+      Pointer(_subsystems->Pointer),
       Audio(_subsystems->Audio) {
   if (current) throw std::logic_error("An engine is already running");
+  // Before the engine is current: settings that cannot be read leave no engine behind.
+  ApplyProjectSettings(settings.ContentPath, Time);
   current = this;
   Application.DataPath = settings.ContentPath;
   Application.PersistentDataPath = settings.PersistentDataPath;
@@ -76,7 +82,8 @@ Engine::Engine(const EngineSettings& settings)
 
 Engine::~Engine() {
   _inFrame = true;
-  while (!_roots.empty()) DestroyNow(*_roots.front());
+  // In passes: a destroy hook may create objects, which go in the next pass.
+  while (!Roots().empty()) DestroyAll([](const SceneObject&) { return true; });
   Tasks.Clear();
   current = nullptr;
 }
@@ -100,6 +107,7 @@ void Engine::Step(float frameTime) {
   ++Time.FrameCount;
   Time.DeltaTime = frameTime * Time.TimeScale;
   Time.Time += Time.DeltaTime;
+  Scenes.BeginFrame();
 
   RunPendingStarts();
   if (Time.FixedDeltaTime > 0) {
@@ -109,6 +117,7 @@ void Engine::Step(float frameTime) {
       _fixedAccumulator -= Time.FixedDeltaTime;
     }
   }
+  Pointer.DeliverQueued();
   Walk<&Behaviour::Update>(_updates);
   Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
   Tasks.ResumeEndOfFrameWaits();
@@ -201,14 +210,26 @@ void Engine::WalkList::Compact(int Behaviour::*slot) {
   HasHoles = false;
 }
 
-void Engine::AddRoot(std::unique_ptr<SceneObject> object) { _roots.push_back(std::move(object)); }
+void Engine::AddRoot(std::unique_ptr<SceneObject> object) {
+  object->_rootSlot = _roots.size();
+  _roots.push_back(std::move(object));
+}
 
 std::unique_ptr<SceneObject> Engine::TakeRoot(SceneObject& object) {
-  const auto it = std::find_if(_roots.begin(), _roots.end(), [&](const auto& root) { return root.get() == &object; });
-  if (it == _roots.end()) throw std::logic_error("\"" + object.Name() + "\" is not a top-level object");
-  std::unique_ptr<SceneObject> taken = std::move(*it);
-  _roots.erase(it);
-  return taken;
+  const std::size_t slot = object._rootSlot;
+  if (object._parent || slot >= _roots.size() || _roots[slot].get() != &object)
+    throw std::logic_error("\"" + object.Name() + "\" is not a top-level object");
+  _rootHoles = true;
+  return std::move(_roots[slot]);
+}
+
+const std::vector<std::unique_ptr<SceneObject>>& Engine::Roots() const {
+  if (_rootHoles) {
+    std::erase(_roots, nullptr);
+    for (std::size_t slot = 0; slot < _roots.size(); ++slot) _roots[slot]->_rootSlot = slot;
+    _rootHoles = false;
+  }
+  return _roots;
 }
 
 void Engine::DestroyNow(SceneObject& object) {
@@ -227,10 +248,15 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::DestroySceneObjects() {
-  std::vector<Ref<SceneObject>> doomed;
-  for (const auto& root : _roots)
-    if (!root->_survivesSceneChange) doomed.emplace_back(root.get());
-  for (const auto& object : doomed)
+  DestroyAll([](const SceneObject& root) { return !root._survivesSceneChange; });
+}
+
+template <class Doomed>
+void Engine::DestroyAll(Doomed doomed) {
+  std::vector<Ref<SceneObject>> chosen;
+  for (const auto& root : Roots())
+    if (doomed(*root)) chosen.emplace_back(root.get());
+  for (const auto& object : chosen)
     if (SceneObject* alive = object.Get()) DestroyNow(*alive);
 }
 

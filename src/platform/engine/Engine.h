@@ -18,6 +18,7 @@ class Behaviour;
 class DeviceClock;
 class HttpClient;
 class LayerTable;
+class PointerInput;
 class Preferences;
 class RandomSource;
 class ResourceStore;
@@ -60,16 +61,17 @@ class Engine {
   RandomSource& Random;
   DeviceClock& Clock;
   LayerTable& Layers;
-  Preferences& Prefs;  // in the writable data folder
-  HttpClient& Http;    // its completions are delivered first in Step
-  AudioMixer& Audio;   // advanced last in Step
+  Preferences& Prefs;     // in the writable data folder
+  HttpClient& Http;       // its completions are delivered first in Step
+  PointerInput& Pointer;  // its presses are carried out after the physics steps
+  AudioMixer& Audio;      // advanced last in Step
 
   // A platform layer above the engine delivers its completions here: the hook runs at the start of
   // every frame, right after the HTTP client's deliveries, and lives as long as the engine.
   void AddFrameStartHook(std::function<void()> hook) { _frameStartHooks.push_back(std::move(hook)); }
 
-  // One frame: finished requests, pending Starts, fixed steps, Update, task waits, end of frame,
-  // deferred destroys, the frame's sound.
+  // One frame: finished requests, pending Starts, fixed steps, pointer input, Update, task waits,
+  // end of frame, deferred destroys, scene changes, the frame's sound.
   void Step(float frameTime);
   // True while a frame is stepped, a callback or task step runs, or the engine shuts down: code
   // that may be destroyed with the scene is on the stack.
@@ -78,7 +80,9 @@ class Engine {
   void Quit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }
 
-  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
+  // The top-level objects in scene order. Taking one out leaves a hole that the next call closes, so
+  // that destroying many of them costs one pass over the list instead of one pass each.
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const;
   // First component of class T (or derived) on an active object, in scene order. Defined with
   // SceneObject, which a caller of it includes.
   template <class T>
@@ -99,6 +103,9 @@ class Engine {
   void QueueDestroy(SceneObject& object);
   void RunPendingStarts();
   void DestroyNow(SceneObject& object);
+  // Destroys the top-level objects that doomed picks, in scene order.
+  template <class Doomed>
+  void DestroyAll(Doomed doomed);
   void FlushDestroys();
   // The behaviours walked for one per-frame hook, in creation order. A removal leaves a hole
   // that is compacted after the frame, so a walk in progress keeps its places.
@@ -112,7 +119,8 @@ class Engine {
   template <void (Behaviour::*Hook)()>
   void Walk(const WalkList& list);
 
-  std::vector<std::unique_ptr<SceneObject>> _roots;
+  mutable std::vector<std::unique_ptr<SceneObject>> _roots;  // each knows its place: SceneObject::_rootSlot
+  mutable bool _rootHoles = false;
   WalkList _updates;
   WalkList _fixedUpdates;
   std::vector<Ref<Behaviour>> _pendingStart;

@@ -59,6 +59,13 @@ std::vector<std::string> LogCapture::Lines() const {
   return lines;
 }
 
+std::vector<std::string> LogCapture::Texts(LogLevel level) const {
+  std::vector<std::string> texts;
+  for (const auto& entry : _entries)
+    if (entry.Level == level) texts.push_back(entry.Text);
+  return texts;
+}
+
 int LogCapture::Count(LogLevel level, std::string_view text) const {
   int count = 0;
   for (const auto& entry : _entries)

@@ -44,7 +44,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<LogEntry>& Entries() const { return _entries; }
-  std::vector<std::string> Lines() const;  // "[level] text", as printed
+  std::vector<std::string> Lines() const;                // "[level] text", as printed
+  std::vector<std::string> Texts(LogLevel level) const;  // the texts of one channel
   int Count(LogLevel level, std::string_view text) const;
   bool Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
   void Clear() { _entries.clear(); }

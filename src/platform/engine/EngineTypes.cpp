@@ -1,9 +1,11 @@
 #include "EngineTypes.h"
 
 #include "AudioSource.h"
+#include "Camera.h"
 #include "LogConsole.h"
 #include "TypeRegistry.h"
 #include "Ui.h"
+#include "UiGraphics.h"
 
 namespace engine {
 
@@ -13,6 +15,10 @@ void RegisterEngineTypes() {
     TypeRegistry<Component>::Register<Canvas>();
     TypeRegistry<Component>::Register<CanvasScaler>();
     TypeRegistry<Component>::Register<LogConsole>();
+    TypeRegistry<Component>::Register<Camera>();
+    TypeRegistry<Component>::Register<Image>();
+    TypeRegistry<Component>::Register<Text>();
+    TypeRegistry<Component>::Register<Slider>();
     return true;
   }();
   static_cast<void>(registered);

@@ -102,6 +102,20 @@ void FieldReader::Read(std::string_view key, Quaternion& out) {
   out = {xyzw[0], xyzw[1], xyzw[2], xyzw[3]};
 }
 
+void FieldReader::Read(std::string_view key, Color& out) {
+  const nlohmann::json* value = Take(key);
+  if (!value) return;
+  if (value->is_string()) {
+    const auto parsed = ParseHtmlColor(value->get<std::string>());
+    if (!parsed) Fail(key, "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] expected");
+    out = *parsed;
+    return;
+  }
+  float rgba[4];
+  if (!ReadFloats(*value, rgba)) Fail(key, "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] expected");
+  out = {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
 bool FieldReader::ReadRecord(std::string_view key, const std::function<void(FieldReader&)>& readRecord) {
   const nlohmann::json* value = Take(key);
   if (!value || value->is_null()) return false;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Color.h"
 #include "Math.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ class FieldReader {
   void Read(std::string_view key, Vector2& out);
   void Read(std::string_view key, Vector3& out);
   void Read(std::string_view key, Quaternion& out);
+  // "#RRGGBB"-style text or [r, g, b, a].
+  void Read(std::string_view key, Color& out);
   void Read(std::string_view key, std::vector<std::string>& out);
 
   template <class Enum>

@@ -21,6 +21,14 @@ namespace {
 constexpr long MaxRedirects = 10;
 constexpr long ReceiveBufferBytes = 256 * 1024;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// Headers and trailers of one request, redirects included. A static file server sends well under
+// 2 KiB of them; libcurl keeps every line it passes on, so without a cap a server that sends
+// trailer lines without end fills the memory.
+constexpr std::size_t MaxHeaderBytes = 64 * 1024;
+// The slowest transfer rate a deadline allows for: below the worst mobile data link still in use
+// (GPRS, about 5 KB/s), so no working connection misses it, yet a server dripping bytes to hold a
+// download open is cut off within minutes for any file the game downloads.
+constexpr std::uint64_t FloorBytesPerSecond = 4 * 1024;
 
 void InitializeCurl() {
   LoadCurlLibrary();
@@ -68,7 +76,12 @@ class HttpClient::Transfer {
   void Interrupt();
 
  private:
-  CURLcode Perform();
+  // Why the client cut the transfer short itself.
+  enum class Cut { None, BodyLimit, HeaderLimit, Deadline };
+
+  CURLcode Perform(const HttpOptions& options);
+  std::chrono::milliseconds Deadline(const HttpOptions& options) const;
+  std::string FailureText(CURLcode result, bool overBodyLimit, long responseCode, const HttpOptions& options) const;
   // Nothing may unwind through libcurl.
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) noexcept;
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) noexcept;
@@ -81,6 +94,8 @@ class HttpClient::Transfer {
   std::string _statusLine;
   std::string _body;
   std::size_t _maxBody = 0;
+  std::size_t _headerBytes = 0;
+  Cut _cut = Cut::None;
 };
 
 HttpClient::Transfer::Transfer() {
@@ -118,6 +133,8 @@ HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const Http
   _statusLine.clear();
   _body = {};
   _maxBody = options.MaxBodyBytes;
+  _headerBytes = 0;
+  _cut = Cut::None;
   _curlError[0] = '\0';
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
@@ -127,42 +144,59 @@ HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const Http
   const auto announcedLimit = std::min<std::uint64_t>(options.MaxBodyBytes, std::numeric_limits<curl_off_t>::max());
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedLimit));
 
-  const CURLcode result = Perform();
+  const CURLcode result = Perform(options);
   Outcome outcome;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.ResponseCode);
   outcome.Body = std::move(_body);
   const std::string request = " (GET " + url + ")";
-  if (result == CURLE_FILESIZE_EXCEEDED || result == CURLE_WRITE_ERROR) {
-    // OnBody refuses bytes for no other reason.
-    outcome.Result = HttpRequest::Result::ConnectionError;
-    outcome.Error =
-        "The response body exceeds the limit of " + std::to_string(options.MaxBodyBytes) + " bytes" + request;
-  } else if (result == CURLE_UNSUPPORTED_PROTOCOL && outcome.ResponseCode / 100 == 3) {
-    // The redirect's target has become the effective address.
-    const char* target = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &target);
-    outcome.Result = HttpRequest::Result::ConnectionError;
-    outcome.Error =
-        "A redirect to the non-https address " + std::string(target ? target : "") + " was refused" + request;
-  } else if (result != CURLE_OK) {
-    outcome.Result = HttpRequest::Result::ConnectionError;
-    outcome.Error = (_curlError[0] ? _curlError : curl_easy_strerror(result)) + request;
-  } else if (outcome.ResponseCode >= 400) {
+  // OnBody refuses bytes for no other reason than the limit.
+  const bool overBodyLimit = result == CURLE_FILESIZE_EXCEEDED || _cut == Cut::BodyLimit;
+  if (outcome.ResponseCode >= 400 && (result == CURLE_OK || overBodyLimit)) {
     outcome.Result = HttpRequest::Result::ProtocolError;
     outcome.Error = _statusLine + request;
+  } else if (result != CURLE_OK) {
+    outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Error = FailureText(result, overBodyLimit, outcome.ResponseCode, options) + request;
   }
   return outcome;
 }
 
-CURLcode HttpClient::Transfer::Perform() {
+std::string HttpClient::Transfer::FailureText(CURLcode result, bool overBodyLimit, long responseCode,
+                                              const HttpOptions& options) const {
+  if (_cut == Cut::HeaderLimit)
+    return "The response headers and trailers exceed the limit of " + std::to_string(MaxHeaderBytes) + " bytes";
+  if (_cut == Cut::Deadline)
+    return "The transfer did not end within its deadline of " + std::to_string(Deadline(options).count()) + " ms";
+  if (overBodyLimit) return "The response body exceeds the limit of " + std::to_string(options.MaxBodyBytes) + " bytes";
+  if (result == CURLE_UNSUPPORTED_PROTOCOL && responseCode / 100 == 3) {
+    // The redirect's target has become the effective address.
+    const char* target = nullptr;
+    curl_easy_getinfo(_easy.get(), CURLINFO_EFFECTIVE_URL, &target);
+    return "A redirect to the non-https address " + std::string(target ? target : "") + " was refused";
+  }
+  return _curlError[0] ? _curlError : curl_easy_strerror(result);
+}
+
+CURLcode HttpClient::Transfer::Perform(const HttpOptions& options) {
   CURLM* multi = _multi.get();
   curl_multi_add_handle(multi, _easy.get());
   // Left so only when interrupted, when nobody reads the outcome, or should the multi handle fail.
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  const auto start = std::chrono::steady_clock::now();
   int running = 1;
   while (running > 0 && !_interrupted) {
     if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-    if (running > 0 && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+    if (running == 0) break;
+    // Read afresh each round: the deadline tightens once a response announces its length.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + Deadline(options) -
+                                                                            std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) {
+      _cut = Cut::Deadline;
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    const int wait = static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 1000));
+    if (curl_multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK) break;
   }
   int queued = 0;
   while (const CURLMsg* message = curl_multi_info_read(multi, &queued))
@@ -171,22 +205,39 @@ CURLcode HttpClient::Transfer::Perform() {
   return result;
 }
 
+std::chrono::milliseconds HttpClient::Transfer::Deadline(const HttpOptions& options) const {
+  curl_off_t announced = -1;
+  curl_easy_getinfo(_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  std::uint64_t expected = options.MaxBodyBytes;
+  if (announced >= 0) expected = std::min<std::uint64_t>(expected, static_cast<std::uint64_t>(announced));
+  return options.DeadlineAllowance + std::chrono::milliseconds(expected * 1000 / FloorBytesPerSecond);
+}
+
 void HttpClient::Transfer::Interrupt() {
   _interrupted = true;
   curl_multi_wakeup(_multi.get());
 }
 
 std::size_t HttpClient::Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) noexcept {
+  auto& transfer = *static_cast<Transfer*>(self);
   const std::string_view line(data, size * count);
+  transfer._headerBytes += line.size();
+  if (transfer._headerBytes > MaxHeaderBytes) {
+    transfer._cut = Cut::HeaderLimit;
+    return 0;
+  }
   // Each response of a redirect chain begins with its status line; the last one is the answer.
-  if (line.starts_with("HTTP/")) static_cast<Transfer*>(self)->_statusLine = Trim(line, HeaderBlanks);
+  if (line.starts_with("HTTP/")) transfer._statusLine = Trim(line, HeaderBlanks);
   return line.size();
 }
 
 std::size_t HttpClient::Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) noexcept {
   auto& transfer = *static_cast<Transfer*>(self);
   const std::size_t bytes = size * count;
-  if (bytes > transfer._maxBody - transfer._body.size()) return 0;
+  if (bytes > transfer._maxBody - transfer._body.size()) {
+    transfer._cut = Cut::BodyLimit;
+    return 0;
+  }
   if (transfer._body.empty()) {
     curl_off_t announced = -1;
     curl_easy_getinfo(transfer._easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);

@@ -20,6 +20,11 @@ struct HttpOptions {
   std::chrono::milliseconds StallTimeout{30'000};
   // A body larger than this fails the transfer as soon as it is seen to be larger.
   std::size_t MaxBodyBytes = std::size_t{256} << 20;
+  // Every transfer ends by a deadline: this allowance for connecting and round trips, plus the
+  // time the expected body takes at the client's floor rate. The expected body is the length the
+  // response announces, or MaxBodyBytes when it announces none; a caller that knows a file's size
+  // gives it as MaxBodyBytes.
+  std::chrono::milliseconds DeadlineAllowance{30'000};
 };
 
 class HttpRequest {
@@ -31,8 +36,9 @@ class HttpRequest {
   bool IsDone() const { return _result != Result::InProgress; }
   Result GetResult() const { return _result; }
   // ProtocolError: the response carried an HTTP error status (400 or above).
-  // ConnectionError: the transfer failed (no connection, TLS, timeout, cut short, refused redirect,
-  // body over the limit).
+  // ConnectionError: the transfer failed (no connection, TLS, timeout, deadline, cut short, refused
+  // redirect, body or headers over their limits). An error status is a ProtocolError even when its
+  // body is over the limit: the status is the answer.
   bool Failed() const { return _result == Result::ConnectionError || _result == Result::ProtocolError; }
   long ResponseCode() const { return _responseCode; }  // 0 when no response arrived
   // What went wrong, naming the address: "HTTP/1.1 404 Not Found (GET http://...)". Empty on success.

@@ -25,4 +25,10 @@ nlohmann::json ParseJson(const std::string& where, std::string_view text) {
   }
 }
 
+const nlohmann::json& MemberOrNull(const nlohmann::json& object, std::string_view key) {
+  static const nlohmann::json absent;
+  const auto found = object.find(key);
+  return found == object.end() ? absent : *found;
+}
+
 }  // namespace engine

@@ -101,6 +101,33 @@ Number ParseDecimal(std::string_view text, bool startsWithPoint) {
 
 }  // namespace
 
+std::string NumberText::General(float value) {
+  constexpr int SignificantDigits = 7;
+  if (std::isnan(value) || std::isinf(value)) return Fixed(value, 0);
+  if (value == 0) return "0";
+  // The rounded digits come as d.dddddde±x; they are then laid out in the chosen notation.
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                     SignificantDigits - 1);
+  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
+  const std::size_t e = text.find('e');
+  std::string digits(text.substr(0, e));
+  std::erase(digits, '.');
+  digits.erase(digits.find_last_not_of('0') + 1);
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+  const std::string sign = value < 0 ? "-" : "";
+  if (exponent < -4 || exponent >= SignificantDigits) {
+    const std::string mantissa = digits.size() > 1 ? digits.substr(0, 1) + "." + digits.substr(1) : digits;
+    const std::string power = std::to_string(std::abs(exponent));
+    return sign + mantissa + (exponent < 0 ? "E-" : "E+") + (power.size() < 2 ? "0" : "") + power;
+  }
+  if (exponent < 0) return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) return sign + digits + std::string(whole - digits.size(), '0');
+  return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
 double NumberText::Parse(std::string_view text) { return ParseDecimal<double>(text, true); }
 
 long long NumberText::ParseInteger(std::string_view text) { return ParseDecimal<long long>(text, false); }

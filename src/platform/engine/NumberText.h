@@ -16,6 +16,11 @@ class NumberText {
   static std::string Fixed(double value, int decimals);
   // As Fixed, with the whole part grouped in threes.
   static std::string Grouped(double value, int decimals);
+  // A float's text form as the game's runtime writes it: at most 7 significant digits, rounded,
+  // without trailing zeros; plain decimals while the decimal exponent lies from -4 to 6,
+  // otherwise a mantissa and an exponent of at least two digits ("1E-05", "1.5E+07"); "NaN",
+  // "Infinity" and "-Infinity" as Fixed writes them.
+  static std::string General(float value);
   // A decimal number with an optional sign, point and exponent, surrounded by optional spaces.
   // Raises std::invalid_argument for any other text, std::out_of_range beyond the double range.
   static double Parse(std::string_view text);

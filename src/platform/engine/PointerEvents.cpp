@@ -1,11 +1,50 @@
 #include "PointerEvents.h"
 
+#include <algorithm>
+
 #include "Component.h"
 #include "Engine.h"
 #include "Hooks.h"
 #include "SceneObject.h"
+#include "Ui.h"
+#include "UiGraphics.h"
 
 namespace engine {
+namespace {
+
+void CollectRootCanvases(SceneObject& object, std::vector<Canvas*>& canvases) {
+  if (!object.ActiveInHierarchy()) return;
+  if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+    canvases.push_back(canvas);
+    return;  // a canvas below it is drawn as part of it
+  }
+  for (const auto& child : object.Children()) CollectRootCanvases(*child, canvases);
+}
+
+void CollectGraphics(SceneObject& object, std::vector<Graphic*>& graphics) {
+  if (!object.ActiveInHierarchy()) return;
+  for (const auto& component : object.Components())
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+        graphic && graphic->RaycastTarget && graphic->IsActiveAndEnabled())
+      graphics.push_back(graphic);
+  for (const auto& child : object.Children()) CollectGraphics(*child, graphics);
+}
+
+bool FiltersLetThrough(const SceneObject& element, const SceneObject& canvas, const Vector2& point,
+                       const Camera* camera) {
+  for (const SceneObject* object = &element; object; object = object->Parent()) {
+    for (const auto& component : object->Components()) {
+      const auto* filter = dynamic_cast<const RaycastFilter*>(component.get());
+      const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+      if (filter && (!behaviour || behaviour->IsActiveAndEnabled()) && !filter->IsRaycastLocationValid(point, camera))
+        return false;
+    }
+    if (object == &canvas) break;
+  }
+  return true;
+}
+
+}  // namespace
 
 void PointerEvents::Send(SceneObject& target, PointerEventKind kind, PointerEventData& eventData) {
   void (Behaviour::*hook)(PointerEventData&) = kind == PointerEventKind::Click  ? &Behaviour::OnPointerClick
@@ -13,6 +52,79 @@ void PointerEvents::Send(SceneObject& target, PointerEventKind kind, PointerEven
                                                : kind == PointerEventKind::Up   ? &Behaviour::OnPointerUp
                                                                                 : &Behaviour::OnPointerExit;
   InvokeOnBehaviours(target, [&](Behaviour& behaviour) { (behaviour.*hook)(eventData); });
+}
+
+PointerInput::PointerInput() = default;
+PointerInput::~PointerInput() = default;
+
+void PointerInput::Press(const Vector2& screenPoint, int pointerId) {
+  _queued.push_back({true, screenPoint, pointerId});
+}
+
+void PointerInput::Release(const Vector2& screenPoint, int pointerId) {
+  _queued.push_back({false, screenPoint, pointerId});
+}
+
+void PointerInput::Feed(const PointerScript::Event& event) {
+  if (event.What != PointerScript::Kind::Up) Press(event.Point);
+  if (event.What != PointerScript::Kind::Down) Release(event.Point);
+}
+
+void PointerInput::DeliverQueued() {
+  // Actions queued by the events delivered here wait for the next frame.
+  for (const Action& action : std::exchange(_queued, {})) Carry(action);
+}
+
+void PointerInput::Carry(const Action& action) {
+  const auto pressed = std::find_if(_pressed.begin(), _pressed.end(),
+                                    [&](const Pressed& entry) { return entry.PointerId == action.PointerId; });
+  if (action.Press) {
+    auto data = std::make_unique<PointerEventData>();
+    data->PointerId = action.PointerId;
+    data->Position = action.Position;
+    data->PointerPress = Raycast(action.Position);
+    PointerEventData& event = *data;
+    if (pressed != _pressed.end())
+      pressed->Data = std::move(data);
+    else
+      _pressed.push_back({action.PointerId, std::move(data)});
+    if (SceneObject* target = event.PointerPress.Get()) PointerEvents::Send(*target, PointerEventKind::Down, event);
+    return;
+  }
+  if (pressed == _pressed.end()) return;
+  // Out of the list before any hook runs, so that a hook that presses again starts afresh.
+  std::unique_ptr<PointerEventData> data = std::move(pressed->Data);
+  _pressed.erase(pressed);
+  data->Position = action.Position;
+  const Ref<SceneObject> target = data->PointerPress;
+  if (!target) return;
+  PointerEvents::Send(*target, PointerEventKind::Up, *data);
+  if (target && Raycast(action.Position) == target.Get()) PointerEvents::Send(*target, PointerEventKind::Click, *data);
+  if (target) PointerEvents::Send(*target, PointerEventKind::Exit, *data);
+}
+
+SceneObject* PointerInput::Raycast(const Vector2& screenPoint) {
+  const ScreenInfo& screen = Engine::Get().Screen;
+  if (screenPoint.X < 0 || screenPoint.Y < 0 || screenPoint.X > static_cast<float>(screen.Width) ||
+      screenPoint.Y > static_cast<float>(screen.Height))
+    return nullptr;
+  std::vector<Canvas*> canvases;
+  for (const auto& root : Engine::Get().Roots()) CollectRootCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+    std::vector<Graphic*> graphics;
+    CollectGraphics((*canvas)->Owner(), graphics);
+    const Camera* camera = (*canvas)->WorldCamera();
+    for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic) {
+      SceneObject& element = (*graphic)->Owner();
+      const RectTransform* rect = element.GetRectTransform();
+      if (rect && UiSpace::RectangleContainsScreenPoint(*rect, screenPoint, camera) &&
+          FiltersLetThrough(element, (*canvas)->Owner(), screenPoint, camera))
+        return &element;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace engine

@@ -49,30 +49,46 @@ const KindSuffix* SuffixOf(const std::string& fileName) {
 
 bool Matches(AssetKind wanted, AssetKind actual) { return wanted == AssetKind::Any || wanted == actual; }
 
-// A material file: {"shader": name, "properties": {name: number or [x, y, z, w]}}.
+// A material file: {"shader": name, "properties": {name: number or [x, y, z, w]}}. A number is
+// a float property, a list of up to four numbers a vector property padded with zeros.
 std::shared_ptr<Material> ReadMaterial(const std::string& where, const nlohmann::json& tree) {
   FieldReader fields(where, tree);
   auto material = std::make_shared<Material>();
   fields.Read("shader", material->Shader);
-  std::map<std::string, std::vector<float>> properties;
   if (fields.Has("properties")) {
     const auto& authored = tree["properties"];
     if (!authored.is_object()) fields.Fail("properties", "object expected");
     for (const auto& [name, value] : authored.items()) {
+      if (value.is_number()) {
+        material->Floats.emplace(name, value.get<float>());
+        continue;
+      }
       std::vector<float> parts;
-      if (value.is_number()) parts.push_back(value.get<float>());
       if (value.is_array() && value.size() <= 4)
         for (const auto& part : value)
           if (part.is_number()) parts.push_back(part.get<float>());
-      if (parts.empty() || (value.is_array() && parts.size() != value.size()))
+      if (parts.empty() || parts.size() != value.size())
         fields.Fail("properties", "property \"" + name + "\" must be a number or up to four numbers");
       parts.resize(4, 0.0f);
-      material->Properties.emplace(name, Vector4{parts[0], parts[1], parts[2], parts[3]});
+      material->Vectors.emplace(name, Vector4{parts[0], parts[1], parts[2], parts[3]});
     }
   }
   for (const auto& [key, value] : tree.items())
     if (key != "shader" && key != "properties") throw AuthoringError(where + ": unknown field \"" + key + "\"");
   return material;
+}
+
+// Ids are handed out in order of first use; the table lives as long as the process.
+std::vector<std::string>& PropertyNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+const std::string& PropertyName(int id) {
+  const auto& names = PropertyNames();
+  if (id < 0 || static_cast<std::size_t>(id) >= names.size())
+    throw std::out_of_range("No shader property has the id " + std::to_string(id));
+  return names[static_cast<std::size_t>(id)];
 }
 
 std::shared_ptr<DataAsset> ReadDataAsset(const std::string& where, const nlohmann::json& tree) {
@@ -83,8 +99,7 @@ std::shared_ptr<DataAsset> ReadDataAsset(const std::string& where, const nlohman
   if (!asset) throw AuthoringError(where + ": unknown data-asset type \"" + typeName + "\"");
   for (const auto& [key, value] : tree.items())
     if (key != "type" && key != "fields") throw AuthoringError(where + ": unknown field \"" + key + "\"");
-  const nlohmann::json& authored = tree.contains("fields") ? tree["fields"] : nlohmann::json();
-  FieldReader fields(where, authored);
+  FieldReader fields(where, MemberOrNull(tree, "fields"));
   asset->ReadFields(fields);
   fields.RejectUnknown();
   return asset;
@@ -117,6 +132,42 @@ std::shared_ptr<Asset> ReadAsset(AssetKind kind, const std::string& where, Bytes
 }
 
 }  // namespace
+
+int Material::PropertyToID(std::string_view name) {
+  auto& names = PropertyNames();
+  const auto found = std::find(names.begin(), names.end(), name);
+  if (found != names.end()) return static_cast<int>(found - names.begin());
+  names.emplace_back(name);
+  return static_cast<int>(names.size() - 1);
+}
+
+void Material::SetFloat(std::string_view name, float value) { Floats.insert_or_assign(std::string(name), value); }
+void Material::SetFloat(int id, float value) { SetFloat(PropertyName(id), value); }
+
+float Material::GetFloat(std::string_view name) const {
+  const auto found = Floats.find(name);
+  return found == Floats.end() ? 0.0f : found->second;
+}
+
+void Material::SetVector(std::string_view name, const Vector4& value) {
+  Vectors.insert_or_assign(std::string(name), value);
+}
+void Material::SetVector(int id, const Vector4& value) { SetVector(PropertyName(id), value); }
+
+Vector4 Material::GetVector(std::string_view name) const {
+  const auto found = Vectors.find(name);
+  return found == Vectors.end() ? Vector4{} : found->second;
+}
+
+std::shared_ptr<Material> Material::Copy() const {
+  auto copy = std::make_shared<Material>();
+  copy->Shader = Shader;
+  copy->Floats = Floats;
+  copy->Vectors = Vectors;
+  copy->_name = Name();
+  copy->_file = File();
+  return copy;
+}
 
 ResourceStore::ResourceStore(std::filesystem::path root) : _root(std::move(root)) {}
 

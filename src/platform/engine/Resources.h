@@ -31,6 +31,7 @@ class Asset : public Object {
 
  private:
   friend class ResourceStore;
+  friend class Material;  // its copies keep the name and file
   std::string _name;
   std::filesystem::path _file;
 };
@@ -85,12 +86,29 @@ class Font : public Asset {
   ENGINE_ASSET_KIND(Font)
 };
 
+// A shader name and its named float and 4-vector properties. Properties are also addressed by
+// the ids of PropertyToID, which stay the same for a name for the whole process.
 class Material : public Asset {
   ENGINE_TYPE_NAME(Material)
   ENGINE_ASSET_KIND(Material)
  public:
   std::string Shader;
-  std::map<std::string, Vector4, std::less<>> Properties;  // named shader properties
+  std::map<std::string, float, std::less<>> Floats;
+  std::map<std::string, Vector4, std::less<>> Vectors;
+
+  static int PropertyToID(std::string_view name);
+
+  // Setting a property the material lacks adds it; reading one it lacks gives 0.
+  void SetFloat(std::string_view name, float value);
+  void SetFloat(int id, float value);
+  float GetFloat(std::string_view name) const;
+  void SetVector(std::string_view name, const Vector4& value);
+  void SetVector(int id, const Vector4& value);
+  Vector4 GetVector(std::string_view name) const;
+  bool HasProperty(std::string_view name) const { return Floats.contains(name) || Vectors.contains(name); }
+
+  // A material of its own with the same shader and properties, for a user that writes them.
+  std::shared_ptr<Material> Copy() const;
 };
 
 // Base of the records authored as data assets. Each record class registers its type name and

@@ -1,5 +1,6 @@
 #include "SceneObject.h"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -251,6 +252,36 @@ namespace engine {
 Transform* Transform::Parent() const {
   SceneObject* parent = _owner.Parent();
   return parent ? &parent->GetTransform() : nullptr;
+}
+
+Vector3 Transform::ToParent(const Vector3& local) const {
+  return {local.X * LocalScale.X + LocalPosition.X, local.Y * LocalScale.Y + LocalPosition.Y,
+          local.Z * LocalScale.Z + LocalPosition.Z};
+}
+
+Vector3 Transform::PlacedPosition() const {
+  Vector3 point = Vector3::Zero();
+  for (const Transform* step = this; step; step = step->Parent()) point = step->Transform::ToParent(point);
+  return point;
+}
+
+bool Transform::FromParent(const Vector3& parent, Vector3& local) const {
+  local = {(parent.X - LocalPosition.X) / LocalScale.X, (parent.Y - LocalPosition.Y) / LocalScale.Y,
+           (parent.Z - LocalPosition.Z) / LocalScale.Z};
+  return std::isfinite(local.X) && std::isfinite(local.Y) && std::isfinite(local.Z);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  const Vector3 point = ToParent(local);
+  const Transform* above = LaidOverScreen() ? nullptr : Parent();
+  return above ? above->TransformPoint(point) : point;
+}
+
+bool Transform::InverseTransformPoint(const Vector3& world, Vector3& local) const {
+  Vector3 parent = world;
+  const Transform* above = LaidOverScreen() ? nullptr : Parent();
+  if (above && !above->InverseTransformPoint(world, parent)) return false;
+  return FromParent(parent, local);
 }
 
 }  // namespace engine

@@ -117,6 +117,7 @@ class SceneObject : public Object {
   bool _destroyPending = false;   // it or an ancestor is to be destroyed at the end of the frame
   bool _destroyHooksRun = false;  // its destruction has begun
   SceneObject* _parent = nullptr;
+  std::size_t _rootSlot = 0;  // its place in the engine's top-level list, while it has no parent
   std::vector<std::unique_ptr<SceneObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;
   std::unique_ptr<Transform> _transform;
@@ -124,7 +125,7 @@ class SceneObject : public Object {
 
 template <class T>
 T* Engine::FindObjectOfType() const {
-  for (const auto& root : _roots)
+  for (const auto& root : Roots())
     if (auto* found = root->GetComponentInChildren<T>()) return found;
   return nullptr;
 }

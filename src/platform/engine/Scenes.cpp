@@ -15,6 +15,14 @@
 #include "TypeRegistry.h"
 
 namespace engine {
+namespace {
+
+// Authored trees are UI hierarchies of a few dozen levels at most. The builder and the engine's
+// walks of the tree (activation, destruction) recurse once per level; at this depth they stay far
+// within the main thread's stack, also under the sanitizers, where 3,000 levels overflowed it.
+constexpr std::size_t MaxNestingDepth = 100;
+
+}  // namespace
 
 // Builds authored objects outside the scene, applies their fields once the whole tree exists
 // (so references between objects resolve), and only then lets them enter the scene.
@@ -22,8 +30,10 @@ class SceneBuilder {
  public:
   explicit SceneBuilder(std::string file) : _file(std::move(file)) {}
 
-  // where: the path of the parent object, empty at the top level; index counts from 1.
-  std::unique_ptr<SceneObject> Build(const nlohmann::json& authored, const std::string& where, std::size_t index) {
+  // where: the path of the parent object, empty at the top level; index counts from 1; depth: 1 at
+  // the top level.
+  std::unique_ptr<SceneObject> Build(const nlohmann::json& authored, const std::string& where, std::size_t index,
+                                     std::size_t depth = 1) {
     const std::string unnamed = where.empty() ? "object " + std::to_string(index)
                                               : "child " + std::to_string(index) + " of object \"" + where + "\"";
     if (!authored.is_object()) Fail(unnamed, "an object must be a JSON object");
@@ -36,23 +46,23 @@ class SceneBuilder {
                                                          "transform", "components", "children"};
     for (const auto& [key, value] : authored.items())
       if (!keys.contains(key)) Fail(place, "unknown key \"" + key + "\"");
+    if (depth > MaxNestingDepth) Fail(place, "objects nest deeper than " + std::to_string(MaxNestingDepth) + " levels");
 
-    const nlohmann::json rect = authored.value("rect", nlohmann::json());
+    const nlohmann::json& rect = MemberOrNull(authored, "rect");
     std::unique_ptr<SceneObject> object(new SceneObject(name, !rect.is_null() && rect != false));
     // Keys of the object itself; the key check above already rejected unknown ones.
     FieldReader flags(_file + ": " + place, authored);
     flags.Read("active", object->_activeSelf);
     flags.Read("layer", object->_layer);
-    ReadTransform(*object, authored.value("transform", nlohmann::json()), rect, place);
+    ReadTransform(*object, MemberOrNull(authored, "transform"), rect, place);
 
-    const nlohmann::json components = authored.value("components", nlohmann::json::array());
-    if (!components.is_array()) Fail(place, "\"components\" must be a list");
+    const nlohmann::json& components = List(authored, "components", place);
     for (std::size_t i = 0; i < components.size(); ++i)
       AddComponent(*object, components[i], place + ": component " + std::to_string(i + 1));
 
-    const nlohmann::json children = authored.value("children", nlohmann::json::array());
-    if (!children.is_array()) Fail(place, "\"children\" must be a list");
-    for (std::size_t i = 0; i < children.size(); ++i) SceneObject::Place(Build(children[i], path, i + 1), object.get());
+    const nlohmann::json& children = List(authored, "children", place);
+    for (std::size_t i = 0; i < children.size(); ++i)
+      SceneObject::Place(Build(children[i], path, i + 1, depth + 1), object.get());
     return object;
   }
 
@@ -65,7 +75,7 @@ class SceneBuilder {
       return nullptr;
     };
     for (const auto& pending : _fields) {
-      FieldReader fields(_file + ": " + pending.Where, pending.Fields, resolve);
+      FieldReader fields(_file + ": " + pending.Where, *pending.Fields, resolve);
       pending.Target->ReadFields(fields);
       fields.RejectUnknown();
     }
@@ -74,9 +84,18 @@ class SceneBuilder {
  private:
   struct PendingFields {
     Component* Target;
-    nlohmann::json Fields;
+    const nlohmann::json* Fields;  // in the authored file, which outlives the builder
     std::string Where;
   };
+
+  // A list member of an authored object; an absent one is an empty list.
+  const nlohmann::json& List(const nlohmann::json& authored, std::string_view key, const std::string& place) const {
+    static const nlohmann::json empty = nlohmann::json::array();
+    const nlohmann::json& list = MemberOrNull(authored, key);
+    if (list.is_null()) return empty;
+    if (!list.is_array()) Fail(place, "\"" + std::string(key) + "\" must be a list");
+    return list;
+  }
 
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
     throw AuthoringError(_file + (where.empty() ? "" : ": " + where) + ": " + what);
@@ -118,7 +137,7 @@ class SceneBuilder {
       FieldReader flags(_file + ": " + place, authored);
       flags.Read("enabled", behaviour->_enabled);
     }
-    _fields.push_back({component.get(), authored.value("fields", nlohmann::json()), place});
+    _fields.push_back({component.get(), &MemberOrNull(authored, "fields"), place});
     object._components.push_back(std::move(component));
   }
 
@@ -177,14 +196,20 @@ std::vector<std::string> SceneManager::BuildList() const {
   return scenes;
 }
 
-void SceneManager::LoadScene(std::string_view name) {
+SceneManager::PendingScene SceneManager::Build(std::string_view name, double* loadSeconds) const {
   const std::filesystem::path file = SceneFile(name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error))
     throw std::runtime_error("Scene \"" + std::string(name) + "\" not found: no file " + file.string());
   const nlohmann::json scene = ReadJsonFile(file);
-  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array() || scene.size() != 1)
-    throw AuthoringError(file.string() + ": a scene is {\"objects\": [...]}");
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array() ||
+      scene.size() != (scene.contains("loadSeconds") ? 2u : 1u))
+    throw AuthoringError(file.string() + ": a scene is {\"objects\": [...]}, with an optional \"loadSeconds\"");
+  FieldReader settings(file.string(), scene);
+  double seconds = 0;
+  settings.Read("loadSeconds", seconds);
+  if (!(seconds >= 0)) settings.Fail("loadSeconds", "0 or more seconds expected");
+  if (loadSeconds) *loadSeconds = seconds;
   std::vector<const nlohmann::json*> objects;
   for (const auto& object : scene["objects"]) objects.push_back(&object);
 
@@ -192,11 +217,39 @@ void SceneManager::LoadScene(std::string_view name) {
   std::vector<std::unique_ptr<SceneObject>> built;
   BuildAndPlace(file.string(), objects,
                 [&built](std::unique_ptr<SceneObject> object) { built.push_back(std::move(object)); });
-  _pending = PendingScene{std::string(name), std::move(built)};
+  return PendingScene{std::string(name), std::move(built)};
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+  _pending = Build(name, nullptr);
   if (!Engine::Get().InFrame()) EnterPendingScene();
 }
 
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+  auto load = std::make_shared<SceneLoad>();
+  PendingScene scene = Build(name, &load->_loadSeconds);
+  load->_name = std::move(scene.Name);
+  load->_objects = std::move(scene.Objects);
+  load->_requestedAt = Engine::Get().Time.Time;
+  _loads.push_back(load);
+  return load;
+}
+
+void SceneManager::BeginFrame() {
+  for (const auto& load : _loads) load->_allowedAtFrameStart = load->AllowSceneActivation;
+}
+
+void SceneManager::TakeReadyLoad() {
+  if (_pending || _loads.empty()) return;
+  SceneLoad& load = *_loads.front();
+  if (!load.Ready() || !load._allowedAtFrameStart || !load.AllowSceneActivation) return;
+  _pending = PendingScene{load._name, std::move(load._objects)};
+  load._done = true;
+  _loads.erase(_loads.begin());
+}
+
 void SceneManager::EnterPendingScene() {
+  TakeReadyLoad();
   // One scene per call: a hook of this change that asks for another scene runs inside a
   // callback, so that one waits for the end of the next frame.
   if (!_pending) return;
@@ -208,6 +261,15 @@ void SceneManager::EnterPendingScene() {
   for (auto& object : scene.Objects) entered.emplace_back(&SceneBuilder::Enter(std::move(object), nullptr));
   // Creation hooks run once every object of the scene is in place, so each can find the others.
   SceneBuilder::Awaken(entered);
+}
+
+bool SceneLoad::Ready() const { return Engine::Get().Time.Time - _requestedAt >= _loadSeconds; }
+
+float SceneLoad::Progress() const {
+  constexpr float ReadyProgress = 0.9f;
+  if (_done) return 1;
+  if (Ready()) return ReadyProgress;
+  return ReadyProgress * static_cast<float>((Engine::Get().Time.Time - _requestedAt) / _loadSeconds);
 }
 
 SceneObject& Instantiate(const Template& authored, SceneObject* parent) {

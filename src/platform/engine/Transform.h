@@ -1,5 +1,10 @@
 #pragma once
 // Local placement of a scene object. UI objects carry a RectTransform, which adds the rectangle.
+// World placement follows positions and scales up the parent chain; rotations are kept for the
+// host to read and write but do not turn what they place, since nothing in this engine draws a
+// turned object.
+#include <array>
+
 #include "Math.h"
 
 namespace engine {
@@ -26,10 +31,36 @@ class Transform {
     LocalScale = Vector3::One();
   }
 
+  // Where the object stands by the local positions and scales of it and its parents alone, with
+  // no UI layout: the place of a camera, also one on a canvas.
+  Vector3 PlacedPosition() const;
+  // A point of this object's space in world space, and back; a scale of 0 gives no way back.
+  Vector3 TransformPoint(const Vector3& local) const;
+  bool InverseTransformPoint(const Vector3& world, Vector3& local) const;
+
+ protected:
+  // One step between this object's space and its parent's (the world for a top-level object).
+  virtual Vector3 ToParent(const Vector3& local) const;
+  virtual bool FromParent(const Vector3& parent, Vector3& local) const;
+  // Placed straight in world space whatever its parent: a top-level canvas.
+  virtual bool LaidOverScreen() const { return false; }
+
  private:
   SceneObject& _owner;
 };
 
+// A rectangle in its object's space: X and Y are its lower-left corner.
+struct Rect {
+  float X = 0, Y = 0, Width = 0, Height = 0;
+  bool Contains(const Vector2& point) const {
+    return point.X >= X && point.X <= X + Width && point.Y >= Y && point.Y <= Y + Height;
+  }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The pivot sits at the anchor point (the anchors' corners blended by the pivot, in the parent's
+// rectangle) moved by the anchored position; the size is the anchors' span of the parent plus
+// the size delta. A top-level canvas is laid over the screen instead, scaled by its scaler.
 class RectTransform : public Transform {
  public:
   using Transform::Transform;
@@ -46,6 +77,19 @@ class RectTransform : public Transform {
     AnchoredPosition = {position.X, position.Y};
     LocalPosition.Z = position.Z;
   }
+
+  // The rectangle around the pivot, in this object's space.
+  Rect GetRect() const;
+  // Bottom-left, top-left, top-right, bottom-right, in world space.
+  void GetWorldCorners(std::array<Vector3, 4>& corners) const;
+
+ protected:
+  Vector3 ToParent(const Vector3& local) const override;
+  bool FromParent(const Vector3& parent, Vector3& local) const override;
+  bool LaidOverScreen() const override;
+
+ private:
+  Vector2 PivotInParent() const;
 };
 
 }  // namespace engine

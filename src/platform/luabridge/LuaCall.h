@@ -3,6 +3,7 @@
 // handler; at top level the environment keeps one at stack index 1, so a call pushes none. Lua to
 // host: a bound function's body runs inside a catch, and the Lua error is raised only after
 // every C++ object of the body has died.
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ class LuaHandleHost {
   // How many calls from Lua into host code are running. At zero the host is at top level, where
   // the environment's own traceback handler sits at stack index 1.
   int HostDepth = 0;
+
+  // The instruction budget of a call from the host, counted down in steps by the environment's
+  // count hook; a call made at top level starts it afresh. Once it has run out, the hook fails
+  // every instruction until then.
+  std::uint64_t BudgetSteps = 0;
+  mutable std::uint64_t BudgetStepsLeft = 0;
+  lua_Hook BudgetHook = nullptr;
+  int BudgetStep = 0;  // instructions per step
+  mutable bool BudgetSpent = false;
 
  protected:
   lua_State* _state = nullptr;
@@ -49,7 +59,14 @@ int MessageHandler(lua_State* state);
 // The stack index of a traceback handler, pushing one when the call is not made at top level.
 inline int PrepareCall(const LuaHandleHost& host) {
   lua_State* state = host.State();
-  if (host.HostDepth == 0) return 1;
+  if (host.HostDepth == 0) {
+    host.BudgetStepsLeft = host.BudgetSteps;
+    if (host.BudgetSpent) {
+      host.BudgetSpent = false;
+      lua_sethook(state, host.BudgetHook, LUA_MASKCOUNT, host.BudgetStep);
+    }
+    return 1;
+  }
   lua_pushcfunction(state, &MessageHandler);
   return lua_gettop(state);
 }

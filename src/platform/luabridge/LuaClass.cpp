@@ -8,9 +8,34 @@ namespace {
 // The metatable field that marks a class metatable and holds its ClassInfo.
 const char ProxyKey = 0;
 
+// A finalizer that runs later, in this collection or when the environment closes, may still reach
+// the proxy, so it stays a valid proxy of a destroyed object: reaching it is the usual Lua error.
+// Emptied, its life token holds nothing that its destructor would have to release.
 int CollectProxy(lua_State* state) {
-  static_cast<Proxy*>(lua_touserdata(state, 1))->~Proxy();
+  static_cast<Proxy*>(lua_touserdata(state, 1))->Life.reset();
   return 0;
+}
+
+bool IsClassMetatable(lua_State* state, int index) {
+  if (!lua_istable(state, index)) return false;
+  const bool marked = lua_rawgetp(state, index, &ProxyKey) != LUA_TNIL;
+  lua_pop(state, 1);
+  return marked;
+}
+
+// debug.setmetatable, which the development environment keeps: a class metatable marks its value
+// as a proxy, so it never goes onto another value, and a proxy keeps its own.
+int GuardedSetMetatable(lua_State* state) {
+  const int type = lua_type(state, 2);
+  luaL_argexpected(state, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table");
+  if (IsClassMetatable(state, 2)) return luaL_argerror(state, 2, "a host class's metatable stays on its objects");
+  if (lua_getmetatable(state, 1)) {
+    if (IsClassMetatable(state, -1)) return luaL_argerror(state, 1, "a host object keeps its metatable");
+    lua_pop(state, 1);
+  }
+  lua_settop(state, 2);
+  lua_setmetatable(state, 1);
+  return 1;
 }
 
 int ProxyText(lua_State* state) {
@@ -96,6 +121,11 @@ ClassRegistry::ClassRegistry(lua_State* state) {
   lua_setfield(state, -2, "__mode");
   lua_setmetatable(state, -2);
   _identityCache = luaL_ref(state, LUA_REGISTRYINDEX);
+  if (lua_getglobal(state, "debug") == LUA_TTABLE) {
+    lua_pushcfunction(state, &GuardedSetMetatable);
+    lua_setfield(state, -2, "setmetatable");
+  }
+  lua_pop(state, 1);
 }
 
 ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std::string name, const ClassInfo* base) {

@@ -1,5 +1,6 @@
 #include "LuaEnv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -97,16 +98,182 @@ int InsertSearcher(lua_State* state) {
   return 0;
 }
 
-// Precompiled chunks can crash the interpreter, so scripts too load source text only: the
-// loaders keep their signatures and results, with the mode fixed to text.
-constexpr const char* TextOnlyLoaders = R"(
-local load, loadfile = load, loadfile
-_G.load = function(chunk, name, mode, ...) return load(chunk, name, "t", ...) end
-_G.loadfile = function(filename, mode, ...) return loadfile(filename, "t", ...) end
-_G.dofile = function(filename)
-  local chunk = assert(loadfile(filename, "t"))
-  return chunk()
+// Precompiled chunks can crash the interpreter, so scripts too load source text only. The loaders
+// keep their signatures and results: every chunk is loaded as text, and a mode that leaves text
+// out refuses it as the interpreter would, so with mode "b" nothing loads. They are C functions,
+// so that errors and debug information point at the script's own line.
+
+// The stack slot where the reader of a function chunk keeps the piece it last returned.
+constexpr int ReaderPieceSlot = 5;
+
+// Reads a chunk piece by piece from the function at index 1, as load does.
+const char* ReadPiece(lua_State* state, void*, std::size_t* size) {
+  luaL_checkstack(state, 2, "too many nested functions");
+  lua_pushvalue(state, 1);
+  lua_call(state, 0, 1);
+  if (lua_isnil(state, -1)) {
+    lua_pop(state, 1);
+    *size = 0;
+    return nullptr;
+  }
+  if (!lua_isstring(state, -1)) luaL_error(state, "reader function must return a string");
+  lua_replace(state, ReaderPieceSlot);
+  return lua_tolstring(state, ReaderPieceSlot, size);
+}
+
+// Returns the loaded chunk, with env as its first upvalue when given (a stack index, or 0), or
+// fail and the message.
+int FinishLoad(lua_State* state, int status, const char* mode, int env) {
+  if (status == LUA_OK && !std::strchr(mode, 't')) {
+    lua_pop(state, 1);
+    lua_pushfstring(state, "attempt to load a text chunk (mode is '%s')", mode);
+    status = LUA_ERRSYNTAX;
+  }
+  if (status != LUA_OK) {
+    luaL_pushfail(state);
+    lua_insert(state, -2);
+    return 2;
+  }
+  if (env != 0) {
+    lua_pushvalue(state, env);
+    if (!lua_setupvalue(state, -2, 1)) lua_pop(state, 1);
+  }
+  return 1;
+}
+
+int TextLoad(lua_State* state) {
+  std::size_t length = 0;
+  const char* text = lua_tolstring(state, 1, &length);
+  const char* mode = luaL_optstring(state, 3, "bt");
+  const int env = lua_isnone(state, 4) ? 0 : 4;
+  if (text) {
+    const char* name = luaL_optstring(state, 2, text);
+    return FinishLoad(state, luaL_loadbufferx(state, text, length, name, "t"), mode, env);
+  }
+  const char* name = luaL_optstring(state, 2, "=(load)");
+  luaL_checktype(state, 1, LUA_TFUNCTION);
+  lua_settop(state, ReaderPieceSlot);
+  return FinishLoad(state, lua_load(state, &ReadPiece, nullptr, name, "t"), mode, env);
+}
+
+int TextLoadFile(lua_State* state) {
+  const char* file = luaL_optstring(state, 1, nullptr);
+  const char* mode = luaL_optstring(state, 2, "bt");
+  const int env = lua_isnone(state, 3) ? 0 : 3;
+  return FinishLoad(state, luaL_loadfilex(state, file, "t"), mode, env);
+}
+
+int ChunkResults(lua_State* state, int, lua_KContext) { return lua_gettop(state) - 1; }
+
+int TextDoFile(lua_State* state) {
+  const char* file = luaL_optstring(state, 1, nullptr);
+  lua_settop(state, 1);
+  if (luaL_loadfilex(state, file, "t") != LUA_OK) return lua_error(state);
+  lua_callk(state, 0, LUA_MULTRET, 0, &ChunkResults);
+  return ChunkResults(state, LUA_OK, 0);
+}
+
+// require's searcher of Lua files along package.path, loading text only.
+int TextFileSearcher(lua_State* state) {
+  const char* name = luaL_checkstring(state, 1);
+  lua_getglobal(state, "package");
+  lua_getfield(state, -1, "searchpath");
+  lua_pushstring(state, name);
+  lua_getfield(state, -3, "path");
+  if (!lua_isstring(state, -1)) return luaL_error(state, "'package.path' must be a string");
+  lua_call(state, 2, 2);
+  if (lua_isnil(state, -2)) return 1;  // the list of the files tried
+  const char* file = lua_tostring(state, -2);
+  if (luaL_loadfilex(state, file, "t") != LUA_OK)
+    return luaL_error(state, "error loading module '%s' from file '%s':\n\t%s", name, file, lua_tostring(state, -1));
+  lua_pushstring(state, file);
+  return 2;
+}
+
+void InstallTextOnlyLoaders(lua_State* state) {
+  lua_pushcfunction(state, &TextLoad);
+  lua_setglobal(state, "load");
+  lua_pushcfunction(state, &TextLoadFile);
+  lua_setglobal(state, "loadfile");
+  lua_pushcfunction(state, &TextDoFile);
+  lua_setglobal(state, "dofile");
+  lua_getglobal(state, "package");
+  lua_getfield(state, -1, "searchers");
+  lua_pushcfunction(state, &TextFileSearcher);
+  lua_rawseti(state, -2, 2);  // in place of the interpreter's searcher of Lua files
+  lua_pop(state, 2);
+}
+
+// What a packaged game's scripts must not have: of the debug library only the traceback and
+// getinfo, which reach no upvalue, foreign metatable, registry or hook; no native libraries,
+// whether through package.loadlib or require's searchers of them; no commands run through the
+// shell.
+// The chunk's argument: the interpreter's searchers of native libraries.
+constexpr const char* GameRestrictions = R"(
+local nativeSearchers = ...
+debug = { traceback = debug.traceback, getinfo = debug.getinfo }
+package.loaded.debug = debug
+package.loadlib = nil
+os.execute = nil
+io.popen = nil
+local searchers = package.searchers
+for index = #searchers, 1, -1 do
+  if searchers[index] == nativeSearchers[1] or searchers[index] == nativeSearchers[2] then
+    table.remove(searchers, index)
+  end
 end)";
+
+// An instruction budget is counted in steps of at most this many instructions: the count hook
+// then runs rarely enough to cost nothing measurable.
+constexpr std::uint64_t BudgetStepInstructions = 1000;
+
+void CountBudget(lua_State* state, lua_Debug*) {
+  LuaHandleHost& host = HostOf(state);
+  if (host.BudgetStepsLeft > 1) {
+    --host.BudgetStepsLeft;
+    // A coroutine made while a spent budget failed every instruction still counts them one by one.
+    if (lua_gethookcount(state) != host.BudgetStep) lua_sethook(state, &CountBudget, LUA_MASKCOUNT, host.BudgetStep);
+    return;
+  }
+  host.BudgetStepsLeft = 0;
+  host.BudgetSpent = true;
+  // From here every instruction fails, in this thread and the main one, until the host's call
+  // returns: a script that catches the error with pcall cannot go on.
+  lua_sethook(state, &CountBudget, LUA_MASKCOUNT, 1);
+  lua_sethook(host.State(), &CountBudget, LUA_MASKCOUNT, 1);
+  luaL_error(state, "script ran too long");
+}
+
+// The message handler of xpcall runs where the error was raised. Raised by the budget's hook, that
+// is inside the hook, where the interpreter runs no hook: a handler that never ends would hang the
+// host. So once the budget is spent, the script's handler is passed over and the error goes on.
+int HandlerWithinBudget(lua_State* state) {
+  if (HostOf(state).BudgetSpent) return 1;
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, lua_gettop(state) - 1, 1);
+  return 1;
+}
+
+int ReturnAll(lua_State* state, int, lua_KContext) { return lua_gettop(state); }
+
+// xpcall with its handler wrapped in HandlerWithinBudget; the interpreter's own is the upvalue.
+int XpcallWithinBudget(lua_State* state) {
+  luaL_checktype(state, 2, LUA_TFUNCTION);
+  lua_pushvalue(state, 2);
+  lua_pushcclosure(state, &HandlerWithinBudget, 1);
+  lua_replace(state, 2);
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_callk(state, lua_gettop(state) - 1, LUA_MULTRET, 0, &ReturnAll);
+  return lua_gettop(state);
+}
+
+void GuardXpcall(lua_State* state) {
+  lua_getglobal(state, "xpcall");
+  lua_pushcclosure(state, &XpcallWithinBudget, 1);
+  lua_setglobal(state, "xpcall");
+}
 
 int Panic(lua_State* state) {
   const char* message = lua_tostring(state, -1);
@@ -164,7 +331,9 @@ LuaEnv::LuaEnv() {
   lua_newtable(_state);
   lua_setglobal(_state, "host");
   ReplacePrint();
-  if (luaL_dostring(_state, TextOnlyLoaders) != LUA_OK) throw std::logic_error(lua_tostring(_state, -1));
+  RememberNativeSearchers();
+  InstallTextOnlyLoaders(_state);
+  GuardXpcall(_state);
   _classes = std::make_unique<ClassRegistry>(_state);
   lua_settop(_state, 0);
   // Top-level calls find their traceback handler here and push none.
@@ -172,6 +341,41 @@ LuaEnv::LuaEnv() {
 }
 
 LuaEnv::~LuaEnv() { lua_close(_state); }
+
+void LuaEnv::RememberNativeSearchers() {
+  // The interpreter's searchers 3 and 4 load native libraries; kept aside before host loaders
+  // take positions among them, so that RestrictForGame finds them by identity.
+  lua_getglobal(_state, "package");
+  lua_getfield(_state, -1, "searchers");
+  lua_createtable(_state, 2, 0);
+  lua_rawgeti(_state, -2, 3);
+  lua_rawseti(_state, -2, 1);
+  lua_rawgeti(_state, -2, 4);
+  lua_rawseti(_state, -2, 2);
+  _nativeSearchers = luaL_ref(_state, LUA_REGISTRYINDEX);
+  lua_pop(_state, 2);
+}
+
+void LuaEnv::RestrictForGame() {
+  const StackGuard guard(_state);
+  if (luaL_loadbufferx(_state, GameRestrictions, std::strlen(GameRestrictions), "=restrictions", "t") != LUA_OK)
+    throw std::logic_error(lua_tostring(_state, -1));
+  lua_rawgeti(_state, LUA_REGISTRYINDEX, _nativeSearchers);
+  if (lua_pcall(_state, 1, 0, 0) != LUA_OK) throw std::logic_error(lua_tostring(_state, -1));
+}
+
+void LuaEnv::SetInstructionBudget(std::uint64_t instructions) {
+  BudgetSpent = false;
+  if (instructions == 0) {
+    BudgetSteps = 0;
+    lua_sethook(_state, nullptr, 0, 0);
+    return;
+  }
+  BudgetStep = static_cast<int>(std::min(instructions, BudgetStepInstructions));
+  BudgetSteps = (instructions + BudgetStep - 1) / BudgetStep;
+  BudgetHook = &CountBudget;
+  lua_sethook(_state, &CountBudget, LUA_MASKCOUNT, BudgetStep);
+}
 
 void LuaEnv::ReplacePrint() {
   lua_pushcfunction(_state, &Print);

@@ -1,6 +1,7 @@
 #pragma once
 // The one Lua environment: an interpreter with the standard libraries, the host namespace table
 // "host" through which Lua reaches bound classes, and Lua's print writing to the engine log.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,14 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // Releases the references of dropped handles and forgets destroyed host objects.
   void Tick();
 
+  // Takes from scripts what a packaged game must not give them: the debug library but its
+  // traceback and getinfo, native libraries (package.loadlib and require's searchers of them), os.execute
+  // and io.popen. Called before any script runs; the development environment keeps them all.
+  void RestrictForGame();
+  // Each call from the host into Lua may run this many instructions, nested calls included;
+  // beyond them it fails with the Lua error "script ran too long". 0: no budget.
+  void SetInstructionBudget(std::uint64_t instructions);
+
   ClassRegistry& Classes() const { return *_classes; }
   // What Lua's warn has been told: "@on" and "@off", and whether a warning is being continued.
   struct Warnings {
@@ -54,12 +63,15 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
  private:
   LuaEnv();
   void ReplacePrint();
+  void RememberNativeSearchers();
   // Runs the function at the top of the stack, above the handler, and returns its results.
   std::vector<LuaValue> RunLoaded(int handler, int base);
 
   LuaAllocator _memory;  // declared first: the state lives in it until the destructor closes it
+
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
+  int _nativeSearchers = LUA_NOREF;
   Warnings _warnings;
   std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
 };

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -61,15 +62,23 @@ std::string LoopbackUrl(int port, const std::string& path, const char* scheme = 
   return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path;
 }
 
-// Answers one connection with fixed bytes once it has read the request; then closes it or, held,
-// keeps it open until the client lets go. For the answers a well-behaved server never gives.
+// Answers one connection with fixed bytes once it has read the request, then sends the endless
+// part, if any, again and again with a pause between, until the client lets go; then closes it or,
+// held, keeps it open until the client lets go. For the answers a well-behaved server never gives.
+struct Endless {
+  std::string Bytes;
+  std::chrono::milliseconds Pause{0};
+};
+
 class CraftedServer {
  public:
-  CraftedServer(std::string reply, bool hold) : _reply(std::move(reply)), _hold(hold), _listener(BoundSocket()) {
+  CraftedServer(std::string reply, bool hold, Endless endless = {})
+      : _reply(std::move(reply)), _hold(hold), _endless(std::move(endless)), _listener(BoundSocket()) {
     listen(_listener, 1);
     _thread = std::thread(&CraftedServer::Serve, this);
   }
   ~CraftedServer() {
+    _stopping = true;
     shutdown(_listener, SHUT_RDWR);  // ends an accept still waiting
     _thread.join();
     close(_listener);
@@ -89,6 +98,9 @@ class CraftedServer {
     }
     send(client, _reply.data(), _reply.size(), MSG_NOSIGNAL);
     _answered.count_down();
+    if (!_endless.Bytes.empty())
+      while (!_stopping && send(client, _endless.Bytes.data(), _endless.Bytes.size(), MSG_NOSIGNAL) > 0)
+        std::this_thread::sleep_for(_endless.Pause);
     if (_hold)
       while (recv(client, buffer, sizeof buffer, 0) > 0) {
       }
@@ -97,6 +109,8 @@ class CraftedServer {
 
   std::string _reply;
   bool _hold;
+  Endless _endless;
+  std::atomic<bool> _stopping = false;
   int _listener;
   std::latch _answered{1};
   std::thread _thread;
@@ -117,8 +131,8 @@ class HttpTest : public EngineTest {
   std::string Url(const std::string& path, const char* scheme = "http") const {
     return LoopbackUrl(_port, path, scheme);
   }
-  CraftedServer& Crafted(std::string reply, bool hold) {
-    _crafted = std::make_unique<CraftedServer>(std::move(reply), hold);
+  CraftedServer& Crafted(std::string reply, bool hold, Endless endless = {}) {
+    _crafted = std::make_unique<CraftedServer>(std::move(reply), hold, std::move(endless));
     return *_crafted;
   }
 
@@ -198,6 +212,10 @@ Address Crafted(std::string reply, bool hold = false) {
   return [reply, hold](HttpTest& test) { return test.Crafted(reply, hold).Url(); };
 }
 
+Address Flooded(std::string reply, Endless endless) {
+  return [reply, endless](HttpTest& test) { return test.Crafted(reply, false, endless).Url(); };
+}
+
 Address ClosedPort() {
   return [](HttpTest&) {
     const int socket = BoundSocket();
@@ -234,11 +252,28 @@ TEST_P(AnswerTest, AnAnswerKeepsItsStatusAndBody) {
 
 // A reason phrase of the server's own, with a blank to trim after it.
 const std::string Broke = "HTTP/1.1 500 Something Broke \r\nContent-Length: 5\r\n\r\nsorry";
+// The status is the answer, even when the error page is over the limit set for the file.
+const std::string StreamedNotFound =
+    "HTTP/1.1 404 Not Found\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n0123456789abcdef\r\n";
 const Answer Answers[] = {
     {"BinaryBody", Served("/bytes"), {}, Result::Success, 200, "", Binary},
     {"BodyAtTheLimit", Served("/bytes"), {.MaxBodyBytes = Binary.size()}, Result::Success, 200, "", Binary},
     {"NotFound", Served("/missing"), {}, Result::ProtocolError, 404, "HTTP/1.1 404 Not Found", "no such page"},
     {"ServerError", Crafted(Broke), {}, Result::ProtocolError, 500, "HTTP/1.1 500 Something Broke", "sorry"},
+    {"AnnouncedNotFoundOverTheLimit",
+     Served("/missing"),
+     {.MaxBodyBytes = 4},
+     Result::ProtocolError,
+     404,
+     "HTTP/1.1 404 Not Found",
+     ""},
+    {"StreamedNotFoundOverTheLimit",
+     Crafted(StreamedNotFound, true),
+     {.MaxBodyBytes = 4},
+     Result::ProtocolError,
+     404,
+     "HTTP/1.1 404 Not Found",
+     ""},
 };
 INSTANTIATE_TEST_SUITE_P(Http, AnswerTest, testing::ValuesIn(Answers),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -268,6 +303,12 @@ TEST_P(FailureTest, AFailedTransferIsAConnectionErrorNamingTheAddress) {
 const std::string Headers = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n";
 const HttpOptions Small{.MaxBodyBytes = 2500};
 const std::string OverTheLimit = "The response body exceeds the limit of 2500 bytes";
+const std::string HeadersOverTheLimit = "The response headers and trailers exceed the limit of 65536 bytes";
+const Endless HeaderLines{"X-Flood: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n"};
+const std::string ChunkedBody = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n";
+// Faster than the stall rule allows for: one byte every tenth of a second. The deadline for the
+// announced 1000 bytes at the floor rate of 4 KiB a second is 244 ms past the allowance.
+const Endless Drip{"x", 100ms};
 const Failure Failures[] = {
     {"ConnectionRefused", ClosedPort(), {}, 0, "Failed to connect"},
     {"DroppedWithoutAnAnswer", Crafted(""), {}, 0, "Empty reply from server"},
@@ -277,6 +318,18 @@ const Failure Failures[] = {
     {"AnnouncedBodyOverTheLimit", Served("/large"), Small, 200, OverTheLimit},
     {"StreamedBodyOverTheLimit", Served("/endless"), Small, 200, OverTheLimit},
     {"RedirectToHttp", Served("/elsewhere"), {}, 302, "A redirect to the non-https address {server}/bytes was refused"},
+    {"HeaderFlood", Flooded("HTTP/1.1 200 OK\r\n", HeaderLines), {}, 200, HeadersOverTheLimit},
+    {"TrailerFlood", Flooded(ChunkedBody, HeaderLines), {}, 200, HeadersOverTheLimit},
+    {"DrippedBody",
+     Flooded(Headers, Drip),
+     {.DeadlineAllowance = 500ms},
+     200,
+     "The transfer did not end within its deadline of 744 ms"},
+    {"DrippedWithoutALength",
+     Flooded("HTTP/1.1 200 OK\r\n\r\n", Drip),
+     {.MaxBodyBytes = 2048, .DeadlineAllowance = 500ms},
+     200,
+     "The transfer did not end within its deadline of 1000 ms"},
 };
 INSTANTIATE_TEST_SUITE_P(Http, FailureTest, testing::ValuesIn(Failures),
                          [](const auto& info) { return std::string(info.param.Name); });

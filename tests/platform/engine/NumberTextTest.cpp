@@ -50,6 +50,35 @@ TEST(NumberTextTest, FixedRoundsTheExactValueHalfAwayFromZero) {
   EXPECT_THROW(NumberText::Fixed(1, -1), std::invalid_argument);
 }
 
+TEST(NumberTextTest, GeneralWritesAFloatWithSevenSignificantDigitsAtMost) {
+  struct Case {
+    float Value;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {0.02f / 40.0f, "0.0005"},  // the polling wait of a 0.02 s physics step, just below 0.0005
+      {0.1f, "0.1"},
+      {0.3f * 100, "30"},
+      {1.0f / 3, "0.3333333"},
+      {2.5f, "2.5"},
+      {-1234.5f, "-1234.5"},
+      {1234567.0f, "1234567"},
+      {12345678.0f, "1.234568E+07"},
+      {0.0001f, "0.0001"},
+      {0.00001f, "1E-05"},
+      {-0.000015f, "-1.5E-05"},
+      {0.9999999f, "0.9999999"},
+      {0.99999999f, "1"},
+      {0, "0"},
+      {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+      {-std::numeric_limits<float>::infinity(), "-Infinity"},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.Text);
+    EXPECT_EQ(NumberText::General(item.Value), item.Text);
+  }
+}
+
 TEST(NumberTextTest, ParseReadsPlainDecimalNumbersOnly) {
   struct Case {
     const char* Text;

@@ -119,10 +119,30 @@ TEST_F(ResourceStoreTest, LoadedAssetsCarryTheirNameAndContent) {
   ASSERT_NE(glow, nullptr);
   EXPECT_EQ(glow->Name(), "Glow");
   EXPECT_EQ(glow->Shader, "Unlit");
-  EXPECT_EQ(glow->Properties.at("_Alpha"), (engine::Vector4{0.5f, 0, 0, 0}));
-  EXPECT_EQ(glow->Properties.at("_Tint"), (engine::Vector4{1, 0, 0.5f, 0}));
+  EXPECT_EQ(glow->Floats.at("_Alpha"), 0.5f);
+  EXPECT_EQ(glow->Vectors.at("_Tint"), (engine::Vector4{1, 0, 0.5f, 0}));
 
   EXPECT_EQ(Store().Load<engine::Template>("Ui/Button")->Tree, nlohmann::json({{"name", "Button"}}));
+}
+
+TEST_F(ResourceStoreTest, MaterialPropertiesAreSetByNameOrIdAndACopyIsAMaterialOfItsOwn) {
+  const auto glow = Store().Load<engine::Material>("Materials/Glow");
+  ASSERT_NE(glow, nullptr);
+  const int alpha = engine::Material::PropertyToID("_Alpha");
+  EXPECT_EQ(engine::Material::PropertyToID("_Alpha"), alpha) << "an id stays with its name";
+  EXPECT_NE(engine::Material::PropertyToID("_Tint"), alpha);
+
+  const auto copy = glow->Copy();
+  copy->SetFloat(alpha, 0.25f);
+  copy->SetVector(engine::Material::PropertyToID("_Center"), {1, 2, 0, 0});
+  EXPECT_EQ(copy->GetFloat("_Alpha"), 0.25f);
+  EXPECT_EQ(copy->GetVector("_Center"), (engine::Vector4{1, 2, 0, 0}));
+  EXPECT_EQ(copy->Name(), "Glow");
+  EXPECT_EQ(copy->Shader, "Unlit");
+  EXPECT_EQ(glow->GetFloat("_Alpha"), 0.5f) << "the stored material is left alone";
+  EXPECT_FALSE(glow->HasProperty("_Center"));
+  EXPECT_EQ(glow->GetFloat("_Missing"), 0);
+  EXPECT_THROW(glow->SetFloat(1 << 20, 1), std::out_of_range) << "an id no name was given";
 }
 
 TEST_F(ResourceStoreTest, ASecondLoadGivesTheSameAssetWhateverKindItWasAskedAs) {

@@ -229,6 +229,16 @@ std::string SceneAfterAValidObject(const std::string& brokenObject) {
   return R"({"objects": [{"name": "Early", "components": [{"type": "Probe"}]}, )" + brokenObject + "]}";
 }
 
+// An object with one child, that child with one, and so on: levels objects in all.
+std::string Nested(std::size_t levels) {
+  std::string text;
+  for (std::size_t level = 0; level < levels; ++level) text += R"({"name": "n", "children": [)";
+  for (std::size_t level = 0; level < levels; ++level) text += "]}";
+  return text;
+}
+
+const std::string TooDeep = "objects nest deeper than 100 levels";
+
 const Malformed MalformedScenes[] = {
     {"BadJson", R"({"objects": [{"name": "Early", "components": [{"type": "Probe"}]})", {"not valid JSON"}},
     {"NotAScene", R"({"objects": [], "lights": []})", {"a scene is"}},
@@ -269,6 +279,10 @@ const Malformed MalformedScenes[] = {
     {"ReferenceOutsideTheFile",
      SceneAfterAValidObject(R"({"name": "Broken", "components": [{"type": "Pointer", "fields": {"target": "Old"}}]})"),
      {"Broken", "target", "\"Old\""}},
+    {"NestedTooDeep", SceneAfterAValidObject(Nested(101)), {TooDeep}},
+    // Deep enough to exhaust the stack or the memory of a builder that recursed without a limit
+    // or copied each subtree.
+    {"NestedFarTooDeep", SceneAfterAValidObject(Nested(100'000)), {TooDeep}},
 };
 
 class MalformedSceneTest : public SceneFileTest, public testing::WithParamInterface<Malformed> {};
@@ -314,6 +328,16 @@ TEST_F(SceneFileTest, AnUnknownSceneIsAnErrorThatChangesNothing) {
   EXPECT_THAT(Journal(), IsEmpty());
 }
 
+TEST_F(SceneFileTest, ObjectsNestedAsDeepAsTheLimitBuild) {
+  Content.Write("Game/Scenes/Deep.scene.json", R"({"objects": [)" + Nested(100) + "]}");
+  Engine().Scenes.LoadScene("Deep");
+  ASSERT_EQ(Engine().Roots().size(), 1u);
+  std::size_t levels = 1;
+  for (const SceneObject* object = Engine().Roots()[0].get(); !object->Children().empty(); ++levels)
+    object = object->Children()[0].get();
+  EXPECT_EQ(levels, 100u);
+}
+
 class TemplateTest : public SceneFileTest {
  protected:
   std::shared_ptr<engine::Template> WriteTemplate(const std::string& path, const std::string& text) {
@@ -356,11 +380,12 @@ TEST_F(TemplateTest, AnInstanceUnderAnInactiveParentWaitsToAwake) {
 }
 
 TEST_F(TemplateTest, AMalformedTemplateNamesItsFileAndAddsNothing) {
-  const std::pair<const char*, const char*> templates[] = {
+  const std::pair<const char*, std::string> templates[] = {
       {"Ui/Dangling", R"({"name": "Dangling", "components": [{"type": "Probe"},
           {"type": "Pointer", "fields": {"target": "Dangling/Missing"}}]})"},
       {"Ui/Ghostly", R"({"name": "Ghostly", "components": [{"type": "Probe"}], "children": [
           {"name": "Inner", "components": [{"type": "Ghost"}]}]})"},
+      {"Ui/Deep", Nested(101)},
   };
   for (const auto& [path, text] : templates) {
     SCOPED_TRACE(path);

@@ -201,4 +201,23 @@ TEST_F(SceneTreeTest, DontDestroyOnLoadMarksTheWholeTreeOfTheTopLevelObject) {
   EXPECT_EQ(Engine().Roots().front().get(), Labels["game"]);
 }
 
+TEST_F(SceneTreeTest, TopLevelObjectsKeepTheirOrderAsOthersLeaveMoveAndArrive) {
+  const auto rootLabels = [this] {
+    std::vector<std::string> labels;
+    for (const auto& root : Engine().Roots()) labels.push_back(LabelOf(root.get()));
+    return labels;
+  };
+  SceneObject::Destroy(*Labels["other"]);
+  Labels["secondGame"]->SetParent(Labels["game"]);
+  Add("fresh", "Fresh");
+  EXPECT_THAT(rootLabels(), ElementsAre("game", "other", "sleeping", "fresh"));
+  StepFrames(1);
+  EXPECT_THAT(rootLabels(), ElementsAre("game", "sleeping", "fresh"));
+  Labels["fresh"]->SetParent(Labels["sleeping"]);
+  Labels["fresh"]->SetParent(nullptr);
+  Labels["sleeping"]->SetParent(Labels["game"]);
+  EXPECT_THAT(rootLabels(), ElementsAre("game", "fresh"));
+  EXPECT_EQ(SceneObject::Find("Fresh"), Labels["fresh"]);
+}
+
 }  // namespace

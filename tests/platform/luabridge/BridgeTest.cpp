@@ -130,6 +130,120 @@ TEST_F(BridgeTest, PrecompiledChunksAreRefused) {
   EXPECT_EQ(*Run("return load('return x', 'env', 't', { x = 8 })()").TryGet<std::int64_t>(), 8);
 }
 
+// What a chunk that loads gives, in the interpreter's own wording.
+struct LoadCase {
+  const char* Chunk;
+  std::string Result;  // tostring of the chunk's results, joined by " | "
+};
+
+TEST_F(BridgeTest, TheTextOnlyLoadersKeepLuasSignaturesAndRefuseEveryPrecompiledChunk) {
+  const std::string bytecodeFile = (Content.Root() / "dumped.luac").string();
+  const std::string textFile = (Content.Root() / "text.lua").string();
+  Content.Write("dumped.luac", *Run("return string.dump(function() return 'ran' end)").TryGet<std::string>());
+  Content.Write("text.lua", "return 'text', ...");
+  SetGlobal("bytecodeFile", LuaValue(bytecodeFile));
+  SetGlobal("textFile", LuaValue(textFile));
+  Run("package.path = '" + (Content.Root() / "?.luac").string() + "'");
+  Run("function results(...) local t = table.pack(...) for i = 1, t.n do t[i] = tostring(t[i]) end "
+      "return table.concat(t, ' | ', 1, t.n) end");
+  const LoadCase cases[] = {
+      {"load('return 1', 'name', 'b')", "nil | attempt to load a text chunk (mode is 'b')"},
+      {"load(string.dump(function() end), 'name', 'b')", "nil | attempt to load a binary chunk (mode is 't')"},
+      {"load(string.dump(function() end))", "nil | attempt to load a binary chunk (mode is 't')"},
+      {"load('return 2', 'name', 't')()", "2"},
+      {"load(coroutine.wrap(function() coroutine.yield('return ') coroutine.yield('3') end))()", "3"},
+      {"select(2, load(function() return {} end)):match('^[^\\n]*')",
+       "[string \"test\"]:1: reader function must return a string"},
+      {"load('return x', '=named', 'bt', { x = 4 })()", "4"},
+      {"select(2, load('return +', '=named'))", "named:1: unexpected symbol near '+'"},
+      {"select(2, pcall(load))", "bad argument #1 to 'load' (function expected, got no value)"},
+      {"loadfile(bytecodeFile)", "nil | attempt to load a binary chunk (mode is 't')"},
+      {"loadfile(textFile, 'b')", "nil | attempt to load a text chunk (mode is 'b')"},
+      {"loadfile(textFile)(5)", "text | 5"},
+      {"loadfile(textFile, 't', {})(6)", "text | 6"},
+      {"dofile(textFile)", "text"},
+      {"select(2, pcall(dofile, bytecodeFile))", "attempt to load a binary chunk (mode is 't')"},
+      {"select(2, pcall(require, 'dumped')):match('^[^\\n]*')",
+       "error loading module 'dumped' from file '" + bytecodeFile + "':"},
+      {"debug.getinfo(load, 'S').what, select('#', debug.getupvalue(load, 1))", "C | 0"},
+  };
+  for (const auto& [chunk, result] : cases) {
+    SCOPED_TRACE(chunk);
+    EXPECT_EQ(*Run(std::string("return results(") + chunk + ")").TryGet<std::string>(), result);
+  }
+  // A loader's argument error names the script's own line, not a wrapper's.
+  EXPECT_THAT(ErrorOf("\n\nload(nil)"), testing::StartsWith("[string \"test\"]:3: bad argument #1 to 'load'"));
+}
+
+TEST_F(BridgeTest, APackagedGamesScriptsReachNoUpvalueForeignMetatableRegistryHookNativeCodeOrShell) {
+  const auto env = LuaEnv::Create();
+  env->RestrictForGame();
+  const auto run = [&env](const std::string& chunk) { return env->DoString("return " + chunk, "game")[0]; };
+  for (const char* gone :
+       {"debug.getupvalue", "debug.setupvalue", "debug.upvaluejoin", "debug.upvalueid", "debug.getmetatable",
+        "debug.setmetatable", "debug.getregistry", "debug.sethook", "debug.gethook", "debug.getlocal", "debug.setlocal",
+        "debug.getuservalue", "debug.setuservalue", "package.loadlib", "os.execute", "io.popen"})
+    EXPECT_TRUE(run(gone).IsNil()) << gone;
+  EXPECT_EQ(*run("type(debug.traceback) .. type(debug.getinfo)").TryGet<std::string>(), "functionfunction");
+  EXPECT_TRUE(*run("require('debug') == debug").TryGet<bool>());
+  EXPECT_EQ(*run("#package.searchers").TryGet<std::int64_t>(), 2) << "the preloaded modules and Lua text files";
+  env->AddLoader([](std::string&) -> std::optional<std::string> { return "return 'hosted'"; });
+  EXPECT_EQ(*run("require('anything')").TryGet<std::string>(), "hosted");
+}
+
+TEST_F(BridgeTest, AHostMetatableStaysOnTheHostsOwnObjectsWhateverTheDebugLibraryIsAskedFor) {
+  Counter counter;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  for (const char* forgery :
+       {"debug.setmetatable(io.stdout, debug.getmetatable(counter))", "debug.setmetatable(counter, nil)",
+        "debug.setmetatable(counter, debug.getmetatable(io.stdout))", "debug.setmetatable(counter, {})"})
+    EXPECT_THAT(ErrorOf(forgery), HasSubstr("bad argument")) << forgery;
+  EXPECT_THAT(*Run("return tostring(counter)").TryGet<std::string>(), testing::StartsWith("Counter: "));
+  EXPECT_THAT(*Run("return tostring(io.stdout)").TryGet<std::string>(), testing::StartsWith("file ("));
+  EXPECT_EQ(*Run("return debug.setmetatable({}, { __index = { x = 1 } }).x").TryGet<std::int64_t>(), 1);
+  EXPECT_THAT(ErrorOf("debug.setmetatable({}, 1)"), HasSubstr("bad argument #2 to 'setmetatable' (nil or table"));
+}
+
+TEST_F(BridgeTest, AFinalizerReachingAProxyCollectedBeforeItWhenTheEnvironmentClosesGetsTheUsualError) {
+  auto env = LuaEnv::Create();
+  luabridge::ClassBinder<engine::SceneObject>(*env, "SceneObject").Property<&engine::SceneObject::Name>("name");
+  auto& object = engine::SceneObject::Create("Kept");
+  // Finalizers run newest first: the proxy, made after the holder, goes before it.
+  env->DoString("holder = setmetatable({}, { __gc = function(k) print(pcall(function() return k.go.name end)) end })",
+                "holder");
+  std::get<LuaTable>(env->DoString("return holder", "holder")[0]).Set("go", luabridge::MakeHostObject(object));
+  EXPECT_EQ(*env->DoString("return holder.go.name", "read")[0].TryGet<std::string>(), "Kept");
+  env.reset();
+  EXPECT_THAT(Log.Lines(), ElementsAre(testing::AllOf(testing::StartsWith("[info] false\t"),
+                                                      HasSubstr("the object has been destroyed"))));
+}
+
+TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsInstructionBudgetFailsAndTheNextStartsAfresh) {
+  Env->SetInstructionBudget(20'000);
+  const char* endless[] = {
+      "while true do end",
+      "while true do pcall(function() while true do end end) end",
+      "while true do pcall(coroutine.wrap(function() while true do end end)) end",
+      "local function again() return pcall(again) end while true do again() end",
+      "while true do xpcall(function() while true do end end, function() while true do end end) end",
+  };
+  for (const char* chunk : endless) {
+    SCOPED_TRACE(chunk);
+    const std::string error = ErrorOf(chunk);
+    EXPECT_THAT(error, HasSubstr("script ran too long"));
+    EXPECT_THAT(error, HasSubstr("stack traceback:"));
+    EXPECT_EQ(*Run("local n = 0 for i = 1, 1000 do n = n + i end return n").TryGet<std::int64_t>(), 500500);
+  }
+  EXPECT_EQ(
+      *Run("return select(2, xpcall(error, function(m) return 'handled ' .. m end, 'x', 0))").TryGet<std::string>(),
+      "handled x")
+      << "within the budget a handler runs as ever";
+  const auto callback = std::get<LuaFunction>(Run("return function() while true do end end"));
+  EXPECT_THROW(callback.Call({}), LuaException);
+  Env->SetInstructionBudget(0);
+  EXPECT_EQ(*Run("local n = 0 for i = 1, 100000 do n = n + 1 end return n").TryGet<std::int64_t>(), 100000);
+}
+
 TEST_F(BridgeTest, PrintWritesOneInformationLine) {
   Run("print('score', 10, nil, true)");
   EXPECT_THAT(Log.Lines(), ElementsAre("[info] score\t10\tnil\ttrue"));
