@@ -103,6 +103,8 @@ class FrameDrawing {
     cairo_scale(_context, rect.Width / cairo_image_surface_get_width(sprite),
                 -rect.Height / cairo_image_surface_get_height(sprite));
     cairo_set_source_surface(_context, tinted.get(), 0, 0);
+    // Padded, so the sprite's edge pixels are not blended with the nothing beyond them.
+    cairo_pattern_set_extend(cairo_get_source(_context), CAIRO_EXTEND_PAD);
     cairo_paint(_context);
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/engine/EngineLog.h"
 
@@ -22,9 +23,9 @@ cairo_surface_t* SpriteCache::Find(const engine::Sprite& sprite) {
   std::string reason = "it has no file";
   if (!sprite.File().empty()) {
     surface.reset(cairo_image_surface_create_from_png(sprite.File().c_str()));
-    const cairo_status_t status = cairo_surface_status(surface.get());
-    if (status != CAIRO_STATUS_SUCCESS) {
-      reason = std::string("its file cannot be read as a PNG: ") + cairo_status_to_string(status);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+      // cairo tells a file that is no PNG by a lack of memory, so the reason is ours.
+      reason = std::filesystem::exists(sprite.File()) ? "its file is no PNG that can be read" : "its file is gone";
       surface.reset();
     }
   }

@@ -17,9 +17,6 @@ constexpr const char* DefaultFaces = "DejaVu Sans, WenQuanYi Micro Hei";
 struct ObjectRelease {
   void operator()(void* object) const { g_object_unref(object); }
 };
-struct DescriptionRelease {
-  void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
-};
 
 PangoAlignment HorizontalOf(engine::Text::Anchor anchor) {
   switch (anchor) {
@@ -62,42 +59,46 @@ TextPainter::~TextPainter() {
   g_object_unref(_fontMap);
 }
 
-const std::optional<std::string>& TextPainter::FamilyOf(const engine::Font& font) {
+void TextPainter::DescriptionRelease::operator()(PangoFontDescription* description) const {
+  pango_font_description_free(description);
+}
+
+const PangoFontDescription* TextPainter::FaceOf(const engine::Font& font) {
   const std::string file = font.File().string();
-  if (const auto known = _families.find(file); known != _families.end()) return known->second;
-  std::optional<std::string> family;
+  if (const auto known = _faces.find(file); known != _faces.end()) return known->second.get();
+  Description face;
   int faces = 0;
+  const auto* name = reinterpret_cast<const FcChar8*>(file.c_str());
   if (!file.empty())
-    if (FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &faces)) {
-      FcChar8* name = nullptr;
-      if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch &&
-          FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file.c_str())))
-        family = reinterpret_cast<const char*>(name);
+    if (FcPattern* pattern = FcFreeTypeQuery(name, 0, nullptr, &faces)) {
+      if (FcConfigAppFontAddFile(FcConfigGetCurrent(), name))
+        face.reset(pango_fc_font_description_from_pattern(pattern, false));
       FcPatternDestroy(pattern);
     }
-  if (family)
+  if (face)
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(_fontMap));
   else
     engine::EngineLog::Warning("Snapshot: the font \"" + font.Name() +
                                "\" cannot be read; its labels are drawn as placeholders");
-  return _families.emplace(file, std::move(family)).first->second;
+  return _faces.emplace(file, std::move(face)).first->second.get();
 }
 
 void TextPainter::Draw(cairo_t* context, const engine::Text& label, double width, double height) {
   if (label.Content.empty() || label.FontSize <= 0) return;
-  std::string faces = DefaultFaces;
+  Description description(pango_font_description_from_string(DefaultFaces));
   if (label.TextFont) {
-    const std::optional<std::string>& family = FamilyOf(*label.TextFont);
-    if (!family) {
+    const PangoFontDescription* face = FaceOf(*label.TextFont);
+    if (!face) {
       FillPlaceholder(context, 0, 0, width, height);
       return;
     }
-    faces = *family + ", " + faces;
+    // The font's own face first; the default faces fill in the characters it lacks.
+    description.reset(pango_font_description_copy(face));
+    const std::string families = std::string(pango_font_description_get_family(face)) + ", " + DefaultFaces;
+    pango_font_description_set_family(description.get(), families.c_str());
   }
   pango_cairo_update_context(context, _context);
   const std::unique_ptr<PangoLayout, ObjectRelease> layout(pango_layout_new(_context));
-  const std::unique_ptr<PangoFontDescription, DescriptionRelease> description(
-      pango_font_description_from_string(faces.c_str()));
   pango_font_description_set_absolute_size(description.get(), label.FontSize * PANGO_SCALE);
   pango_layout_set_font_description(layout.get(), description.get());
   pango_layout_set_width(layout.get(), static_cast<int>(width * PANGO_SCALE));

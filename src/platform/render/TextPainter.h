@@ -6,7 +6,7 @@
 #include <cairo.h>
 
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Resources.h"
@@ -14,6 +14,7 @@
 
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace render {
 
@@ -30,12 +31,18 @@ class TextPainter {
   void Draw(cairo_t* context, const engine::Text& label, double width, double height);
 
  private:
-  // The family name of the font in the file, added to the faces pango knows; none when it is not a font.
-  const std::optional<std::string>& FamilyOf(const engine::Font& font);
+  struct DescriptionRelease {
+    void operator()(PangoFontDescription* description) const;
+  };
+  using Description = std::unique_ptr<PangoFontDescription, DescriptionRelease>;
+
+  // The face in the font's file (family, weight, style), added to the faces pango knows; none
+  // when the file is no font.
+  const PangoFontDescription* FaceOf(const engine::Font& font);
 
   PangoFontMap* _fontMap;
   PangoContext* _context;
-  std::map<std::string, std::optional<std::string>> _families;  // by file
+  std::map<std::string, Description> _faces;  // by file
 };
 
 }  // namespace render
