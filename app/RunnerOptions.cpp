@@ -160,6 +160,10 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   std::string server;
   auto* serverOption =
       updateCommand->add_option("--server", server, "the server's base address (default: the content's setting)");
+  LuaApiOptions luaApi;
+  auto* luaApiCommand =
+      app.add_subcommand("lua-api", "write the Lua language server's definitions of every class bound for Lua");
+  luaApiCommand->add_option("--out", luaApi.Out, "the definitions file to write")->required();
   app.require_subcommand(0, 1);
 
   try {
@@ -184,6 +188,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
     if (*serverOption) update.Server = server;
     return update;
   }
+  if (*luaApiCommand) return luaApi;
   if (frames < 0) return RunnerExit{2, "gamehost: --frames: expected 0 or more, got " + std::to_string(frames)};
   if (!(options.Fps > 0 && options.Fps <= MaximumFps))
     return RunnerExit{2, "gamehost: --fps: expected a number above 0, at most " + std::to_string(MaximumFps)};

@@ -56,6 +56,11 @@ struct UpdateOptions {
   std::optional<std::string> Server;  // none: the content's setting
 };
 
+// gamehost lua-api: writes the editor definitions of everything bound for Lua.
+struct LuaApiOptions {
+  std::filesystem::path Out;
+};
+
 struct RunnerExit {
   int Status;
   std::string Message;  // one line for standard error, or none for --help
@@ -63,5 +68,5 @@ struct RunnerExit {
 
 // The options of the command asked for, or how the runner must exit instead (bad options, a
 // missing content folder).
-using RunnerCommand = std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, RunnerExit>;
+using RunnerCommand = std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions, RunnerExit>;
 RunnerCommand ParseRunnerOptions(int argc, char** argv);

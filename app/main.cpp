@@ -2,8 +2,8 @@
 // frames at a fixed rate of game time, as fast as the machine allows. `gamehost pack` packages the
 // game's Lua sources into its resource store, as the packaged game loads them, and publishes the
 // content for the update server; `gamehost keygen` makes the key that signs what is published;
-// `gamehost update` downloads from an update server as the host does. --snapshot writes what the
-// screen shows as PNG.
+// `gamehost update` downloads from an update server as the host does; `gamehost lua-api` writes
+// the editor definitions of the Lua API. --snapshot writes what the screen shows as PNG.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -12,8 +12,10 @@
 #include "RunnerOptions.h"
 #include "SnapshotSchedule.h"
 #include "app/Composition.h"
+#include "lua/LuaBindings.h"
 #include "lua/LuaSettings.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -21,6 +23,8 @@
 #include "platform/engine/RandomSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
+#include "platform/luabridge/Definitions.h"
+#include "platform/luabridge/LuaClass.h"
 #include "update/ContentPublisher.h"
 #include "update/HotUpdateSettings.h"
 #include "update/HotUpdateSystem.h"
@@ -141,6 +145,15 @@ int Update(const UpdateOptions& options) {
   return result.Complete() ? 0 : 1;
 }
 
+// Written from the bindings' own records: the definitions name exactly what Lua reaches.
+int LuaApi(const LuaApiOptions& options) {
+  const auto env = host::CreateBoundEnvironment();
+  engine::WriteFileAtomically(options.Out, luabridge::WriteDefinitions(env->Classes()));
+  std::printf("wrote the definitions of %zu Lua classes to %s\n", env->Classes().InOrder().size(),
+              options.Out.string().c_str());
+  return 0;
+}
+
 template <class Options>
 int RunCommand(int (*command)(const Options&), const Options& options) {
   try {
@@ -162,6 +175,7 @@ int main(int argc, char** argv) {
   if (const auto* pack = std::get_if<PackOptions>(&parsed)) return RunCommand(Pack, *pack);
   if (const auto* keygen = std::get_if<KeygenOptions>(&parsed)) return RunCommand(Keygen, *keygen);
   if (const auto* update = std::get_if<UpdateOptions>(&parsed)) return RunCommand(Update, *update);
+  if (const auto* luaApi = std::get_if<LuaApiOptions>(&parsed)) return RunCommand(LuaApi, *luaApi);
   try {
     return Run(std::get<RunnerOptions>(parsed));
   } catch (const std::exception& error) {

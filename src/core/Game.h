@@ -79,9 +79,11 @@ class Game : public engine::Behaviour {
   const Registry<GameSystem>& Systems() const { return _systems; }
   const Registry<Panel>& Panels() const { return _panels; }
 
+  // The per-frame step: EachFrame on every system, then on every panel. Public, as scripts may step it.
+  void Update() override;
+
  protected:
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:

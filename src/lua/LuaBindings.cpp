@@ -1,9 +1,16 @@
 #include "LuaBindings.h"
 
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "LuaBindingsUi.h"
 #include "LuaMono.h"
 #include "LuaSystem.h"
 #include "advert/AdvertSystem.h"
+#include "core/DataAssets.h"
 #include "core/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics2D.h"
@@ -11,6 +18,10 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/luabridge/LuaClass.h"
 #include "update/HotUpdateSystem.h"
+#include "util/TransformExpand.h"
+
+template <>
+inline constexpr bool luabridge::IsValueType<host::LuaArg> = true;
 
 namespace host {
 namespace {
@@ -24,6 +35,7 @@ constexpr std::type_identity<Base> DerivesFrom{};
 struct Time {
   static double time() { return engine::Engine::Get().Time.Time; }
   static float deltaTime() { return engine::Engine::Get().Time.DeltaTime; }
+  static float fixedDeltaTime() { return engine::Engine::Get().Time.FixedDeltaTime; }
   static std::int64_t frameCount() { return engine::Engine::Get().Time.FrameCount; }
   static float timeScale() { return engine::Engine::Get().Time.TimeScale; }
   static void SetTimeScale(float scale) { engine::Engine::Get().Time.TimeScale = scale; }
@@ -38,13 +50,49 @@ struct SystemReference {
 
 Game* TheGame() { return Game::I.Get(); }
 void SetTheGame(Game* game) { Game::I = game; }
+void StepTheRoot(Game& game) { game.Update(); }
+
+LuaArg NewLuaArg(ArgTypes type, const std::string& value) { return {type, value}; }
+
+std::optional<std::vector<LuaArg>> ArgsOf(LuaMono& mono) {
+  if (!mono.Args) return std::nullopt;
+  return *mono.Args;
+}
+void SetArgs(LuaMono& mono, const std::optional<std::vector<LuaArg>>& args) {
+  mono.Args = args ? std::make_shared<std::vector<LuaArg>>(*args) : nullptr;
+}
+std::vector<luabridge::LuaValue> GetAllChange(const std::vector<LuaArg>& args, const std::string& className) {
+  return LuaSystem::GetAllChange(std::make_shared<std::vector<LuaArg>>(args), className);
+}
+
+// The environment as scripts see it: a handle that maintains it or runs a chunk in it. Scripts
+// run inside it, so a write may only keep it: replacing or dropping it would free the interpreter
+// under the running script.
+struct EnvHandle {
+  std::weak_ptr<luabridge::LuaEnv> Env;
+  luabridge::LuaEnv& Get() const {
+    auto env = Env.lock();
+    if (!env) throw std::logic_error("The Lua environment has been released");
+    return *env;
+  }
+};
+EnvHandle TheEnv() { return {LuaSystem::LuaEnv()}; }
+void SetTheEnv(const std::optional<EnvHandle>& handle) {
+  if (!handle || handle->Env.lock() != LuaSystem::LuaEnv())
+    throw std::logic_error("The Lua environment cannot be replaced or released from Lua while Lua runs in it");
+}
+void TickEnv(const EnvHandle& handle) { handle.Get().Tick(); }
+std::vector<luabridge::LuaValue> RunChunk(const EnvHandle& handle, const std::string& chunk,
+                                          const std::optional<std::string>& chunkName) {
+  return handle.Get().DoString(chunk, chunkName.value_or("chunk"));
+}
 
 engine::SceneObject* OtherOf(engine::Collision2D& collision) { return collision.Other.Get(); }
 engine::SceneObject* PointerPressOf(engine::PointerEventData& eventData) { return eventData.PointerPress.Get(); }
 
 void BindEngineTypes(luabridge::LuaEnv& env) {
   using engine::SceneObject;
-  ClassBinder<SceneObject>(env, "SceneObject")
+  ClassBinder<SceneObject>(env, "SceneObject", DerivesFrom<engine::Object>)
       .Property<&SceneObject::Name, &SceneObject::SetName>("name")
       .Property<&SceneObject::Layer, &SceneObject::SetLayer>("layer")
       .Property<&SceneObject::ActiveSelf>("activeSelf")
@@ -56,16 +104,17 @@ void BindEngineTypes(luabridge::LuaEnv& env) {
   ClassBinder<engine::Transform>(env, "Transform")
       .Property<&engine::Transform::Owner>("gameObject")
       .Property<&engine::Transform::Parent>("parent")
-      .Method<&engine::Transform::LocalReset>("LocalReset");
+      .Method<&TransformExpand::LocalReset>("LocalReset");
   ClassBinder<engine::RectTransform>(env, "RectTransform", DerivesFrom<engine::Transform>);
-  ClassBinder<engine::Component>(env, "Component")
+  ClassBinder<engine::Component>(env, "Component", DerivesFrom<engine::Object>)
       .Property<&engine::Component::Owner>("gameObject")
       .Property<&engine::Component::GetTransform>("transform");
   ClassBinder<engine::Behaviour>(env, "Behaviour", DerivesFrom<engine::Component>)
       .Property<&engine::Behaviour::Enabled, &engine::Behaviour::SetEnabled>("enabled");
-  ClassBinder<Time>(env, "Time")
+  ClassBinder<engine::GameClock>(env, "Time")
       .StaticProperty<&Time::time>("time")
       .StaticProperty<&Time::deltaTime>("deltaTime")
+      .StaticProperty<&Time::fixedDeltaTime>("fixedDeltaTime")
       .StaticProperty<&Time::frameCount>("frameCount")
       .StaticProperty<&Time::timeScale, &Time::SetTimeScale>("timeScale");
   ClassBinder<engine::Collision2D>(env, "Collision2D").Property<&OtherOf>("gameObject");
@@ -73,6 +122,15 @@ void BindEngineTypes(luabridge::LuaEnv& env) {
       .Property<&engine::PointerEventData::PointerId>("pointerId")
       .Property<&PointerPressOf>("pointerPress");
 }
+
+}  // namespace
+}  // namespace host
+
+template <>
+inline constexpr bool luabridge::IsValueType<host::EnvHandle> = true;
+
+namespace host {
+namespace {
 
 void BindLuaHost(luabridge::LuaEnv& env) {
   ClassBinder<GameSystem>(env, "GameSystem", DerivesFrom<engine::Behaviour>)
@@ -91,7 +149,22 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .Method<&AdvertSystem::AwardPlay>("AwardPlay")
       .Method<&AdvertSystem::InsertAwardPlay>("InsertAwardPlay");
   ClassBinder<HotUpdateSystem>(env, "HotUpdateSystem", DerivesFrom<GameSystem>);
+  ClassBinder<EnvHandle>(env, "LuaEnv").Method<&TickEnv>("Tick").Method<&RunChunk>("DoString", {"chunk", "chunkName"});
+  ClassBinder<ArgTypes>(env, "ArgTypes")
+      .Constant("Float", ArgTypes::Float)
+      .Constant("Int", ArgTypes::Int)
+      .Constant("Boolean", ArgTypes::Boolean)
+      .Constant("String", ArgTypes::String)
+      .Constant("SceneObject", ArgTypes::SceneObject)
+      .Constant("LuaTable", ArgTypes::LuaTable)
+      .Constant("LuaFunction", ArgTypes::LuaFunction);
+  ClassBinder<LuaArg>(env, "LuaArg")
+      .Property<&LuaArg::ArgType>("ArgType")
+      .Property<&LuaArg::ArgValue>("ArgValue")
+      .StaticFunction<&NewLuaArg>("new", {"argType", "argValue"});
   ClassBinder<LuaSystem>(env, "LuaSystem", DerivesFrom<GameSystem>)
+      .StaticProperty<&TheEnv, &SetTheEnv>("LuaEnv")
+      .StaticFunction<&GetAllChange>("GetAllChange", {"args", "className"})
       .Property<&LuaSystem::whereCallIndex>("whereCallIndex")
       .Method<&LuaSystem::LuaVideoAward>("LuaVideoAward")
       .Method<&LuaSystem::LuaTip>("LuaTip")
@@ -108,6 +181,7 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .StaticFunction<&LuaSystem::ChangeSceneObject>("ChangeSceneObject");
   ClassBinder<LuaMono>(env, "LuaMono", DerivesFrom<engine::Behaviour>)
       .Property<&LuaMono::FilePath>("FilePath")
+      .Property<&ArgsOf, &SetArgs>("Args")
       .Property<&LuaMono::Singleton>("Singleton")
       .Property<&LuaMono::LuaClass>("LuaClass")
       .Property<&LuaMono::TableIns>("TableIns")
@@ -120,6 +194,14 @@ void BindLuaHost(luabridge::LuaEnv& env) {
   using LuaReference = SystemReference<LuaSystem, &Game::luaSystem>;
   ClassBinder<Game>(env, "Game", DerivesFrom<engine::Behaviour>)
       .StaticProperty<&TheGame, &SetTheGame>("I")
+      .Constant("SystemSuffix", Game::SystemSuffix)
+      .StaticProperty<&Game::CanvasTrans>("CanvasTrans")
+      .StaticProperty<&Game::VData>("VData")
+      .StaticProperty<&Game::CurrentAndroidChannel>("CurrentAndroidChannel")
+      .StaticProperty<&Game::IsOpenTestAD>("IsOpenTestAD")
+      .Method<&StepTheRoot>("Update")
+      .Method<&Game::Initinal>("Initinal")
+      .Method<&Game::SetMatchWidthOrHeight>("SetMatchWidthOrHeight", {"isLandscape", "pad"})
       .Property<&Game::IsPlayInserSuccess>("IsPlayInserSuccess")
       .Property<&AdvertReference::Read, &AdvertReference::Write>("advertSystem")
       .Property<&UpdateReference::Read, &UpdateReference::Write>("HotUpdateSystem")
@@ -130,8 +212,12 @@ void BindLuaHost(luabridge::LuaEnv& env) {
 
 std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   auto env = luabridge::LuaEnv::Create();
+  BindValueTypes(*env);
+  BindEngineRoot(*env);
   BindEngineTypes(*env);
+  BindEngine(*env);
   BindLuaHost(*env);
+  BindHostHelpers(*env);
   BindUi(*env);
   BindServices(*env);
   return env;

@@ -9,6 +9,12 @@ namespace host {
 // A new environment with every host class bound.
 std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment();
 
+// The areas of the bindings, in the order CreateBoundEnvironment binds them: a base class comes
+// before the classes that derive from it.
+void BindValueTypes(luabridge::LuaEnv& env);
+void BindEngineRoot(luabridge::LuaEnv& env);  // the root object, base of scene objects and components
+void BindEngine(luabridge::LuaEnv& env);      // the rest of the engine, on the scene types
+void BindHostHelpers(luabridge::LuaEnv& env);
 // The game services: audio, pools, the save record, the language.
 void BindServices(luabridge::LuaEnv& env);
 

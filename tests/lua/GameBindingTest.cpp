@@ -6,6 +6,7 @@
 #include "advert/AdvertSystem.h"
 #include "core/Game.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Ui.h"
 
 namespace {
 
@@ -43,6 +44,49 @@ TEST_F(GameBindingTest, AWriteOfIReplacesTheRootEveryHostCallerSees) {
   EXPECT_EQ(host::Game::I.Get(), TheRoot);
   Run("host.Game.I = nil");
   EXPECT_EQ(host::Game::I.Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The root's static members read the scene and the build settings; its methods step and scale.
+class GameMembersTest : public LuaHostTest {
+ protected:
+  void SetUp() override {
+    Content.WriteJson("Game/Resources/VersionToolData.asset.json",
+                      {{"type", "VersionToolData"},
+                       {"fields", {{"androidChannel", "Amazon"}, {"OpenLog", false}, {"OpenTestAD", true}}}});
+    StartHost();
+    LoadScene({nlohmann::json::object(
+        {{"name", "Game"},
+         {"components", {{{"type", "Game"}}}},
+         {"children", {{{"name", "Canvas"}, {"rect", true}, {"components", {{{"type", "CanvasScaler"}}}}}}}})});
+    host::Game::I = Object("Game").GetComponent<host::Game>();
+  }
+};
+
+TEST_F(GameMembersTest, StaticMembersReadTheSuffixTheCanvasAndTheBuildSettings) {
+  EXPECT_EQ(RunAs<std::string>("return host.Game.SystemSuffix"), "System");
+  EXPECT_THAT(ErrorOf("host.Game.SystemSuffix = 'Service'"),
+              testing::HasSubstr("Game has no writable static member 'SystemSuffix'"));
+  EXPECT_TRUE(RunAs<bool>(R"(
+    return host.Game.CanvasTrans.gameObject.name == 'Canvas'
+       and host.Game.CurrentAndroidChannel == host.AndroidChannel.Amazon
+       and host.Game.VData.androidChannel == host.AndroidChannel.Amazon
+       and host.Game.IsOpenTestAD and host.Game.VData.OpenTestAD and not host.Game.VData.OpenLog)"));
+}
+
+TEST_F(GameMembersTest, SetMatchWidthOrHeightScalesTheCanvasFromLua) {
+  Run("host.Game.I:SetMatchWidthOrHeight(true, false)");
+  const auto* scaler = Object("Game/Canvas").GetComponent<engine::CanvasScaler>();
+  EXPECT_EQ(scaler->MatchWidthOrHeight, 1.0f);
+  EXPECT_EQ(scaler->ReferenceResolution, (engine::Vector2{2400, 1080}));
+  EXPECT_TRUE(Log.Contains(engine::LogLevel::Info, "SetMatchWidthOrHeight Start Action"));
+  EXPECT_EQ(
+      RunAs<double>("return host.SceneObject.Find('Game/Canvas'):GetComponent('CanvasScaler').matchWidthOrHeight"),
+      1.0);
+  Run("host.Game.I:Update()");  // no system registered: a step with nothing to step
 }
 
 }  // namespace

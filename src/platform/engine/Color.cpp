@@ -34,4 +34,9 @@ std::optional<Color> ParseHtmlColor(std::string_view text) {
   return Color{bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
 }
 
+Color Color::Lerp(Color a, Color b, float t) {
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  return a + (b - a) * t;
+}
+
 }  // namespace engine

@@ -9,6 +9,15 @@ namespace engine {
 struct Color {
   float R = 0, G = 0, B = 0, A = 0;
   friend bool operator==(const Color&, const Color&) = default;
+
+  friend Color operator+(Color a, Color b) { return {a.R + b.R, a.G + b.G, a.B + b.B, a.A + b.A}; }
+  friend Color operator-(Color a, Color b) { return {a.R - b.R, a.G - b.G, a.B - b.B, a.A - b.A}; }
+  // Component by component, as a tint.
+  friend Color operator*(Color a, Color b) { return {a.R * b.R, a.G * b.G, a.B * b.B, a.A * b.A}; }
+  friend Color operator*(Color a, float s) { return {a.R * s, a.G * s, a.B * s, a.A * s}; }
+  friend Color operator/(Color a, float s) { return {a.R / s, a.G / s, a.B / s, a.A / s}; }
+  // t is clamped to [0, 1].
+  static Color Lerp(Color a, Color b, float t);
 };
 
 // "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA" in either case; a one-digit component d means dd and

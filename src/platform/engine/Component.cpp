@@ -37,6 +37,8 @@ void Behaviour::SetEnabled(bool enabled) {
 
 TaskHandle Behaviour::StartTask(Task task) { return Engine::Get().Tasks.Start(*this, std::move(task)); }
 
+void Behaviour::StopTask(const TaskHandle& task) { Engine::Get().Tasks.Stop(*this, task); }
+
 void Behaviour::StopAllTasks() { Engine::Get().Tasks.StopAll(*this); }
 
 }  // namespace engine

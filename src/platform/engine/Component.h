@@ -45,6 +45,8 @@ class Behaviour : public Component {
   // Runs the task's first step at once, inside this call; later steps run on later frames.
   // The task stops when this component's object is deactivated or destroyed.
   TaskHandle StartTask(Task task);
+  // Stops one of this behaviour's tasks; a finished task or another behaviour's is left alone.
+  void StopTask(const TaskHandle& task);
   void StopAllTasks();
 
  protected:

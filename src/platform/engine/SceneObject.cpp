@@ -254,6 +254,41 @@ Transform* Transform::Parent() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
+Vector3 Transform::Position() const {
+  const Transform* parent = Parent();
+  if (!parent) return LocalPosition;
+  return parent->Position() + parent->Rotation() * Vector3::Scale(parent->LossyScale(), LocalPosition);
+}
+
+void Transform::SetPosition(const Vector3& position) {
+  const Transform* parent = Parent();
+  if (!parent) {
+    LocalPosition = position;
+    return;
+  }
+  const Vector3 local = Quaternion::Inverse(parent->Rotation()) * (position - parent->Position());
+  const Vector3 scale = parent->LossyScale();
+  // A parent squashed flat along an axis leaves that axis of the local position as it is.
+  const auto unscale = [](float value, float by, float kept) { return by == 0 ? kept : value / by; };
+  LocalPosition = {unscale(local.X, scale.X, LocalPosition.X), unscale(local.Y, scale.Y, LocalPosition.Y),
+                   unscale(local.Z, scale.Z, LocalPosition.Z)};
+}
+
+Quaternion Transform::Rotation() const {
+  const Transform* parent = Parent();
+  return parent ? parent->Rotation() * LocalRotation : LocalRotation;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+  const Transform* parent = Parent();
+  LocalRotation = parent ? Quaternion::Inverse(parent->Rotation()) * rotation : rotation;
+}
+
+Vector3 Transform::LossyScale() const {
+  const Transform* parent = Parent();
+  return parent ? Vector3::Scale(parent->LossyScale(), LocalScale) : LocalScale;
+}
+
 Vector3 Transform::ToParent(const Vector3& local) const {
   return {local.X * LocalScale.X + LocalPosition.X, local.Y * LocalScale.Y + LocalPosition.Y,
           local.Z * LocalScale.Z + LocalPosition.Z};

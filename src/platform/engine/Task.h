@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <variant>
+
+#include "Object.h"
 
 namespace engine {
 
@@ -99,15 +102,41 @@ struct WaitUntil : TaskAwaiter {
   }
 };
 
-// Tells whether a started task is still running. It does not keep the task alive.
+// Tells whether a started task is still running, and names it to stop it. It does not keep the
+// task alive.
 class TaskHandle {
  public:
   TaskHandle() = default;
   explicit TaskHandle(std::weak_ptr<const bool> running) : _running(std::move(running)) {}
   bool Running() const { return !_running.expired(); }
+  bool Names(const std::shared_ptr<const bool>& running) const {
+    return running && !_running.owner_before(running) && !running.owner_before(_running);
+  }
 
  private:
   std::weak_ptr<const bool> _running;
 };
+
+// What a task body supplied step by step waits for after a step; none means the next frame.
+struct WaitForEndOfFrame {};
+struct WaitForSeconds {
+  float Seconds = 0;
+};
+struct WaitForCondition {
+  std::function<bool()> Condition;  // none never holds
+};
+using TaskYield = std::variant<std::monostate, WaitForEndOfFrame, WaitForSeconds, WaitForCondition>;
+
+// A task body supplied from outside C++, by a script: MoveNext runs the next step and tells
+// whether the body goes on, Current then tells what it waits for, Reset starts it over.
+class Enumerator : public Object {
+ public:
+  virtual bool MoveNext() = 0;
+  virtual void Reset() = 0;
+  virtual TaskYield Current() const = 0;
+};
+
+// The task that steps the body, waiting after each step as it asks, until MoveNext says it is done.
+Task StepEnumerator(std::shared_ptr<Enumerator> body);
 
 }  // namespace engine

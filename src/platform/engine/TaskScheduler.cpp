@@ -53,17 +53,24 @@ void TaskScheduler::Finish(Running& running) {
   running.Body.Reset();
 }
 
-void TaskScheduler::StopAll(const Behaviour& owner) {
-  for (auto& running : _tasks) {
-    if (running->Owner != &owner || running->Stopped) continue;
-    // A task that stops its own object finishes its current step; Step destroys it after that.
-    if (running->Executing) {
-      running->Stopped = true;
-      running->Alive.reset();
-    } else {
-      Finish(*running);
-    }
+void TaskScheduler::StopRunning(Running& running) {
+  // A task that stops itself finishes its current step; Step destroys it after that.
+  if (running.Executing) {
+    running.Stopped = true;
+    running.Alive.reset();
+  } else {
+    Finish(running);
   }
+}
+
+void TaskScheduler::StopAll(const Behaviour& owner) {
+  for (auto& running : _tasks)
+    if (running->Owner == &owner && !running->Stopped) StopRunning(*running);
+}
+
+void TaskScheduler::Stop(const Behaviour& owner, const TaskHandle& task) {
+  for (auto& running : _tasks)
+    if (running->Owner == &owner && !running->Stopped && task.Names(running->Alive)) StopRunning(*running);
 }
 
 bool TaskScheduler::WaitIsOver(Running& running, std::int64_t frame, double time) {

@@ -15,6 +15,8 @@ class TaskScheduler {
  public:
   TaskHandle Start(Behaviour& owner, Task task);
   void StopAll(const Behaviour& owner);
+  // Stops the task if it is one of owner's and still runs.
+  void Stop(const Behaviour& owner, const TaskHandle& task);
   void ResumeFrameWaits(std::int64_t frame, double time);
   void ResumeEndOfFrameWaits();
   void Clear();
@@ -32,6 +34,7 @@ class TaskScheduler {
   void Step(Running& running);
   bool WaitIsOver(Running& running, std::int64_t frame, double time);
   void Finish(Running& running);
+  void StopRunning(Running& running);
   void Compact();
 
   std::vector<std::unique_ptr<Running>> _tasks;

@@ -25,6 +25,14 @@ class Transform {
   Quaternion LocalRotation = Quaternion::Identity();
   Vector3 LocalScale = Vector3::One();
 
+  // World placement, through the placements of the parents. Scales combine per axis: a rotated
+  // parent with an uneven scale would shear, which this engine does not model.
+  Vector3 Position() const;
+  void SetPosition(const Vector3& position);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& rotation);
+  Vector3 LossyScale() const;
+
   void LocalReset() {
     LocalPosition = Vector3::Zero();
     LocalRotation = Quaternion::Identity();

@@ -1,5 +1,6 @@
 #include "LuaClass.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace luabridge {
@@ -47,29 +48,39 @@ int ProxyText(lua_State* state) {
   return 1;
 }
 
-// __index of a class with properties: methods first, then property getters.
-int IndexWithProperties(lua_State* state) {
+// Pushes the value of the property named by argument 2 of argument 1, read through its getter in
+// the table at getters, or nil for no such property.
+int ReadProperty(lua_State* state, int getters) {
   lua_pushvalue(state, 2);
-  if (lua_gettable(state, lua_upvalueindex(1)) != LUA_TNIL) return 1;
-  lua_pop(state, 1);
-  lua_pushvalue(state, 2);
-  if (lua_gettable(state, lua_upvalueindex(2)) == LUA_TNIL) return 1;
+  if (lua_gettable(state, getters) == LUA_TNIL) return 1;
   lua_pushvalue(state, 1);
   lua_call(state, 1, 1);
   return 1;
 }
 
-int NewIndex(lua_State* state) {
+// __index of a class with properties: methods first, then property getters.
+int IndexWithProperties(lua_State* state) {
   lua_pushvalue(state, 2);
-  if (lua_gettable(state, lua_upvalueindex(1)) == LUA_TNIL) {
-    const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(2)));
-    return luaL_error(state, "%s has no writable member '%s'", info->Name.c_str(), luaL_tolstring(state, 2, nullptr));
+  if (lua_gettable(state, lua_upvalueindex(1)) != LUA_TNIL) return 1;
+  lua_pop(state, 1);
+  return ReadProperty(state, lua_upvalueindex(2));
+}
+
+// Writes argument 3 to the property named by argument 2 of argument 1 through its setter in the
+// table at setters; a member without one is an error naming info's class.
+int WriteProperty(lua_State* state, int setters, int info) {
+  lua_pushvalue(state, 2);
+  if (lua_gettable(state, setters) == LUA_TNIL) {
+    const auto* named = static_cast<const ClassInfo*>(lua_touserdata(state, info));
+    return luaL_error(state, "%s has no writable member '%s'", named->Name.c_str(), luaL_tolstring(state, 2, nullptr));
   }
   lua_pushvalue(state, 1);
   lua_pushvalue(state, 3);
   lua_call(state, 2, 0);
   return 0;
 }
+
+int NewIndex(lua_State* state) { return WriteProperty(state, lua_upvalueindex(1), lua_upvalueindex(2)); }
 
 int StaticIndex(lua_State* state) {
   lua_pushvalue(state, 2);
@@ -88,6 +99,47 @@ int StaticNewIndex(lua_State* state) {
   lua_pushvalue(state, 3);
   lua_call(state, 1, 0);
   return 0;
+}
+
+// __index of a value class: upvalue 1 maps a field to its offset in the value and a method to its
+// function, upvalue 2 maps a property to its getter.
+int ValueIndex(lua_State* state) {
+  lua_pushvalue(state, 2);
+  switch (lua_rawget(state, lua_upvalueindex(1))) {
+    case LUA_TNUMBER: {
+      float field = 0;
+      const auto* value = static_cast<const char*>(lua_touserdata(state, 1));
+      std::memcpy(&field, value + lua_tointeger(state, -1), sizeof field);
+      lua_pushnumber(state, field);
+      return 1;
+    }
+    case LUA_TNIL: break;
+    default: return 1;
+  }
+  lua_pop(state, 1);
+  return ReadProperty(state, lua_upvalueindex(2));
+}
+
+// __newindex of a value class: fields are written in place, properties through their setters.
+int ValueNewIndex(lua_State* state) {
+  const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(3)));
+  lua_pushvalue(state, 2);
+  if (lua_rawget(state, lua_upvalueindex(1)) == LUA_TNUMBER) {
+    int isNumber = 0;
+    const auto field = static_cast<float>(lua_tonumberx(state, 3, &isNumber));
+    if (!isNumber)
+      return luaL_error(state, "%s.%s: number expected, got %s", info->Name.c_str(), lua_tostring(state, 2),
+                        luaL_typename(state, 3));
+    std::memcpy(static_cast<char*>(lua_touserdata(state, 1)) + lua_tointeger(state, -1), &field, sizeof field);
+    return 0;
+  }
+  lua_pop(state, 1);
+  return WriteProperty(state, lua_upvalueindex(2), lua_upvalueindex(3));
+}
+
+int ValueText(lua_State* state) {
+  lua_getfield(state, lua_upvalueindex(1), "__name");
+  return 1;
 }
 
 // A new table whose missing keys are looked up in the base's table of the same role.
@@ -133,6 +185,7 @@ ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std:
   if (slot) throw std::logic_error("The class " + name + " is bound twice");
   slot = std::make_unique<ClassInfo>();
   ClassInfo& info = *slot;
+  _order.push_back(&info);
   info.Name = std::move(name);
   info.Type = &type;
   info.Base = base;
@@ -180,13 +233,43 @@ ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std:
 }
 
 void ClassRegistry::UsePropertyLookup(lua_State* state, ClassInfo& info) {
-  if (info.HasProperties) return;
+  if (info.HasProperties || info.IsValue) return;  // a value class's __index looks up properties already
   info.HasProperties = true;
   lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
   lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
   lua_rawgeti(state, LUA_REGISTRYINDEX, info.Getters);
   lua_pushcclosure(state, &IndexWithProperties, 2);
   lua_setfield(state, -2, "__index");
+  lua_pop(state, 1);
+  // A class extended after others derived from it: they must look properties up too.
+  for (const ClassInfo* other : _order)
+    if (other->Base && other->IsA(info)) UsePropertyLookup(state, *_classes.at(std::type_index(*other->Type)));
+}
+
+void ClassRegistry::UseValueLayout(lua_State* state, ClassInfo& info, const void* tag, lua_CFunction destroy) {
+  const StackGuard guard(state);
+  info.IsValue = true;
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
+  lua_pushvalue(state, -1);
+  lua_rawsetp(state, LUA_REGISTRYINDEX, tag);
+  lua_pushcfunction(state, destroy);
+  if (!destroy) {
+    lua_pop(state, 1);
+    lua_pushnil(state);
+  }
+  lua_setfield(state, -2, "__gc");
+  lua_pushvalue(state, -1);
+  lua_pushcclosure(state, &ValueText, 1);
+  lua_setfield(state, -2, "__tostring");
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Getters);
+  lua_pushcclosure(state, &ValueIndex, 2);
+  lua_setfield(state, -2, "__index");
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Setters);
+  lua_pushlightuserdata(state, &info);
+  lua_pushcclosure(state, &ValueNewIndex, 3);
+  lua_setfield(state, -2, "__newindex");
   lua_pop(state, 1);
 }
 
@@ -250,13 +333,23 @@ Proxy* ToProxy(lua_State* state, int index, const ClassInfo* info) {
   lua_rawgetp(state, -1, &ProxyKey);
   const auto* found = static_cast<const ClassInfo*>(lua_touserdata(state, -1));
   lua_pop(state, 2);
-  if (!found || (info && !found->IsA(*info))) return nullptr;
+  if (!found || found->IsValue || (info && !found->IsA(*info))) return nullptr;
   return static_cast<Proxy*>(lua_touserdata(state, index));
 }
 
 int RaiseBadSelf(lua_State* state, bool destroyed) {
   if (destroyed) return luaL_argerror(state, 1, "the object has been destroyed");
   return luaL_typeerror(state, 1, UpvalueClass(state).Name.c_str());
+}
+
+const char* ValueClassName(lua_State* state, const std::type_info& type) {
+  const ClassInfo* info = LuaEnv::Of(state).Classes().Find(type);
+  return info ? info->Name.c_str() : "userdata";
+}
+
+std::string BoundTypeName(const ClassRegistry& classes, const std::type_info& type) {
+  const ClassInfo* info = classes.Find(type);
+  return info ? "host." + info->Name : "any";
 }
 
 void PushHostObject(lua_State* state, const HostObject& object) { LuaEnv::Of(state).Classes().Push(state, object); }

@@ -4,21 +4,28 @@
 // metatable belongs to the object's class. A class without properties uses its methods table as
 // __index, the interpreter's fast path. Bound functions check their object by comparing its
 // metatable with the one they hold as an upvalue, and check that it still exists.
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "Callables.h"
 #include "HostObject.h"
 #include "Lua.h"
 #include "LuaCall.h"
 #include "LuaEnv.h"
 #include "LuaStack.h"
 #include "StackGuard.h"
+#include "TypeName.h"
+#include "ValueStack.h"
 
 namespace luabridge {
 
@@ -34,6 +41,9 @@ struct ClassInfo {
   int StaticGetters = LUA_NOREF;
   int StaticSetters = LUA_NOREF;
   bool HasProperties = false;
+  bool IsValue = false;  // its Lua values are userdata holding a copy of the host value
+  bool IsEnum = false;
+  std::vector<MemberInfo> Members;  // in binding order, for the editor definitions
 
   bool IsA(const ClassInfo& other) const {
     for (const ClassInfo* info = this; info; info = info->Base)
@@ -61,9 +71,16 @@ class ClassRegistry {
   void ForgetDestroyed(lua_State* state);
   // Makes the class read properties through its __index function (it or a base has some).
   void UsePropertyLookup(lua_State* state, ClassInfo& info);
+  // Makes the class one of values: fields read in place, the metatable found by the tag's address,
+  // destroy (none for a trivial type) run when Lua collects a value.
+  void UseValueLayout(lua_State* state, ClassInfo& info, const void* tag, lua_CFunction destroy);
+
+  // Every bound class, in binding order.
+  const std::vector<const ClassInfo*>& InOrder() const { return _order; }
 
  private:
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> _classes;
+  std::vector<const ClassInfo*> _order;
   int _identityCache;
 };
 
@@ -91,6 +108,14 @@ template <class... A>
 struct TypeList {
   static constexpr std::size_t Size = sizeof...(A);
 };
+template <class List>
+struct ArgsTupleOf;
+template <class... A>
+struct ArgsTupleOf<TypeList<A...>> {
+  using Type = std::tuple<A...>;
+};
+template <class List>
+using ArgsTuple = typename ArgsTupleOf<List>::Type;
 
 template <class F>
 struct Signature;
@@ -134,9 +159,9 @@ int CallWith(lua_State* state, int firstIndex, TypeList<A...>, std::index_sequen
   }
 }
 
-// The object a bound function was called on: upvalue 1 is its class's metatable.
+// The host object a bound function was called on: upvalue 1 is its class's metatable.
 template <BindableClass T>
-T* BoundSelf(lua_State* state, bool& destroyed) {
+T* BoundObject(lua_State* state, bool& destroyed) {
   // Checked on its own: the body's check starts from the top left here, so a value left here
   // would go unseen.
   const StackGuard guard(state);
@@ -150,6 +175,20 @@ T* BoundSelf(lua_State* state, bool& destroyed) {
     return nullptr;
   }
   return HostCast<T>(proxy->Root);
+}
+
+// The object a bound function was called on: upvalue 1 is its class's metatable.
+template <class T>
+T* BoundSelf(lua_State* state, bool& destroyed) {
+  if constexpr (ValueClass<T>) {
+    static_cast<void>(destroyed);
+    if (lua_type(state, 1) != LUA_TUSERDATA || !lua_getmetatable(state, 1)) return nullptr;
+    const bool exact = lua_rawequal(state, -1, lua_upvalueindex(1));
+    lua_pop(state, 1);
+    return exact ? static_cast<T*>(lua_touserdata(state, 1)) : nullptr;
+  } else {
+    return BoundObject<T>(state, destroyed);
+  }
 }
 
 template <auto Fn>
@@ -171,6 +210,36 @@ int FunctionEntry(lua_State* state) {
       state, [state] { return CallWith<Fn>(state, 1, typename S::Args{}, std::make_index_sequence<S::Args::Size>{}); });
 }
 
+// The entry of a commutative operator (__add, __mul). Lua calls it with the operands in their
+// written order, so a number before the value (2 * v) is moved behind it for an operator that
+// takes the value first.
+template <auto Fn>
+int CommutativeEntry(lua_State* state) {
+  using Args = typename Signature<decltype(Fn)>::Args;
+  if constexpr (Args::Size == 2) {
+    using First = std::tuple_element_t<0, ArgsTuple<Args>>;
+    if constexpr (!std::is_arithmetic_v<std::remove_cvref_t<First>>)
+      if (lua_type(state, 1) == LUA_TNUMBER) lua_rotate(state, 1, 1);
+  }
+  return FunctionEntry<Fn>(state);
+}
+
+// __eq: values of different classes are unequal, not an error.
+template <class T, auto Fn>
+int EqualityEntry(lua_State* state) {
+  if (!ToValue<T>(state, 1) || !ToValue<T>(state, 2)) {
+    lua_pushboolean(state, false);
+    return 1;
+  }
+  return FunctionEntry<Fn>(state);
+}
+
+template <class T>
+int DestroyValue(lua_State* state) {
+  static_cast<T*>(lua_touserdata(state, 1))->~T();
+  return 0;
+}
+
 // A data member read or written as a property.
 template <class C, class V, V C::*Field>
 struct FieldAccess {
@@ -185,31 +254,65 @@ struct FieldPointer<V C::*> : std::bool_constant<!std::is_function_v<V>> {
   using Value = V;
 };
 
-// Binds a class. A class of objects must be bindable; a class with static members only may be
-// any type, which then only names it.
+// The names of a bound function's parameters, for the editor definitions; unnamed ones read
+// arg1, arg2, ...
+using ParamNames = std::initializer_list<const char*>;
+
+// A value as a Lua literal, for the editor definitions.
+template <class V>
+std::string LuaLiteral(const V& value) {
+  if constexpr (std::is_same_v<V, bool>) {
+    return value ? "true" : "false";
+  } else if constexpr (std::is_enum_v<V>) {
+    return std::to_string(static_cast<std::underlying_type_t<V>>(value));
+  } else if constexpr (std::is_arithmetic_v<V>) {
+    return std::to_string(value);
+  } else {
+    std::string literal = "\"";
+    for (const char c : std::string_view(value)) {
+      if (c == '"' || c == '\\') literal += '\\';
+      literal += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return literal + "\"";
+  }
+}
+
+// Binds a class: of host objects (bindable), of values (IsValueType), an enumeration (its
+// constants), or any other type, which then only names a table of static members.
 template <class T>
 class ClassBinder {
  public:
   ClassBinder(LuaEnv& env, std::string name) : _state(env.State()), _registry(env.Classes()) {
     _info = &_registry.Add(_state, typeid(T), std::move(name), nullptr);
+    _info->IsEnum = std::is_enum_v<T>;
+    if constexpr (ValueClass<T>)
+      _registry.UseValueLayout(_state, *_info, &ValueTag<T>::Key,
+                               std::is_trivially_destructible_v<T> ? nullptr : &DestroyValue<T>);
   }
   // The base must be bound, completely, before the class that derives from it.
   template <class Base>
   ClassBinder(LuaEnv& env, std::string name, std::type_identity<Base>) : _state(env.State()), _registry(env.Classes()) {
-    static_assert(std::is_base_of_v<Base, T>);
+    static_assert(std::is_base_of_v<Base, T> && BindableClass<T>);
     _info = &_registry.Add(_state, typeid(T), std::move(name), &_registry.Get(typeid(Base)));
   }
 
+  // More members for a class bound already, from another area of the bindings.
+  static ClassBinder Extend(LuaEnv& env) {
+    return ClassBinder(env, const_cast<ClassInfo&>(env.Classes().Get(typeid(T))));
+  }
+
+  // A member function, or a free function taking the object (by reference or pointer) first.
   template <auto Fn>
-  ClassBinder& Method(const char* name) {
-    static_assert(BindableClass<T> && std::is_base_of_v<typename Signature<decltype(Fn)>::Self, T>);
-    AddBound(_info->Methods, name, &MethodEntry<Fn>);
+  ClassBinder& Method(const char* name, ParamNames params = {}) {
+    static_assert(BindableClass<T> || ValueClass<T>);
+    AddBound(_info->Methods, name, &AccessorEntry<Fn>);
+    Record<Fn>(name, MemberKind::Method, params);
     return *this;
   }
 
   template <auto Getter>
   ClassBinder& Property(const char* name) {
-    static_assert(BindableClass<T>);
+    static_assert(BindableClass<T> || ValueClass<T>);
     if constexpr (FieldPointer<decltype(Getter)>::value) {
       using F = FieldPointer<decltype(Getter)>;
       using Access = FieldAccess<typename F::Class, typename F::Value, Getter>;
@@ -219,6 +322,7 @@ class ClassBinder {
         return Property<&Access::Read, &Access::Write>(name);
     } else {
       AddProperty(_info->Getters, name, &AccessorEntry<Getter>);
+      Record<Getter>(name, MemberKind::Property, {});
       return *this;
     }
   }
@@ -226,27 +330,74 @@ class ClassBinder {
   ClassBinder& Property(const char* name) {
     Property<Getter>(name);
     AddProperty(_info->Setters, name, &AccessorEntry<Setter>);
+    _info->Members.back().Writable = true;
+    return *this;
+  }
+
+  // A float member of a value class, read and written in place without a function call.
+  template <auto Member>
+  ClassBinder& Field(const char* name) {
+    static_assert(ValueClass<T> && std::is_same_v<typename FieldPointer<decltype(Member)>::Value, float>);
+    const T probe{};
+    const auto offset = reinterpret_cast<const char*>(&(probe.*Member)) - reinterpret_cast<const char*>(&probe);
+    lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->Methods);
+    lua_pushinteger(_state, static_cast<lua_Integer>(offset));
+    lua_setfield(_state, -2, name);
+    lua_pop(_state, 1);
+    _info->Members.push_back(MemberInfo{name, MemberKind::Property, true, {}, {}, &TypeNameOf<float>, {}});
     return *this;
   }
 
   template <auto Fn>
-  ClassBinder& StaticFunction(const char* name) {
+  ClassBinder& StaticFunction(const char* name, ParamNames params = {}) {
     AddBound(_info->ClassTable, name, &FunctionEntry<Fn>);
+    Record<Fn>(name, MemberKind::Function, params);
     return *this;
   }
   template <auto Getter>
   ClassBinder& StaticProperty(const char* name) {
     AddBound(_info->StaticGetters, name, &FunctionEntry<Getter>);
+    Record<Getter>(name, MemberKind::StaticProperty, {});
     return *this;
   }
   template <auto Getter, auto Setter>
   ClassBinder& StaticProperty(const char* name) {
     StaticProperty<Getter>(name);
     AddBound(_info->StaticSetters, name, &FunctionEntry<Setter>);
+    _info->Members.back().Writable = true;
+    return *this;
+  }
+
+  // A static member that reads the same value every time and cannot be written.
+  template <class V>
+  ClassBinder& Constant(const char* name, const V& value) {
+    lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->StaticGetters);
+    PushOne(_state, value);
+    lua_pushcclosure(_state, &ConstantEntry, 1);
+    lua_setfield(_state, -2, name);
+    lua_pop(_state, 1);
+    _info->Members.push_back(MemberInfo{name, MemberKind::Constant, false, {}, {}, &TypeNameOf<V>, LuaLiteral(value)});
+    return *this;
+  }
+
+  // A metamethod ("__add", "__eq", "__tostring", ...) of the class's values, as a free function
+  // of the operands.
+  template <auto Fn>
+  ClassBinder& Operator(const char* metamethod) {
+    static_assert(std::is_void_v<typename Signature<decltype(Fn)>::Self>);
+    const std::string_view name = metamethod;
+    const bool equality = name == "__eq";
+    lua_CFunction entry = name == "__add" || name == "__mul" ? &CommutativeEntry<Fn> : &FunctionEntry<Fn>;
+    if constexpr (ValueClass<T>)
+      if (equality) entry = &EqualityEntry<T, Fn>;
+    AddBound(_info->Metatable, metamethod, entry);
+    Record<Fn>(metamethod, MemberKind::Operator, {});
     return *this;
   }
 
  private:
+  ClassBinder(LuaEnv& env, ClassInfo& info) : _state(env.State()), _registry(env.Classes()), _info(&info) {}
+
   // Accessors are free functions taking the object first, or member functions.
   template <auto Fn>
   static int AccessorEntry(lua_State* state) {
@@ -262,7 +413,42 @@ class ClassBinder {
   }
   template <auto Fn, class Self, class... Rest>
   static int CallAccessor(lua_State* state, T& self, TypeList<Self, Rest...>) {
-    return CallWith<Fn>(state, 2, TypeList<Rest...>{}, std::index_sequence_for<Rest...>{}, self);
+    if constexpr (std::is_pointer_v<Self>) {
+      T* pointer = &self;
+      return CallWith<Fn>(state, 2, TypeList<Rest...>{}, std::index_sequence_for<Rest...>{}, pointer);
+    } else {
+      return CallWith<Fn>(state, 2, TypeList<Rest...>{}, std::index_sequence_for<Rest...>{}, self);
+    }
+  }
+
+  static int ConstantEntry(lua_State* state) {
+    lua_pushvalue(state, lua_upvalueindex(1));
+    return 1;
+  }
+
+  template <class... A>
+  static std::vector<TypeNamer> Namers(TypeList<A...>) {
+    return {&TypeNameOf<A>...};
+  }
+  template <class First, class... A>
+  static std::vector<TypeNamer> NamersAfterFirst(TypeList<First, A...>) {
+    return {&TypeNameOf<A>...};
+  }
+  template <auto Fn>
+  void Record(const char* name, MemberKind kind, ParamNames params) {
+    using S = Signature<decltype(Fn)>;
+    MemberInfo member{name, kind, false, {}, {}, nullptr, {}};
+    // A free function bound as a member takes the object first; Lua passes it as self.
+    const bool takesSelf =
+        std::is_void_v<typename S::Self> && (kind == MemberKind::Method || kind == MemberKind::Property);
+    if constexpr (std::is_void_v<typename S::Self> && S::Args::Size > 0) {
+      member.Params = takesSelf ? NamersAfterFirst(typename S::Args{}) : Namers(typename S::Args{});
+    } else {
+      member.Params = Namers(typename S::Args{});
+    }
+    for (const char* param : params) member.ParamNames.emplace_back(param);
+    if constexpr (!std::is_void_v<typename S::Result>) member.Result = &TypeNameOf<typename S::Result>;
+    _info->Members.push_back(std::move(member));
   }
 
   void AddBound(int table, const char* name, lua_CFunction entry) {

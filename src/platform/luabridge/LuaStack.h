@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "HostObject.h"
@@ -57,6 +59,15 @@ struct LuaStack<T> {
     if (!std::in_range<T>(value)) throw ArgError{index, "integer out of range", false};
     return static_cast<T>(value);
   }
+};
+
+// An enumeration reads and writes as its number, which scripts compare with the class's constants.
+template <class E>
+requires std::is_enum_v<E>
+struct LuaStack<E> {
+  using Number = std::underlying_type_t<E>;
+  static void Push(lua_State* state, E value) { LuaStack<Number>::Push(state, static_cast<Number>(value)); }
+  static E Get(lua_State* state, int index) { return static_cast<E>(LuaStack<Number>::Get(state, index)); }
 };
 
 template <std::floating_point T>
@@ -156,6 +167,12 @@ struct LuaStack<T> {
   }
 };
 
+// A shared host object, such as an asset of the store that keeps it: Lua sees the object.
+template <BindableClass T>
+struct LuaStack<std::shared_ptr<T>> {
+  static void Push(lua_State* state, const std::shared_ptr<T>& object) { LuaStack<T*>::Push(state, object.get()); }
+};
+
 // nil stands for none.
 template <class T>
 struct LuaStack<std::optional<T>> {
@@ -171,6 +188,7 @@ struct LuaStack<std::optional<T>> {
   }
 };
 
+// A sequence table: its items 1 to #table, each converted as an argument would be.
 template <class T>
 struct LuaStack<std::vector<T>> {
   static void Push(lua_State* state, const std::vector<T>& values) {
@@ -178,6 +196,56 @@ struct LuaStack<std::vector<T>> {
     for (std::size_t i = 0; i < values.size(); ++i) {
       PushOne(state, values[i]);
       lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
+    }
+  }
+  static std::vector<T> Get(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TTABLE) throw ArgError{index, "table"};
+    index = lua_absindex(state, index);
+    std::vector<T> values;
+    const auto count = static_cast<lua_Integer>(lua_rawlen(state, index));
+    for (lua_Integer i = 1; i <= count; ++i) {
+      lua_rawgeti(state, index, i);
+      try {
+        values.push_back(LuaStack<T>::Get(state, -1));
+      } catch (const ArgError& error) {
+        lua_pop(state, 1);
+        // Reported against the table: the item has no argument position of its own.
+        throw ArgError{index, error.TypeMismatch ? "table of the right items" : error.Text, error.TypeMismatch};
+      }
+      lua_pop(state, 1);
+    }
+    return values;
+  }
+};
+
+template <>
+struct LuaStack<std::monostate> {
+  static void Push(lua_State* state, std::monostate) { lua_pushnil(state); }
+};
+
+// One of several types: an argument converts to the first alternative it is a value of, which
+// serves overloads such as a rotation times a rotation or times a vector.
+template <class... A>
+struct LuaStack<std::variant<A...>> {
+  static void Push(lua_State* state, const std::variant<A...>& value) {
+    std::visit([state](const auto& held) { LuaStack<std::remove_cvref_t<decltype(held)>>::Push(state, held); }, value);
+  }
+  static std::variant<A...> Get(lua_State* state, int index) {
+    std::optional<std::variant<A...>> converted;
+    const char* expected = nullptr;
+    (TryGet<A>(state, index, converted, expected), ...);
+    if (!converted) throw ArgError{index, expected};
+    return std::move(*converted);
+  }
+
+ private:
+  template <class One>
+  static void TryGet(lua_State* state, int index, std::optional<std::variant<A...>>& converted, const char*& expected) {
+    if (converted) return;
+    try {
+      converted.emplace(std::in_place_type<One>, LuaStack<One>::Get(state, index));
+    } catch (const ArgError& error) {
+      if (!expected) expected = error.Text;
     }
   }
 };

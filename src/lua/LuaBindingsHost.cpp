@@ -1,0 +1,83 @@
+// The host's own helpers that scripts reach: device classification, the build settings, file
+// and folder operations, level data files and the level-data loader.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "IOHelpLua.h"
+#include "LuaBindings.h"
+#include "core/DataAssets.h"
+#include "core/Device.h"
+#include "core/Differences.h"
+#include "core/Factorys.h"
+#include "core/ResourceAssetProxyFactory.h"
+#include "platform/luabridge/LuaClass.h"
+#include "update/IOHelper.h"
+
+namespace host {
+namespace {
+
+using luabridge::ClassBinder;
+
+// The level's data text through the active factory, as the game loads it.
+std::string LoadLuaDatas(int lv) {
+  auto* factory = dynamic_cast<ResourceAssetProxyFactory*>(Factorys::GetAssetFactory());
+  if (!factory) throw std::runtime_error("The active asset factory cannot load level data");
+  return factory->LoadLuaDatas(lv);
+}
+
+void BindDevice(luabridge::LuaEnv& env) {
+  ClassBinder<Device>(env, "Device")
+      .Constant("NULL_", Device::NULL_)
+      .Constant("IOS_PAD", Device::IOS_PAD)
+      .Constant("IOS_PHONE", Device::IOS_PHONE)
+      .Constant("ANDROID_PAD", Device::ANDROID_PAD)
+      .Constant("ANDROID_PHONE", Device::ANDROID_PHONE);
+  ClassBinder<Differences>(env, "Differences")
+      .StaticFunction<&Differences::Ediotr>("Ediotr")
+      .StaticFunction<&Differences::Pad>("Pad")
+      .StaticFunction<&Differences::IOS>("IOS")
+      .StaticFunction<&Differences::Android>("Android")
+      .StaticFunction<&Differences::GetDevice>("GetDevice");
+  ClassBinder<AndroidChannel>(env, "AndroidChannel")
+      .Constant("Null", AndroidChannel::Null)
+      .Constant("Google", AndroidChannel::Google)
+      .Constant("Amazon", AndroidChannel::Amazon);
+  ClassBinder<VersionToolData>(env, "VersionToolData", std::type_identity<engine::Asset>{})
+      .Property<&VersionToolData::androidChannel>("androidChannel")
+      .Property<&VersionToolData::OpenAPK>("OpenAPK")
+      .Property<&VersionToolData::OpenLog>("OpenLog")
+      .Property<&VersionToolData::OpenTestAD>("OpenTestAD");
+}
+
+void BindFiles(luabridge::LuaEnv& env) {
+  ClassBinder<IOHelper>(env, "IOHelper")
+      .StaticFunction<&IOHelper::CreateText>("CreateText", {"path", "content"})
+      .StaticFunction<&IOHelper::GetFileName>("GetFileName", {"filePath"})
+      .StaticFunction<&IOHelper::GetAllFilePaths>("GetAllFilePaths", {"dirPath", "mode"})
+      .StaticFunction<&IOHelper::CreateFileByStream>("CreateFileByStream", {"path", "content"})
+      .StaticFunction<&IOHelper::CreateDir>("CreateDir", {"path"})
+      .StaticFunction<&IOHelper::FileChangeName>("FileChangeName", {"sourceFile", "newName"})
+      .StaticFunction<&IOHelper::CreateFileByStream2>("CreateFileByStream2", {"filePath", "bytes"})
+      .StaticFunction<&IOHelper::RemoveBoomFileOne>("RemoveBoomFileOne", {"path"})
+      .StaticFunction<&IOHelper::RemoveBoomFiles>("RemoveBoomFiles", {"sourceDirPath"})
+      .StaticFunction<&IOHelper::DirectoryCopy>("DirectoryCopy", {"sourceDirPath", "saveDirPath", "suffix"})
+      .StaticFunction<&IOHelper::DirectoryCopy2>("DirectoryCopy2",
+                                                 {"sourceDirName", "destDirName", "copySubDirs", "isOverwrite"})
+      .StaticFunction<&IOHelper::GetDirectorySize>("GetDirectorySize", {"dirPath"});
+  ClassBinder<IOHelpLua>(env, "IOHelpLua")
+      .StaticFunction<&IOHelpLua::GetFullPath>("GetFullPath")
+      .StaticFunction<&IOHelpLua::GetLVFullPath>("GetLVFullPath", {"lv"})
+      .StaticFunction<&IOHelpLua::CreateLevelDatas>("CreateLevelDatas", {"lv", "content"});
+  ClassBinder<Factorys>(env, "Factorys").StaticFunction<&LoadLuaDatas>("LoadLuaDatas", {"lv"});
+}
+
+}  // namespace
+
+void BindHostHelpers(luabridge::LuaEnv& env) {
+  BindDevice(env);
+  BindFiles(env);
+}
+
+}  // namespace host

@@ -1,0 +1,101 @@
+// The bindings against their build data: every type of LuaCallHost is bound, no member of the
+// black list is, and the editor definitions written from the same records are valid Lua that
+// names what is bound.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+
+#include "lua/LuaBindings.h"
+#include "lua/LuaManualConfig.h"
+#include "platform/luabridge/Definitions.h"
+#include "support/TestContent.h"
+
+namespace {
+
+using luabridge::ClassInfo;
+using testing::HasSubstr;
+
+class BindingListTest : public testing::Test {
+ protected:
+  const ClassInfo* Named(std::string_view name) const {
+    for (const ClassInfo* info : Env->Classes().InOrder())
+      if (info->Name == name) return info;
+    return nullptr;
+  }
+  static bool HasMember(const ClassInfo& info, std::string_view member) {
+    for (const ClassInfo* owner = &info; owner; owner = owner->Base)
+      for (const auto& bound : owner->Members)
+        if (bound.Name == member) return true;
+    return false;
+  }
+
+  std::shared_ptr<luabridge::LuaEnv> Env = host::CreateBoundEnvironment();
+};
+
+TEST_F(BindingListTest, EveryTypeOfLuaCallHostIsBound) {
+  std::vector<std::string> unbound;
+  [&]<class... T>(luabridge::TypeList<T...>) {
+    ((Env->Classes().Find(typeid(T)) ? void() : unbound.push_back(typeid(T).name())), ...);
+  }(host::LuaManualConfig::LuaCallHost{});
+  // TransformExpand's helpers are methods of the transform itself.
+  const auto expand = std::find(unbound.begin(), unbound.end(), typeid(host::TransformExpand).name());
+  ASSERT_NE(expand, unbound.end());
+  unbound.erase(expand);
+  EXPECT_THAT(unbound, testing::IsEmpty());
+  for (const char* helper : {"GetChildArray", "LocalReset", "GetRect"})
+    EXPECT_TRUE(HasMember(*Named("Transform"), helper)) << helper;
+  EXPECT_FALSE(HasMember(*Named("Transform"), "FindRecursion"));
+}
+
+TEST_F(BindingListTest, NoMemberOfTheBlackListIsBound) {
+  EXPECT_EQ(host::LuaManualConfig::BlackList.size(), 23u);
+  for (const auto& entry : host::LuaManualConfig::BlackList) {
+    ASSERT_GE(entry.size(), 2u);
+    const ClassInfo* info = Named(entry[0]);
+    if (info) EXPECT_FALSE(HasMember(*info, entry[1])) << entry[0] << "." << entry[1];
+  }
+}
+
+TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers) {
+  const std::string definitions = luabridge::WriteDefinitions(Env->Classes());
+  lua_State* plain = luaL_newstate();
+  luaL_openlibs(plain);
+  const bool valid = luaL_dostring(plain, definitions.c_str()) == LUA_OK;
+  EXPECT_TRUE(valid) << (valid ? "" : lua_tostring(plain, -1));
+  if (valid) {
+    lua_getglobal(plain, "host");
+    lua_getfield(plain, -1, "IOHelpLua");
+    lua_getfield(plain, -1, "CreateLevelDatas");
+    EXPECT_TRUE(lua_isfunction(plain, -1));
+  }
+  lua_close(plain);
+
+  for (
+      const char* expected : {
+          "---@meta\n",
+          "---@class host.Game : host.Behaviour\n---@field I host.Game?\n---@field SystemSuffix string read only\n",
+          "---@field IsPlayInserSuccess boolean\n",
+          "---@param isLandscape boolean\n---@param pad boolean\nfunction host.Game:SetMatchWidthOrHeight(isLandscape, "
+          "pad) end\n",
+          "---@class host.LuaSystem : host.GameSystem\n",
+          "---@param lv integer\n---@param content string\nfunction host.IOHelpLua.CreateLevelDatas(lv, content) end\n",
+          "---@return string\nfunction host.IOHelpLua.GetLVFullPath(lv) end\n",
+          "---@enum host.Device\nhost.Device = {\n  NULL_ = 0,\n  IOS_PAD = 1,\n",
+          "---@return host.Device\nfunction host.Differences.GetDevice() end\n",
+          "---@class host.Vector3\n---@field x number\n---@field y number\n---@field z number\n",
+          "---@operator add(host.Vector3): host.Vector3\n---@operator sub(host.Vector3): host.Vector3\n"
+          "---@operator mul(number): host.Vector3\n",
+          "---@operator mul(host.Quaternion|host.Vector3): host.Quaternion|host.Vector3\n",
+          "---@field position host.Vector3\n",
+          "---@param body host.Enumerator\n---@return host.TaskHandle\nfunction host.Behaviour:StartCoroutine(body) "
+          "end\n",
+          "---@param action fun()\nfunction host.Behaviour:Delay(seconds, action) end\n",
+          "---@param predicate function\n---@return host.WaitUntil\n",
+          "---@return string[]\nfunction host.IOHelper.GetAllFilePaths(dirPath, mode) end\n",
+      }) {
+    EXPECT_THAT(definitions, HasSubstr(expected));
+  }
+}
+
+}  // namespace
