@@ -2,11 +2,10 @@
 // The render layer's own meeting point with cairo: owning handles, and the conversion between a
 // Picture's plain pixels and cairo's premultiplied 32-bit image surfaces. Not for users of the
 // layer, whose headers name no cairo type.
-#include <cairo.h>
-
 #include <memory>
 
 #include "Picture.h"
+#include "RenderLibraries.h"
 
 namespace render {
 

@@ -1,12 +1,11 @@
 #include "Picture.h"
 
-#include <cairo.h>
-
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 
 #include "CairoPixels.h"
+#include "RenderLibraries.h"
 #include "platform/engine/AtomicFile.h"
 
 namespace render {
@@ -25,6 +24,7 @@ Picture::Picture(int width, int height) : _width(width), _height(height) {
 }
 
 std::string Picture::EncodePng() const {
+  LoadRenderLibraries();
   const SurfacePtr surface = ToSurface(*this);
   std::string bytes;
   const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes);
@@ -43,6 +43,7 @@ void Picture::WritePng(const std::filesystem::path& file) const {
 }
 
 Picture Picture::ReadPng(const std::filesystem::path& file) {
+  LoadRenderLibraries();
   const SurfacePtr surface(cairo_image_surface_create_from_png(file.c_str()));
   const cairo_status_t status = cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS)

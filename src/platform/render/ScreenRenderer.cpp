@@ -1,11 +1,10 @@
 #include "ScreenRenderer.h"
 
-#include <cairo.h>
-
 #include <cmath>
 #include <numbers>
 
 #include "CairoPixels.h"
+#include "RenderLibraries.h"
 #include "SpriteCache.h"
 #include "TextPainter.h"
 #include "platform/engine/Camera.h"
@@ -166,7 +165,7 @@ class FrameDrawing {
 
 }  // namespace
 
-ScreenRenderer::ScreenRenderer() : _caches(std::make_unique<Caches>()) {}
+ScreenRenderer::ScreenRenderer() : _caches((LoadRenderLibraries(), std::make_unique<Caches>())) {}
 ScreenRenderer::~ScreenRenderer() = default;
 
 Picture ScreenRenderer::Render() {

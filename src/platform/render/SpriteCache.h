@@ -1,12 +1,11 @@
 #pragma once
 // Sprites decoded from their PNG files once per renderer, and the placeholder that stands in for
 // one that cannot be decoded, so that a missing picture is plain to see rather than silent.
-#include <cairo.h>
-
 #include <map>
 #include <string>
 
 #include "CairoPixels.h"
+#include "RenderLibraries.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Resources.h"
 

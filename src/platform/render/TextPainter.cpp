@@ -1,9 +1,5 @@
 #include "TextPainter.h"
 
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
-
 #include <memory>
 
 #include "SpriteCache.h"

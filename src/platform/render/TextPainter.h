@@ -3,12 +3,11 @@
 // else the default faces, DejaVu Sans with WenQuanYi Micro Hei for Chinese; wrapped at the
 // rectangle's width and placed by the label's alignment. Hinting is off, so that a label looks
 // the same at every scale and on every machine with the same fonts.
-#include <cairo.h>
-
 #include <map>
 #include <memory>
 #include <string>
 
+#include "RenderLibraries.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UiGraphics.h"
 

@@ -1,5 +1,6 @@
 // The renderer of the UI canvases: what each element draws, where the spotlight masks leave their
 // hole, what is left out, and how a sprite or font that cannot be read shows.
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -77,6 +78,18 @@ class ScreenRendererTest : public EngineTest {
  private:
   std::unique_ptr<render::Picture> _picture;
 };
+
+bool Loaded(const char* library) { return dlopen(library, RTLD_NOW | RTLD_NOLOAD) != nullptr; }
+
+TEST(RenderLibrariesTest, CairoAndPangoAreLoadedByTheFirstPictureEncodedAndNotBefore) {
+  render::Picture picture(2, 1);
+  picture.Set(1, 0, Red);
+  EXPECT_FALSE(Loaded("libcairo.so.2")) << "a run without snapshots needs no drawing libraries";
+  EXPECT_FALSE(Loaded("libpango-1.0.so.0"));
+  EXPECT_THAT(picture.EncodePng(), testing::StartsWith("\x89PNG"));
+  EXPECT_TRUE(Loaded("libcairo.so.2"));
+  EXPECT_TRUE(Loaded("libpango-1.0.so.0"));
+}
 
 TEST_F(ScreenRendererTest, ElementsDrawTheirColoursInDrawingOrderAndLeaveOutWhatIsOff) {
   const json later = Canvas("Later", json::array({Element("OnTop", Box(20, 20, -80, 0), {Image("#0000FF")})}), 1);
