@@ -1,6 +1,7 @@
 #include "RunnerOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -33,6 +34,21 @@ bool ParseScreen(const std::string& text, engine::ScreenInfo& screen) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// "N,M,...": frame numbers from 1.
+bool ParseFrames(const std::string& text, std::set<std::int64_t>& frames) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos || item.size() > 18) return false;
+    const std::int64_t frame = std::stoll(item);
+    if (frame < 1) return false;
+    frames.insert(frame);
+    start = comma + 1;
+  }
+  return true;
 }
 
 std::optional<RunnerExit> CheckContent(const std::filesystem::path& content) {
@@ -112,6 +128,11 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   std::filesystem::path adScript;
   auto* adsOption = app.add_option("--ads", adScript, "the ad script that the simulated ad network plays");
   app.add_option("--audio-out", options.AudioOut, "mix the sound of the run into this WAV file");
+  auto* snapshotOption =
+      app.add_option("--snapshot", options.Snapshot, "write the screen as PNG into this file after the last frame");
+  std::string snapshotAt;
+  app.add_option("--snapshot-at", snapshotAt, "frames N,M,... to write instead; several go to FILE-<frame>.png")
+      ->needs(snapshotOption);
 
   PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
   std::filesystem::path publish;
@@ -181,6 +202,9 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   if (!options.AudioOut.empty() &&
       !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
     return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
+  if (!snapshotAt.empty() && !ParseFrames(snapshotAt, options.SnapshotFrames))
+    return RunnerExit{
+        2, "gamehost: --snapshot-at: expected frame numbers from 1 separated by commas, got \"" + snapshotAt + "\""};
   options.Platform = Platforms().at(platform);
   if (*framesOption) options.Frames = frames;
   if (*seedOption) options.Seed = seed;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -29,6 +30,8 @@ struct RunnerOptions {
   std::optional<engine::LogLevel> FailOn;
   std::optional<ads::AdScript> AdScript;  // --ads, else the content's Game/AdScript.json, else none
   std::filesystem::path AudioOut;         // empty: the run is not recorded
+  std::filesystem::path Snapshot;         // empty: no snapshot is written
+  std::set<std::int64_t> SnapshotFrames;  // --snapshot-at; none: the last frame
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish

@@ -3,13 +3,14 @@
 // game's Lua sources into its resource store, as the packaged game loads them, and publishes the
 // content for the update server; `gamehost keygen` makes the key that signs what is published;
 // `gamehost update` downloads from an update server as the host does; `gamehost lua-api` writes
-// the editor definitions of the Lua API.
+// the editor definitions of the Lua API. --snapshot writes what the screen shows as PNG.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
 
 #include "RunnerOptions.h"
+#include "SnapshotSchedule.h"
 #include "app/Composition.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaSettings.h"
@@ -90,11 +91,19 @@ int Run(const RunnerOptions& options) {
   // Counted in frames, not on the game clock, which a paused game stops.
   const auto defaultFrames = static_cast<std::int64_t>(DefaultRunSeconds * options.Fps);
   std::optional<engine::PointerScript> input = options.Input;
+  std::optional<SnapshotSchedule> snapshots;
+  if (!options.Snapshot.empty()) snapshots.emplace(options.Snapshot, options.SnapshotFrames);
   for (std::int64_t frame = 0; frame < options.Frames.value_or(defaultFrames); ++frame) {
     if (input)
       for (const auto& event : input->TakeDue(engine.Time.FrameCount + 1, engine.Time.Time)) engine.Pointer.Feed(event);
     engine.Step(frameTime);
+    if (snapshots) snapshots->AfterFrame(engine.Time.FrameCount);
     if (engine.QuitRequested()) break;
+  }
+  if (snapshots) {
+    snapshots->AtEnd(engine.Time.FrameCount);
+    for (const std::string& error : snapshots->Errors()) std::fprintf(stderr, "gamehost: %s\n", error.c_str());
+    if (!snapshots->Errors().empty()) return 1;
   }
   return options.FailOn && worst.AtLeast(*options.FailOn) ? FailedRunStatus : 0;
 }

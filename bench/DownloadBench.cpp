@@ -1,7 +1,8 @@
-// The bundle download against the curl command-line tool: 40 files of 1 MiB each from a loopback
-// server, first through the host's download task, then with one curl process per file, one after
-// another as the task fetches them. Both write every file to disk. Each side runs several times,
-// alternating; the medians and their ratio are printed with the target.
+// The bundle download against the curl command-line tool, on two sets of files from a loopback
+// server: 40 files of 1 MiB, and 7 files of 24 MiB. The host's download task fetches, checks the
+// size and SHA-256 of, and writes every file; the reference is one curl process fetching the same
+// list over one connection and writing every file, and `curl --parallel` is shown beside it. The
+// sides alternate, several runs each; the medians and their ratios are printed with the target.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -40,22 +42,32 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t FileBytes = std::size_t{1} << 20;
-constexpr int GroupCount = 18;  // 4 + 2 x 18 = 40 files in the download list
+constexpr std::size_t ListBytes = std::size_t{1} << 20;
 constexpr int Repetitions = 7;
-constexpr double Target = 1.15;
+constexpr double Target = 1.05;
+
+// A download list of 4 + 2 x Groups files of FileBytes each.
+struct FileSet {
+  const char* Name;
+  int Groups;
+  std::size_t FileBytes;
+};
+constexpr FileSet Sets[] = {
+    {"40 files of 1 MiB", 18, std::size_t{1} << 20},
+    {"8 files of 24 MiB", 2, std::size_t{24} << 20},
+};
 
 void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
-// The server folder: every file of the download list 1 MiB of random bytes, and the signed list
-// naming 18 groups, its first group given enough asset names to make it 1 MiB as well. The task
-// checks sizes and digests, not what the bundles hold.
-std::vector<std::string> PublishFolder(const fs::path& folder, const bundles::PrivateKey& key) {
+// The server folder: every file of the download list random bytes, and the signed list naming the
+// groups, its first group given enough asset names to make it 1 MiB. The task checks sizes and
+// digests, not what the bundles hold.
+std::vector<std::string> PublishFolder(const fs::path& folder, const bundles::PrivateKey& key, const FileSet& set) {
   fs::create_directories(folder);
   std::mt19937_64 random(42);
   bundles::ResourceTable table;
   std::vector<std::string> names{"Android", "Android.manifest"};
-  for (int group = 0; group < GroupCount; ++group) {
+  for (int group = 0; group < set.Groups; ++group) {
     const std::string keyName = "group" + std::to_string(group);
     table.Groups.push_back({keyName, {"Text/" + keyName}});
     names.push_back(keyName);
@@ -63,13 +75,13 @@ std::vector<std::string> PublishFolder(const fs::path& folder, const bundles::Pr
   }
   names.emplace_back("version.txt");
   for (const auto& name : names) {
-    std::string bytes(FileBytes, '\0');
+    std::string bytes(set.FileBytes, '\0');
     for (auto& byte : bytes) byte = static_cast<char>(random());
     WriteFile(folder / name, bytes);
     table.Files.push_back({name, bytes.size(), bundles::Sha256(bytes)});
   }
   // Each asset name costs its length and a 4-byte length in the list.
-  for (std::size_t asset = 0, listBytes = 0; listBytes < FileBytes; ++asset) {
+  for (std::size_t asset = 0, listBytes = 0; listBytes < ListBytes; ++asset) {
     table.Groups.front().Assets.push_back("Text/levels/level-" + std::to_string(1'000'000 + asset));
     listBytes += 4 + table.Groups.front().Assets.back().size();
   }
@@ -84,9 +96,7 @@ double HostDownloadSeconds(host::HotUpdateSystem& system) {
   return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
-void RunCurl(const std::string& url, const fs::path& output) {
-  const std::string outputText = output.string();
-  std::vector<std::string> arguments{"curl", "--silent", "--show-error", "--fail", "--output", outputText, url};
+void RunCurl(std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -95,14 +105,25 @@ void RunCurl(const std::string& url, const fs::path& output) {
     throw std::runtime_error("cannot start curl: is it installed?");
   int status = 0;
   waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("curl failed on " + url);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("curl failed");
 }
 
-double CurlDownloadSeconds(const std::string& folderUrl, const std::vector<std::string>& names, const fs::path& into) {
+// One curl process for the whole list, each address followed by the file it is written to.
+double CurlDownloadSeconds(const std::string& folderUrl, const std::vector<std::string>& names, const fs::path& into,
+                           bool parallel) {
   fs::remove_all(into);
   fs::create_directories(into);
+  std::vector<std::string> arguments{"curl", "--silent", "--show-error", "--fail"};
+  // No more connections than the loopback server has threads: one more would wait for an idle
+  // connection to time out.
+  if (parallel) arguments.insert(arguments.end(), {"--parallel", "--parallel-max", "8", "--no-progress-meter"});
+  for (const auto& name : names) {
+    arguments.push_back(folderUrl + name);
+    arguments.emplace_back("--output");
+    arguments.push_back((into / name).string());
+  }
   const auto started = Clock::now();
-  for (const auto& name : names) RunCurl(folderUrl + name, into / name);
+  RunCurl(std::move(arguments));
   return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
@@ -111,20 +132,25 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main() {
-  const fs::path root = fs::temp_directory_path() / ("gamehost-bench-download-" + std::to_string(getpid()));
-  fs::remove_all(root);
-  const auto key = bundles::PrivateKey::Generate();
-  const auto names = PublishFolder(root / "server/AssetBundles/Android", key);
-  LoopbackFileServer server(root / "server");
-
-  fs::create_directories(root / "content/Game/Resources");
-  fs::create_directories(root / "content/Game/Scenes");
-  WriteFile(root / "content/Game/Resources/HotUpdateSettings.asset.json",
-            R"({"type": "HotUpdateSettings", "fields": {"ServerAddress": ")" + server.BaseUrl() +
+void WriteSettings(const fs::path& content, const std::string& serverUrl, const bundles::PrivateKey& key) {
+  fs::create_directories(content / "Game/Resources");
+  fs::create_directories(content / "Game/Scenes");
+  WriteFile(content / "Game/Resources/HotUpdateSettings.asset.json",
+            R"({"type": "HotUpdateSettings", "fields": {"ServerAddress": ")" + serverUrl +
                 R"(", "BundleListPublicKey": ")" + key.Public().ToHex() + R"("}})");
+}
+
+void PrintRatio(const std::string& set, const char* side, double ratio) {
+  std::printf("LoadRemoteABFiles / %s, %s = %.3f (target <= %.2f) %s\n", side, set.c_str(), ratio, Target,
+              ratio <= Target ? "met" : "MISSED");
+}
+
+// Times every side on one set; false when the task did not write every file.
+bool MeasureSet(const fs::path& root, const FileSet& set) {
+  const auto key = bundles::PrivateKey::Generate();
+  const auto names = PublishFolder(root / "server/AssetBundles/Android", key, set);
+  LoopbackFileServer server(root / "server");
+  WriteSettings(root / "content", server.BaseUrl(), key);
   engine::EngineSettings settings;
   settings.ContentPath = root / "content";
   settings.PersistentDataPath = root / "persistent";
@@ -134,22 +160,38 @@ int main() {
   FacadeSilenced silenced;
   auto& system = engine::SceneObject::Create("Updates").AddComponent<host::HotUpdateSystem>();
 
-  std::vector<double> hostSeconds, curlSeconds;
+  const std::string folderUrl = server.BaseUrl() + "AssetBundles/Android/";
+  std::vector<double> hostSeconds, curlSeconds, parallelSeconds;
   for (int run = 0; run < Repetitions; ++run) {
     hostSeconds.push_back(HostDownloadSeconds(system));
-    curlSeconds.push_back(CurlDownloadSeconds(server.BaseUrl() + "AssetBundles/Android/", names, root / "curl"));
+    curlSeconds.push_back(CurlDownloadSeconds(folderUrl, names, root / "curl", false));
+    parallelSeconds.push_back(CurlDownloadSeconds(folderUrl, names, root / "curl", true));
   }
   const std::size_t written = std::distance(fs::directory_iterator(host::HotUpdateSystem::GetPA()), {});
-  fs::remove_all(root);
   if (written != names.size()) {
     std::fprintf(stderr, "the download task wrote %zu of %zu files\n", written, names.size());
-    return 1;
+    return false;
   }
 
-  const double host = Median(hostSeconds), curl = Median(curlSeconds);
-  std::printf("%zu files of 1 MiB each, median of %d runs each\n", names.size(), Repetitions);
-  std::printf("LoadRemoteABFiles           %8.1f ms\n", host * 1000);
-  std::printf("curl, one process per file  %8.1f ms\n", curl * 1000);
-  std::printf("ratio LoadRemoteABFiles / curl = %.3f (target <= %.2f)\n", host / curl, Target);
-  return 0;
+  const double host = Median(hostSeconds), curl = Median(curlSeconds), parallel = Median(parallelSeconds);
+  std::printf("%s and the list, median of %d runs each\n", set.Name, Repetitions);
+  std::printf("  LoadRemoteABFiles                        %8.1f ms\n", host * 1000);
+  std::printf("  curl, one process, one connection        %8.1f ms\n", curl * 1000);
+  std::printf("  curl --parallel, one process             %8.1f ms\n", parallel * 1000);
+  PrintRatio(set.Name, "one curl process", host / curl);
+  std::printf("LoadRemoteABFiles / curl --parallel, %s = %.3f\n", set.Name, host / parallel);
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  const fs::path root = fs::temp_directory_path() / ("gamehost-bench-download-" + std::to_string(getpid()));
+  bool complete = true;
+  for (const FileSet& set : Sets) {
+    fs::remove_all(root);
+    complete = MeasureSet(root, set) && complete;
+  }
+  fs::remove_all(root);
+  return complete ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "RatioReporter.h"
+#include "BenchDefaults.h"
 #include "lua/LuaBindings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -189,20 +189,21 @@ void ReportPositionReads() {
               objects, bytes, objects <= 1.0 ? "met" : "MISSED");
 }
 
-constexpr int Repetitions = 9;
-BENCHMARK(BM_HostVectors)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PureLuaVectors)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BoundTwoVectorCall)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawTwoVectorCall)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HostVectors);
+BENCHMARK(BM_PureLuaVectors);
+BENCHMARK(BM_BoundTwoVectorCall);
+BENCHMARK(BM_RawTwoVectorCall);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  auto arguments = bench::WithDefaultFlags(argc, argv);
+  int count = static_cast<int>(arguments.size()) - 1;
+  benchmark::Initialize(&count, arguments.data());
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "BM_HostVectors", "BM_PureLuaVectors", 1.2);
-  PrintRatio(reporter, "BM_BoundTwoVectorCall", "BM_RawTwoVectorCall", 1.1);
+  bench::PrintRatio(reporter, "BM_HostVectors", "BM_PureLuaVectors", 1.2);
+  bench::PrintRatio(reporter, "BM_BoundTwoVectorCall", "BM_RawTwoVectorCall", 1.1);
   ReportPositionReads();
   benchmark::Shutdown();
 }

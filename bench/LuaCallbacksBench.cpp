@@ -1,15 +1,22 @@
 // The cost of the Lua border: engine callbacks forwarded to Lua classes, and Lua calling a bound
 // host method, each against hand-written C API code doing the same calls.
+//
+// The hand-written frame calls Update on instances made one after another in an interpreter of
+// their own, so they lie together in memory: the limit for what a frame over that many objects
+// can cost. The idle figure comes from a scene where one component in ten has Update: the other
+// nine are left out of the walk, and what they still cost shows as the difference to a scene of
+// the counting tenth alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "RatioReporter.h"
+#include "BenchDefaults.h"
+#include "CountingClass.h"
 #include "app/Composition.h"
 #include "lua/LuaBindings.h"
 #include "lua/LuaMono.h"
@@ -20,25 +27,19 @@
 
 namespace {
 
-constexpr const char* CountingClass = R"(
-local Counter = {}
-Counter.__index = Counter
-function Counter.new() return setmetatable({ n = 0 }, Counter) end
-function Counter:Update() self.n = self.n + 1 end
-return Counter)";
-
 constexpr const char* IdleClass = R"(
 local Idle = {}
 Idle.__index = Idle
-function Idle.new() return setmetatable({}, Idle) end
+function Idle.new() return setmetatable({ n = 0 }, Idle) end
 return Idle)";
 
 constexpr float FrameTime = 1.0f / 60.0f;
+constexpr int IdlePerCounting = 9;
 
-// An engine whose only behaviours are LuaMono components bound to one class.
+// An engine whose only behaviours are LuaMono components; every (idle + 1)-th one counts.
 class LuaScene {
  public:
-  LuaScene(const char* module, int count) {
+  LuaScene(int count, int idlePerCounting) {
     engine::EngineSettings settings;
     settings.ContentPath = std::filesystem::temp_directory_path() / "gamehost-bench";
     _engine = std::make_unique<engine::Engine>(settings);
@@ -47,7 +48,7 @@ class LuaScene {
     // A fresh interpreter each time, so that no run inherits the garbage of the one before.
     host::LuaSystem::LuaEnv() = host::CreateBoundEnvironment();
     host::LuaSystem::Env().AddLoader([](std::string& name) -> std::optional<std::string> {
-      if (name == "bench.Counter") return CountingClass;
+      if (name == "bench.Counter") return bench::CountingClass;
       if (name == "bench.Idle") return IdleClass;
       return std::nullopt;
     });
@@ -56,70 +57,98 @@ class LuaScene {
     holder.SetActive(false);
     for (int i = 0; i < count; ++i) {
       auto& mono = engine::SceneObject::Create("Counter", &holder).AddComponent<host::LuaMono>();
-      mono.FilePath = module;
-      _monos.push_back(&mono);
+      mono.FilePath = i % (idlePerCounting + 1) == 0 ? "bench.Counter" : "bench.Idle";
     }
     holder.SetActive(true);
     _engine->Step(FrameTime);  // runs every Start
   }
+  ~LuaScene() {
+    _engine.reset();
+    host::LuaSystem::LuaEnv() = nullptr;
+  }
 
-  engine::Engine& Engine() { return *_engine; }
-  const std::vector<host::LuaMono*>& Monos() const { return _monos; }
+  void Frame() { _engine->Step(FrameTime); }
 
  private:
   std::unique_ptr<engine::Engine> _engine;
-  std::vector<host::LuaMono*> _monos;
 };
 
-void PerComponent(benchmark::State& state) {
-  state.counters["per_component"] = benchmark::Counter(
-      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+// One scene at a time: the engine allows no more, and the repetitions come in random order, so
+// a scene of another shape replaces the one held.
+LuaScene& SceneOf(int count, int idlePerCounting) {
+  static std::unique_ptr<LuaScene> scene;
+  static std::pair<int, int> shape;
+  if (!scene || shape != std::pair{count, idlePerCounting}) {
+    scene.reset();
+    scene = std::make_unique<LuaScene>(count, idlePerCounting);
+    shape = {count, idlePerCounting};
+  }
+  return *scene;
 }
 
-// The counting scene is built once and shared, so that both sides call the same instances.
-std::unique_ptr<LuaScene> countingScene;
-
-LuaScene& CountingScene(int count) {
-  if (!countingScene) countingScene = std::make_unique<LuaScene>("bench.Counter", count);
-  return *countingScene;
+void PerObject(benchmark::State& state, double objects) {
+  state.counters["per_object"] =
+      benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_LuaMonoUpdate(benchmark::State& state) {
-  LuaScene& scene = CountingScene(static_cast<int>(state.range(0)));
-  for (auto _ : state) scene.Engine().Step(FrameTime);
-  PerComponent(state);
+  LuaScene& scene = SceneOf(static_cast<int>(state.range(0)), 0);
+  for (auto _ : state) scene.Frame();
+  PerObject(state, static_cast<double>(state.range(0)));
 }
 
-// The same calls over the same instances with the C API alone: a registry fetch of the function
-// and of the instance, and a protected call under one traceback handler pushed per frame.
-void BM_RawCApiUpdate(benchmark::State& state) {
-  LuaScene& scene = CountingScene(static_cast<int>(state.range(0)));
-  lua_State* L = host::LuaSystem::Env().State();
-  std::vector<int> instances;
-  for (auto* mono : scene.Monos()) instances.push_back(mono->TableIns().Reference());
-  scene.Monos().front()->LuaClass().Push(L);
-  lua_getfield(L, -1, "Update");
-  const int update = luaL_ref(L, LUA_REGISTRYINDEX);
-  lua_pop(L, 1);
-  for (auto _ : state) {
+// Instances of the counting class made one after another in a fresh interpreter, each held by a
+// registry reference as a component holds its instance, and the frame that calls their Update:
+// a registry fetch of the function and of the instance and a protected call under one traceback
+// handler.
+class CompactInstances {
+ public:
+  explicit CompactInstances(int count) : _state(luaL_newstate()) {
+    luaL_openlibs(_state);
+    luaL_loadstring(_state, bench::CountingClass);
+    lua_call(_state, 0, 1);
+    lua_getfield(_state, -1, "Update");
+    _update = luaL_ref(_state, LUA_REGISTRYINDEX);
+    lua_getfield(_state, -1, "new");
+    for (int i = 0; i < count; ++i) {
+      lua_pushvalue(_state, -1);
+      lua_call(_state, 0, 1);
+      _instances.push_back(luaL_ref(_state, LUA_REGISTRYINDEX));
+    }
+    lua_settop(_state, 0);
+  }
+  ~CompactInstances() { lua_close(_state); }
+  CompactInstances(const CompactInstances&) = delete;
+  CompactInstances& operator=(const CompactInstances&) = delete;
+
+  void Frame() {
+    lua_State* L = _state;
     lua_pushcfunction(L, &luabridge::MessageHandler);
     const int handler = lua_gettop(L);
-    for (const int instance : instances) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, update);
+    for (const int instance : _instances) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, _update);
       lua_rawgeti(L, LUA_REGISTRYINDEX, instance);
       if (lua_pcall(L, 1, 0, handler) != LUA_OK) lua_pop(L, 1);
     }
     lua_pop(L, 1);
   }
-  luaL_unref(L, LUA_REGISTRYINDEX, update);
-  PerComponent(state);
+
+ private:
+  lua_State* _state;
+  int _update = LUA_NOREF;
+  std::vector<int> _instances;
+};
+
+void BM_CompactCApiUpdate(benchmark::State& state) {
+  CompactInstances instances(static_cast<int>(state.range(0)));
+  for (auto _ : state) instances.Frame();
+  PerObject(state, static_cast<double>(state.range(0)));
 }
 
-void BM_LuaMonoEmptySlot(benchmark::State& state) {
-  countingScene.reset();  // one engine at a time
-  LuaScene scene("bench.Idle", static_cast<int>(state.range(0)));
-  for (auto _ : state) scene.Engine().Step(FrameTime);
-  PerComponent(state);
+void BM_LuaMonoMixed(benchmark::State& state) {
+  LuaScene& scene = SceneOf(static_cast<int>(state.range(0)), IdlePerCounting);
+  for (auto _ : state) scene.Frame();
+  PerObject(state, static_cast<double>(state.range(0)));
 }
 
 class Counter : public engine::Object {
@@ -143,8 +172,7 @@ void RunCallingLoop(benchmark::State& state, lua_State* L) {
     lua_call(L, 1, 0);
   }
   lua_pop(L, 2);
-  state.counters["per_call"] =
-      benchmark::Counter(CallsPerLoop, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  PerObject(state, CallsPerLoop);
 }
 
 void BM_HostCallFromLua(benchmark::State& state) {
@@ -157,9 +185,12 @@ void BM_HostCallFromLua(benchmark::State& state) {
   RunCallingLoop(state, L);
 }
 
-// The same method as a hand-written C function that checks its object the usual way.
+// The same method as the best checked C function by hand: its object's metatable compared with
+// the one it holds as an upvalue.
 int RawNext(lua_State* L) {
-  auto* counter = *static_cast<Counter**>(luaL_checkudata(L, 1, "RawCounter"));
+  if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(1))) return luaL_typeerror(L, 1, "RawCounter");
+  lua_pop(L, 1);
+  auto* counter = *static_cast<Counter**>(lua_touserdata(L, 1));
   lua_pushinteger(L, counter->Next());
   return 1;
 }
@@ -169,7 +200,8 @@ void BM_RawCFunctionFromLua(benchmark::State& state) {
   lua_State* L = env->State();
   luaL_newmetatable(L, "RawCounter");
   lua_newtable(L);
-  lua_pushcfunction(L, &RawNext);
+  lua_pushvalue(L, -2);
+  lua_pushcclosure(L, &RawNext, 1);
   lua_setfield(L, -2, "Next");
   lua_setfield(L, -2, "__index");
   lua_pop(L, 1);
@@ -180,25 +212,44 @@ void BM_RawCFunctionFromLua(benchmark::State& state) {
   RunCallingLoop(state, L);
 }
 
-// Medians of repeated runs: the ratios compare like with like on a busy machine.
-constexpr int Repetitions = 9;
-BENCHMARK(BM_LuaMonoUpdate)->Arg(10000)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawCApiUpdate)->Arg(10000)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LuaMonoEmptySlot)->Arg(10000)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HostCallFromLua)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawCFunctionFromLua)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+const std::vector<int> Counts{1'000, 10'000, 100'000};
+
+void PerCount(benchmark::internal::Benchmark* benchmark) {
+  for (const int count : Counts) benchmark->Arg(count);
+}
+
+BENCHMARK(BM_LuaMonoUpdate)->Apply(PerCount);
+BENCHMARK(BM_CompactCApiUpdate)->Apply(PerCount);
+BENCHMARK(BM_LuaMonoMixed)->Arg(10'000)->Arg(100'000);
+BENCHMARK(BM_HostCallFromLua);
+BENCHMARK(BM_RawCFunctionFromLua);
+
+// What a component without Update costs a frame, from the mixed scene and the scene of its
+// counting tenth alone.
+void PrintIdleCost(const bench::MedianReporter& reporter, int count, double targetNanoseconds) {
+  const std::string mixed = "BM_LuaMonoMixed/" + std::to_string(count);
+  const std::string counting = "BM_LuaMonoUpdate/" + std::to_string(count / (IdlePerCounting + 1));
+  const double* a = reporter.Median(mixed);
+  const double* b = reporter.Median(counting);
+  if (!a || !b) return;
+  const double idle = (*a - *b) / (count - count / (IdlePerCounting + 1));
+  std::printf("(%s - %s) / idle components = %.2f ns (target <= %.0f ns) %s\n", mixed.c_str(), counting.c_str(), idle,
+              targetNanoseconds, idle <= targetNanoseconds ? "met" : "MISSED");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  auto arguments = bench::WithDefaultFlags(argc, argv);
+  int count = static_cast<int>(arguments.size()) - 1;
+  benchmark::Initialize(&count, arguments.data());
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "BM_LuaMonoUpdate/10000", "BM_RawCApiUpdate/10000", 1.10);
-  PrintRatio(reporter, "BM_HostCallFromLua", "BM_RawCFunctionFromLua", 1.0);
-  const auto idle = reporter.Times.find("BM_LuaMonoEmptySlot/10000");
-  if (idle != reporter.Times.end())
-    std::printf("BM_LuaMonoEmptySlot: %.2f ns per component (target <= 3 ns) %s\n", idle->second / 10000.0,
-                idle->second / 10000.0 <= 3.0 ? "met" : "MISSED");
+  bench::PrintRatio(reporter, "BM_LuaMonoUpdate/1000", "BM_CompactCApiUpdate/1000", 1.10);
+  bench::PrintRatio(reporter, "BM_LuaMonoUpdate/10000", "BM_CompactCApiUpdate/10000", 1.10);
+  bench::PrintRatio(reporter, "BM_LuaMonoUpdate/100000", "BM_CompactCApiUpdate/100000", 1.30);
+  PrintIdleCost(reporter, 10'000, 3);
+  PrintIdleCost(reporter, 100'000, 3);
+  bench::PrintRatio(reporter, "BM_HostCallFromLua", "BM_RawCFunctionFromLua", 1.0);
   benchmark::Shutdown();
 }

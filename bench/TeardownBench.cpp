@@ -5,13 +5,11 @@
 #include <chrono>
 #include <memory>
 
-#include "RatioReporter.h"
+#include "BenchDefaults.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
 namespace {
-
-constexpr int Repetitions = 5;
 
 void BM_SceneChangePerObject(benchmark::State& state) {
   engine::Engine engine{engine::EngineSettings{}};
@@ -24,20 +22,16 @@ void BM_SceneChangePerObject(benchmark::State& state) {
     state.SetIterationTime(took.count() / count);
   }
 }
-BENCHMARK(BM_SceneChangePerObject)
-    ->Arg(20'000)
-    ->Arg(200'000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Repetitions(Repetitions)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneChangePerObject)->Arg(20'000)->Arg(200'000)->UseManualTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  auto arguments = bench::WithDefaultFlags(argc, argv);
+  int count = static_cast<int>(arguments.size()) - 1;
+  benchmark::Initialize(&count, arguments.data());
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "BM_SceneChangePerObject/200000", "BM_SceneChangePerObject/20000", 1.5);
+  bench::PrintRatio(reporter, "BM_SceneChangePerObject/200000", "BM_SceneChangePerObject/20000", 1.5);
   benchmark::Shutdown();
 }

@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
-#include <string>
 #include <vector>
 
-#include "RatioReporter.h"
+#include "BenchDefaults.h"
 #include "platform/tween/TweenManager.h"
 
 namespace {
@@ -77,9 +76,8 @@ void BM_HandWrittenFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(Values.data());
 }
 
-constexpr int Repetitions = 9;
-BENCHMARK(BM_TweenFrame)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HandWrittenFrame)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TweenFrame);
+BENCHMARK(BM_HandWrittenFrame);
 
 void ReportAllocations() {
   tween::TweenManager tweens;
@@ -100,15 +98,12 @@ void ReportAllocations() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Both sides alternate within the run unless the caller says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
+  auto arguments = bench::WithDefaultFlags(argc, argv);
+  int count = static_cast<int>(arguments.size()) - 1;
+  benchmark::Initialize(&count, arguments.data());
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "BM_TweenFrame", "BM_HandWrittenFrame", 2.0);
+  bench::PrintRatio(reporter, "BM_TweenFrame", "BM_HandWrittenFrame", 2.0);
   ReportAllocations();
   benchmark::Shutdown();
 }

@@ -33,25 +33,25 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
   fields.Read("Singleton", Singleton);
 }
 
-// The slots bound after Awake, in the order they are read from the class.
-const std::pair<luabridge::LuaFunction LuaMono::*, const char*> LuaMono::LaterSlots[] = {
-    {&LuaMono::_start, "Start"},
-    {&LuaMono::_onEnable, "OnEnable"},
-    {&LuaMono::_update, "Update"},
-    {&LuaMono::_fixedUpdate, "FixedUpdate"},
-    {&LuaMono::_onDestroy, "OnDestroy"},
-    {&LuaMono::_onCollisionEnter2D, "OnCollisionEnter2D"},
-    {&LuaMono::_onCollisionStay2D, "OnCollisionStay2D"},
-    {&LuaMono::_onCollisionExit2D, "OnCollisionExit2D"},
-    {&LuaMono::_onPointerClick, "OnPointerClick"},
-    {&LuaMono::_onPointerDown, "OnPointerDown"},
-    {&LuaMono::_onPointerUp, "OnPointerUp"},
-    {&LuaMono::_onPointerExit, "OnPointerExit"},
+const char* const LuaMono::SlotNames[] = {
+    "Awake",
+    "Start",
+    "OnEnable",
+    "Update",
+    "FixedUpdate",
+    "OnDestroy",
+    "OnCollisionEnter2D",
+    "OnCollisionStay2D",
+    "OnCollisionExit2D",
+    "OnPointerClick",
+    "OnPointerDown",
+    "OnPointerUp",
+    "OnPointerExit",
 };
 
-luabridge::LuaFunction LuaMono::Slot(const char* name) const {
-  auto function = _luaClass.GetFunction(name);
-  return function ? std::move(*function) : luabridge::LuaFunction();
+void LuaMono::Bind(Slot slot) {
+  auto function = _luaClass.GetFunction(SlotNames[slot]);
+  _slots.Set(slot, function ? std::move(*function) : luabridge::LuaFunction());
 }
 
 void LuaMono::Awake() {
@@ -61,7 +61,7 @@ void LuaMono::Awake() {
   std::replace(module.begin(), module.end(), '/', '.');
   const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
 
-  auto results = LuaSystem::Env().DoString(" return  require ('" + module + "')", className);
+  auto results = LuaSystem::Env().DoCachedString(" return  require ('" + module + "')", className);
   auto* luaClass = results.empty() ? nullptr : results.front().TryGet<luabridge::LuaTable>();
   if (!luaClass) {
     _luaClass = {};
@@ -82,18 +82,20 @@ void LuaMono::Awake() {
   _tableIns.Set("gameObject", luabridge::MakeHostObject(Owner()));
   _tableIns.Set("transform", luabridge::MakeHostObject(GetTransform()));
 
-  _awake = Slot("Awake");
-  Forward(_awake);
+  Bind(AwakeSlot);
+  Forward(AwakeSlot);
   // Read after Awake, so functions that Awake adds to the class are bound too.
-  for (const auto& [slot, name] : LaterSlots) this->*slot = Slot(name);
-  _updateCall = luabridge::RefCall::Of(_update, _tableIns);
+  for (std::size_t slot = StartSlot; slot < SlotCount; ++slot) Bind(static_cast<Slot>(slot));
+  _updateCall = _slots.CallOf(UpdateSlot, _tableIns);
 }
 
 bool LuaMono::AnswersMessage(std::string_view name) const {
   return _luaClass && _tableIns && _luaClass.Get(name).TryGet<luabridge::LuaFunction>();
 }
 
-void LuaMono::ReceiveMessage(std::string_view name) { Forward(Slot(std::string(name).c_str())); }
+void LuaMono::ReceiveMessage(std::string_view name) {
+  if (const auto function = _luaClass.GetFunction(name)) function->Action(_tableIns);
+}
 
 void LuaMono::OnDestroy() {
   const auto releaseHandles = [this] {
@@ -102,7 +104,7 @@ void LuaMono::OnDestroy() {
     _tableIns = {};
   };
   try {
-    Forward(_onDestroy);
+    Forward(OnDestroySlot);
   } catch (...) {
     releaseHandles();
     throw;

@@ -20,7 +20,7 @@ namespace host {
 class LuaMono : public engine::Behaviour {
   ENGINE_TYPE_NAME(LuaMono)
 
-  // The references of _update and _tableIns, right after the engine's flags: a frame over many
+  // The references of the Update slot and of _tableIns, right after the engine's flags: a frame over many
   // components reads as few cache lines of each as it can.
   luabridge::RefCall _updateCall;
 
@@ -35,57 +35,63 @@ class LuaMono : public engine::Behaviour {
 
   void ReadFields(engine::FieldReader& fields) override;
 
-  void OnPointerClick(engine::PointerEventData& eventData) override { Forward(_onPointerClick, eventData); }
-  void OnPointerDown(engine::PointerEventData& eventData) override { Forward(_onPointerDown, eventData); }
-  void OnPointerUp(engine::PointerEventData& eventData) override { Forward(_onPointerUp, eventData); }
-  void OnPointerExit(engine::PointerEventData& eventData) override { Forward(_onPointerExit, eventData); }
+  void OnPointerClick(engine::PointerEventData& eventData) override { Forward(OnPointerClickSlot, eventData); }
+  void OnPointerDown(engine::PointerEventData& eventData) override { Forward(OnPointerDownSlot, eventData); }
+  void OnPointerUp(engine::PointerEventData& eventData) override { Forward(OnPointerUpSlot, eventData); }
+  void OnPointerExit(engine::PointerEventData& eventData) override { Forward(OnPointerExitSlot, eventData); }
 
  protected:
   // The slots are bound once, in Awake: a class without the function is never walked for it.
-  bool WantsUpdate() const override { return static_cast<bool>(_update); }
-  bool WantsFixedUpdate() const override { return static_cast<bool>(_fixedUpdate); }
+  bool WantsUpdate() const override { return _slots.Has(UpdateSlot); }
+  bool WantsFixedUpdate() const override { return _slots.Has(FixedUpdateSlot); }
   void Awake() override;
-  void Start() override { Forward(_start); }
-  void OnEnable() override { Forward(_onEnable); }
+  void Start() override { Forward(StartSlot); }
+  void OnEnable() override { Forward(OnEnableSlot); }
   void Update() override {
     if (_updateCall) _updateCall();
   }
-  void FixedUpdate() override { Forward(_fixedUpdate); }
+  void FixedUpdate() override { Forward(FixedUpdateSlot); }
   void OnDestroy() override;
-  void OnCollisionEnter2D(engine::Collision2D& collision) override { Forward(_onCollisionEnter2D, collision); }
-  void OnCollisionStay2D(engine::Collision2D& collision) override { Forward(_onCollisionStay2D, collision); }
-  void OnCollisionExit2D(engine::Collision2D& collision) override { Forward(_onCollisionExit2D, collision); }
+  void OnCollisionEnter2D(engine::Collision2D& collision) override { Forward(OnCollisionEnter2DSlot, collision); }
+  void OnCollisionStay2D(engine::Collision2D& collision) override { Forward(OnCollisionStay2DSlot, collision); }
+  void OnCollisionExit2D(engine::Collision2D& collision) override { Forward(OnCollisionExit2DSlot, collision); }
   // A message reaches the class's function of that name, looked up when it is sent, so functions
   // added to the class later answer too.
   bool AnswersMessage(std::string_view name) const override;
   void ReceiveMessage(std::string_view name) override;
 
  private:
-  void Forward(const luabridge::LuaFunction& slot) const {
-    if (slot) slot.Action(_tableIns);
+  // The class's functions, in the order they are read from it.
+  enum Slot : std::size_t {
+    AwakeSlot,
+    StartSlot,
+    OnEnableSlot,
+    UpdateSlot,
+    FixedUpdateSlot,
+    OnDestroySlot,
+    OnCollisionEnter2DSlot,
+    OnCollisionStay2DSlot,
+    OnCollisionExit2DSlot,
+    OnPointerClickSlot,
+    OnPointerDownSlot,
+    OnPointerUpSlot,
+    OnPointerExitSlot,
+    SlotCount
+  };
+  static const char* const SlotNames[SlotCount];
+
+  void Forward(Slot slot) const {
+    if (_slots.Has(slot)) _slots.Action(slot, _tableIns);
   }
   template <class Record>
-  void Forward(const luabridge::LuaFunction& slot, Record& record) const {
-    if (slot) slot.Action(_tableIns, &record);
+  void Forward(Slot slot, Record& record) const {
+    if (_slots.Has(slot)) _slots.Action(slot, _tableIns, &record);
   }
-  luabridge::LuaFunction Slot(const char* name) const;
-  static const std::pair<luabridge::LuaFunction LuaMono::*, const char*> LaterSlots[12];
+  void Bind(Slot slot);
 
   luabridge::LuaTable _luaClass;
   luabridge::LuaTable _tableIns;
-  luabridge::LuaFunction _awake;
-  luabridge::LuaFunction _start;
-  luabridge::LuaFunction _onEnable;
-  luabridge::LuaFunction _update;
-  luabridge::LuaFunction _fixedUpdate;
-  luabridge::LuaFunction _onDestroy;
-  luabridge::LuaFunction _onCollisionEnter2D;
-  luabridge::LuaFunction _onCollisionStay2D;
-  luabridge::LuaFunction _onCollisionExit2D;
-  luabridge::LuaFunction _onPointerClick;
-  luabridge::LuaFunction _onPointerDown;
-  luabridge::LuaFunction _onPointerUp;
-  luabridge::LuaFunction _onPointerExit;
+  luabridge::FunctionSlots<SlotCount> _slots;
 };
 
 }  // namespace host

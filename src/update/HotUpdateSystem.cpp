@@ -1,5 +1,6 @@
 #include "HotUpdateSystem.h"
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -27,6 +28,9 @@ constexpr const char* VersionFileName = "version.txt";
 constexpr const char* ManifestSuffix = ".manifest";
 // The bundle list and the version file are small; anything near this size is neither.
 constexpr std::size_t SmallFileLimit = std::size_t{16} << 20;
+// Requests in flight while a downloaded file is checked and written: the connection stays busy
+// with the next file meanwhile, and no more than this many bodies are held at once.
+constexpr std::size_t RequestsAhead = 2;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -138,10 +142,17 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   const std::vector<std::string> list = DownloadList(table);
   _lastDownload.Listed = list.size();
 
+  std::deque<std::shared_ptr<engine::HttpRequest>> requests;
+  std::size_t requested = 0;
   for (const std::string& entry : list) {
-    const std::string url = Join(GetIA(), engine::UrlPathSegment(entry));
-    const std::size_t limit = entry == list.front() ? verifiedList.size() : table.FindFile(entry)->Size;
-    const auto request = Get(url, limit);
+    for (; requested < list.size() && requests.size() < RequestsAhead; ++requested) {
+      const std::string& next = list[requested];
+      const std::size_t limit = next == list.front() ? verifiedList.size() : table.FindFile(next)->Size;
+      requests.push_back(Get(Join(GetIA(), engine::UrlPathSegment(next)), limit));
+    }
+    const auto request = std::move(requests.front());
+    requests.pop_front();
+    const std::string& url = request->Url();
     auto done = [&] { return request->IsDone(); };
     co_await engine::WaitUntil{done};
     if (request->Failed()) {

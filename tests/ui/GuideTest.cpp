@@ -10,6 +10,7 @@
 #include "platform/engine/PointerEvents.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UiGraphics.h"
+#include "platform/render/ScreenRenderer.h"
 #include "ui/Damping.h"
 #include "ui/GuideCircleController.h"
 #include "ui/GuideRectController.h"
@@ -189,3 +190,67 @@ TEST(DampingTest, NearlyEqualAllowsAMillionthOfTheLargerMagnitude) {
 }
 
 }  // namespace
+
+// The masks as a snapshot draws them, with a red mask over the black screen: the hole lies where
+// the material says, in canvas units, right after ChangeTarget, during the shrink and after it.
+class GuideSnapshotTest : public GuideTest, public testing::WithParamInterface<const char*> {
+ protected:
+  static bool Darkened(render::Rgba pixel) { return pixel.R > pixel.G + 100; }
+  // A screen point, y from the bottom.
+  render::Rgba At(int x, int y) {
+    const render::Picture picture = _renderer.Render();
+    return picture.At(x, picture.Height() - 1 - y);
+  }
+  // Points 4 pixels inside and outside the hole's edge, right of and above the centre of the
+  // screen, where the target lies; an edge beyond the screen is not looked at.
+  void ExpectTheHoleWhereTheMaterialSays(bool circle) {
+    const float right = circle ? Material().GetFloat("_Slider") : Material().GetFloat("_SliderX");
+    const float up = circle ? right : Material().GetFloat("_SliderY");
+    EXPECT_FALSE(Darkened(At(1200, 540))) << "the target's centre";
+    if (1200 + right + 4 < 2400) {
+      EXPECT_FALSE(Darkened(At(static_cast<int>(1200 + right - 4), 540))) << "inside, right: " << right;
+      EXPECT_TRUE(Darkened(At(static_cast<int>(1200 + right + 4), 540))) << "outside, right: " << right;
+    }
+    if (540 + up + 4 < 1080) {
+      EXPECT_FALSE(Darkened(At(1200, static_cast<int>(540 + up - 4)))) << "inside, up: " << up;
+      EXPECT_TRUE(Darkened(At(1200, static_cast<int>(540 + up + 4)))) << "outside, up: " << up;
+    }
+  }
+
+ private:
+  render::ScreenRenderer _renderer;
+};
+
+TEST_P(GuideSnapshotTest, TheHoleIsDrawnWhereTheMaterialPutsItAsItShrinks) {
+  const bool circle = std::string(GetParam()) == "GuideCircleController";
+  Build(GetParam(), {{"material", "UI/Materials/Guide"}, {"color", "#FF000080"}});
+  Material().Shader = circle ? "UI/GuideCircle" : "UI/GuideRect";
+  StepFrames(1);
+  auto* target = &Rectangle("Button");
+  if (circle)
+    Mask<host::GuideCircleController>().ChangeTarget(*target);
+  else
+    Mask<host::GuideRectController>().ChangeTarget(*target);
+  {
+    SCOPED_TRACE("right after ChangeTarget: the whole screen is open");
+    EXPECT_FALSE(Darkened(At(5, 5)));
+    EXPECT_FALSE(Darkened(At(2395, 1075)));
+  }
+  StepFrames(3);
+  {
+    SCOPED_TRACE("during the shrink");
+    const float drawn = Material().GetFloat(circle ? "_Slider" : "_SliderX");
+    EXPECT_GT(drawn, circle ? 112.0f : 101.0f);
+    EXPECT_LT(drawn, 1000.0f);
+    ExpectTheHoleWhereTheMaterialSays(circle);
+  }
+  StepFrames(60);
+  {
+    SCOPED_TRACE("after the shrink");
+    EXPECT_NEAR(Material().GetFloat(circle ? "_Slider" : "_SliderX"), circle ? 111.8f : 100.0f, 0.1f);
+    ExpectTheHoleWhereTheMaterialSays(circle);
+    EXPECT_TRUE(Darkened(At(5, 5)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMasks, GuideSnapshotTest, testing::Values("GuideCircleController", "GuideRectController"));

@@ -1,7 +1,5 @@
 #include "Http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "CurlLibrary.h"
 #include "Text.h"
 
 namespace engine {
@@ -32,6 +31,7 @@ constexpr std::size_t MaxHeaderBytes = 64 * 1024;
 constexpr std::uint64_t FloorBytesPerSecond = 4 * 1024;
 
 void InitializeCurl() {
+  LoadCurlLibrary();
   // Never undone: curl_global_cleanup is not thread-safe, and a later engine of the same process
   // starts a client again.
   static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -287,11 +287,15 @@ struct HttpClient::Shared {
   std::thread Worker;
 };
 
-HttpClient::HttpClient() : _shared(std::make_unique<Shared>()) {
+HttpClient::HttpClient() = default;
+
+void HttpClient::Start() {
+  _shared = std::make_unique<Shared>();
   _shared->Worker = std::thread(&HttpClient::Work, this);
 }
 
 HttpClient::~HttpClient() {
+  if (!_shared) return;
   {
     std::lock_guard lock(_shared->Mutex);
     _shared->Stopping = true;
@@ -302,6 +306,7 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpOptions options) {
+  if (!_shared) Start();
   std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url), options));
   {
     std::lock_guard lock(_shared->Mutex);
@@ -313,6 +318,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpOptions option
 }
 
 void HttpClient::DeliverCompleted() {
+  if (!_shared) return;
   std::vector<std::unique_ptr<Outcome>> finished;
   {
     std::lock_guard lock(_shared->Mutex);
@@ -329,11 +335,13 @@ void HttpClient::DeliverCompleted() {
 }
 
 bool HttpClient::WaitForCompletion(std::chrono::milliseconds timeout) {
+  if (!_shared) return false;
   std::unique_lock lock(_shared->Mutex);
   return _shared->Completed.wait_for(lock, timeout, [this] { return !_shared->Finished.empty(); });
 }
 
 std::size_t HttpClient::Pending() const {
+  if (!_shared) return 0;
   std::lock_guard lock(_shared->Mutex);
   return _shared->Pending;
 }

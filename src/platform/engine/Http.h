@@ -63,6 +63,7 @@ class HttpRequest {
 // percent-encoded, so that "#", "?", "%", "/" or a space in a file's name ask for that file.
 std::string UrlPathSegment(std::string_view name);
 
+// The worker thread and libcurl start with the first request: a run that makes none loads neither.
 class HttpClient {
  public:
   HttpClient();
@@ -85,6 +86,8 @@ class HttpClient {
   struct Outcome;
   class Transfer;
   struct Shared;
+  // Loads libcurl and starts the worker; raises std::runtime_error when libcurl cannot be loaded.
+  void Start();
   void Work();
 
   std::unique_ptr<Shared> _shared;

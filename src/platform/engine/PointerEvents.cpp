@@ -12,24 +12,6 @@
 namespace engine {
 namespace {
 
-void CollectRootCanvases(SceneObject& object, std::vector<Canvas*>& canvases) {
-  if (!object.ActiveInHierarchy()) return;
-  if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
-    canvases.push_back(canvas);
-    return;  // a canvas below it is drawn as part of it
-  }
-  for (const auto& child : object.Children()) CollectRootCanvases(*child, canvases);
-}
-
-void CollectGraphics(SceneObject& object, std::vector<Graphic*>& graphics) {
-  if (!object.ActiveInHierarchy()) return;
-  for (const auto& component : object.Components())
-    if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-        graphic && graphic->RaycastTarget && graphic->IsActiveAndEnabled())
-      graphics.push_back(graphic);
-  for (const auto& child : object.Children()) CollectGraphics(*child, graphics);
-}
-
 bool FiltersLetThrough(const SceneObject& element, const SceneObject& canvas, const Vector2& point,
                        const Camera* camera) {
   for (const SceneObject* object = &element; object; object = object->Parent()) {
@@ -108,13 +90,12 @@ SceneObject* PointerInput::Raycast(const Vector2& screenPoint) {
   if (screenPoint.X < 0 || screenPoint.Y < 0 || screenPoint.X > static_cast<float>(screen.Width) ||
       screenPoint.Y > static_cast<float>(screen.Height))
     return nullptr;
-  std::vector<Canvas*> canvases;
-  for (const auto& root : Engine::Get().Roots()) CollectRootCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+  const std::vector<Canvas*> canvases = Canvas::InDrawOrder();
   for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
     std::vector<Graphic*> graphics;
-    CollectGraphics((*canvas)->Owner(), graphics);
+    for (Behaviour* behaviour : (*canvas)->DrawnBehaviours())
+      if (auto* graphic = dynamic_cast<Graphic*>(behaviour); graphic && graphic->RaycastTarget)
+        graphics.push_back(graphic);
     const Camera* camera = (*canvas)->WorldCamera();
     for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic) {
       SceneObject& element = (*graphic)->Owner();

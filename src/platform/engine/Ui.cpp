@@ -1,5 +1,6 @@
 #include "Ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Camera.h"
@@ -16,6 +17,23 @@ constexpr float UnitsPerInch = 96;
 const Canvas* RootCanvasOf(const Transform& transform) {
   const auto* canvas = transform.Owner().GetComponent<Canvas>();
   return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
+}
+
+void CollectRootCanvases(SceneObject& object, std::vector<Canvas*>& canvases) {
+  if (!object.ActiveInHierarchy()) return;
+  if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
+    canvases.push_back(canvas);
+    return;
+  }
+  for (const auto& child : object.Children()) CollectRootCanvases(*child, canvases);
+}
+
+void CollectBehaviours(SceneObject& object, std::vector<Behaviour*>& behaviours) {
+  if (!object.ActiveInHierarchy()) return;
+  for (const auto& component : object.Components())
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->IsActiveAndEnabled())
+      behaviours.push_back(behaviour);
+  for (const auto& child : object.Children()) CollectBehaviours(*child, behaviours);
 }
 
 Vector2 ScreenSize() {
@@ -59,6 +77,20 @@ float Canvas::ScaleFactor() const {
 }
 
 Camera* Canvas::WorldCamera() const { return Owner().GetComponent<Camera>(); }
+
+std::vector<Canvas*> Canvas::InDrawOrder() {
+  std::vector<Canvas*> canvases;
+  for (const auto& root : Engine::Get().Roots()) CollectRootCanvases(*root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+  return canvases;
+}
+
+std::vector<Behaviour*> Canvas::DrawnBehaviours() const {
+  std::vector<Behaviour*> behaviours;
+  CollectBehaviours(Owner(), behaviours);
+  return behaviours;
+}
 
 void Canvas::ReadFields(FieldReader& fields) { fields.Read("sortingOrder", SortingOrder); }
 

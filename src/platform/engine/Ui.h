@@ -4,6 +4,8 @@
 // on its own object), and its scaler's factor decides how many pixels a canvas unit covers.
 // Left out: world-space canvases, nested canvases that sort on their own, pixel snapping, and
 // the scaler's expand and shrink modes.
+#include <vector>
+
 #include "Application.h"
 #include "Component.h"
 #include "Math.h"
@@ -48,6 +50,13 @@ class Canvas : public Behaviour {
   float ScaleFactor() const;
   // The camera on the canvas's own object; none for a canvas drawn over the screen.
   Camera* WorldCamera() const;
+
+  // The active and enabled top-level canvases, first drawn first: by sorting order, then in
+  // scene order. Raycasts walk them the other way round.
+  static std::vector<Canvas*> InDrawOrder();
+  // The enabled behaviours on this canvas's active objects, first drawn first: in hierarchy
+  // order, each object's in component order. A canvas below this one is drawn as part of it.
+  std::vector<Behaviour*> DrawnBehaviours() const;
 
   void ReadFields(FieldReader& fields) override;
 

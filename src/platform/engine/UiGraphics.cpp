@@ -62,6 +62,7 @@ void Slider::SetRange(float minValue, float maxValue) {
 }
 
 void Slider::ReadFields(FieldReader& fields) {
+  fields.Read("fillColor", FillColor);
   float minValue = _minValue, maxValue = _maxValue, value = _value;
   fields.Read("minValue", minValue);
   fields.Read("maxValue", maxValue);

@@ -74,10 +74,13 @@ class Text : public Graphic {
   void ReadFields(FieldReader& fields) override;
 };
 
-// A value between a minimum and a maximum; setting it clamps it into that range.
+// A value between a minimum and a maximum; setting it clamps it into that range. It is drawn as
+// a fill over its own rectangle, from the left edge to the value's share of the width.
 class Slider : public Behaviour {
   ENGINE_TYPE_NAME(Slider)
  public:
+  Color FillColor{1, 1, 1, 1};
+
   float MinValue() const { return _minValue; }
   float MaxValue() const { return _maxValue; }
   float Value() const { return _value; }

@@ -1,6 +1,7 @@
 #include "LuaEnv.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -274,6 +275,26 @@ void GuardXpcall(lua_State* state) {
   lua_setglobal(state, "xpcall");
 }
 
+int Panic(lua_State* state) {
+  const char* message = lua_tostring(state, -1);
+  std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
+               message ? message : "error object is not a string");
+  return 0;
+}
+
+// Lua's warn, as the stand-alone interpreter has it: off until "@on", each warning a line on
+// standard error, built from its pieces.
+void Warn(void* warnings, const char* message, int toContinue) {
+  auto& [on, continuing] = *static_cast<LuaEnv::Warnings*>(warnings);
+  if (!continuing && message[0] == '@') {
+    if (std::strcmp(message, "@on") == 0) on = true;
+    if (std::strcmp(message, "@off") == 0) on = false;
+    return;
+  }
+  if (on) std::fprintf(stderr, "%s%s%s", continuing ? "" : "Lua warning: ", message, toContinue ? "" : "\n");
+  continuing = toContinue != 0;
+}
+
 }  // namespace
 
 int MessageHandler(lua_State* state) {
@@ -300,8 +321,11 @@ void ThrowCallError(lua_State* state, int handler) {
 std::shared_ptr<LuaEnv> LuaEnv::Create() { return std::shared_ptr<LuaEnv>(new LuaEnv()); }
 
 LuaEnv::LuaEnv() {
-  _state = luaL_newstate();
+  _state = lua_newstate(&LuaAllocator::Allocate, &_memory);
   if (!_state) throw std::runtime_error("Cannot create a Lua state");
+  // What luaL_newstate adds: a panic function that says why, and warnings, off at first.
+  lua_atpanic(_state, &Panic);
+  lua_setwarnf(_state, &Warn, &_warnings);
   *static_cast<LuaHandleHost**>(lua_getextraspace(_state)) = this;
   luaL_openlibs(_state);
   lua_newtable(_state);
@@ -365,6 +389,27 @@ std::vector<LuaValue> LuaEnv::DoString(std::string_view chunk, const std::string
   const int base = lua_gettop(_state);
   if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
     ThrowCallError(_state, handler);
+  return RunLoaded(handler, base);
+}
+
+std::vector<LuaValue> LuaEnv::DoCachedString(const std::string& chunk, const std::string& chunkName) {
+  const auto keepAlive = shared_from_this();
+  const StackGuard guard(_state);
+  const int handler = PrepareCall(*this);
+  const int base = lua_gettop(_state);
+  const std::string key = chunkName + '\0' + chunk;
+  if (const auto compiled = _compiledChunks.find(key); compiled != _compiledChunks.end()) {
+    lua_rawgeti(_state, LUA_REGISTRYINDEX, compiled->second);
+  } else {
+    if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
+      ThrowCallError(_state, handler);
+    lua_pushvalue(_state, -1);
+    _compiledChunks.emplace(key, luaL_ref(_state, LUA_REGISTRYINDEX));
+  }
+  return RunLoaded(handler, base);
+}
+
+std::vector<LuaValue> LuaEnv::RunLoaded(int handler, int base) {
   FinishCall(_state, handler, 0, LUA_MULTRET);
   std::vector<LuaValue> results;
   for (int index = base + 1; index <= lua_gettop(_state); ++index) results.push_back(ToLuaValue(_state, index));

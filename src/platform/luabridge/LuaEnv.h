@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Lua.h"
+#include "LuaAllocator.h"
 #include "LuaCall.h"
 #include "LuaValue.h"
 
@@ -29,6 +31,10 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
 
   // Runs source text (never precompiled bytecode) and returns every value it returns.
   std::vector<LuaValue> DoString(std::string_view chunk, const std::string& chunkName);
+  // The same, compiling each distinct chunk and name once: for the few chunks that run again and
+  // again, such as a binding's require, whose compilation would leave garbage among the objects
+  // that each run makes.
+  std::vector<LuaValue> DoCachedString(const std::string& chunk, const std::string& chunkName);
 
   // Consulted by require, after the preloaded modules and before the interpreter's own searchers,
   // in the order added. It receives the module name and may replace it: the name it leaves
@@ -48,15 +54,26 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   void SetInstructionBudget(std::uint64_t instructions);
 
   ClassRegistry& Classes() const { return *_classes; }
+  // What Lua's warn has been told: "@on" and "@off", and whether a warning is being continued.
+  struct Warnings {
+    bool On = false;
+    bool Continuing = false;
+  };
 
  private:
   LuaEnv();
   void ReplacePrint();
   void RememberNativeSearchers();
+  // Runs the function at the top of the stack, above the handler, and returns its results.
+  std::vector<LuaValue> RunLoaded(int handler, int base);
+
+  LuaAllocator _memory;  // declared first: the state lives in it until the destructor closes it
 
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
   int _nativeSearchers = LUA_NOREF;
+  Warnings _warnings;
+  std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
 };
 
 }  // namespace luabridge

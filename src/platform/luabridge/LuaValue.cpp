@@ -50,11 +50,6 @@ LuaRef::~LuaRef() {
   if (_env && _ref != LUA_NOREF) _env->QueueRelease(_ref);
 }
 
-RefCall RefCall::Of(const LuaFunction& function, const LuaTable& argument) {
-  if (!function || !argument) return {};
-  return RefCall{function.Host(), function.Reference(), argument.Reference()};
-}
-
 std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const {
   lua_State* state = _env->State();
   const StackGuard guard(state);

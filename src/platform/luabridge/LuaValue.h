@@ -2,6 +2,7 @@
 // Values that cross between the host and Lua: handles of Lua tables and functions, host objects,
 // and the plain values. A handle holds a registry reference as a plain integer; dropping the
 // handle queues the reference, and the environment's maintenance tick releases it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,8 +43,17 @@ class LuaRef {
   std::weak_ptr<LuaHandleHost> WeakHost() const { return _env; }
 
  protected:
+  template <std::size_t>
+  friend class FunctionSlots;
+
   int _ref = LUA_NOREF;
   std::shared_ptr<LuaHandleHost> _env;  // keeps the interpreter alive while any handle is held
+};
+
+// A value in the registry, named by its reference alone.
+struct RegistryValue {
+  int Ref;
+  void Push(lua_State* state) const { lua_rawgeti(state, LUA_REGISTRYINDEX, Ref); }
 };
 
 class LuaFunction : public LuaRef {
@@ -79,15 +90,13 @@ class LuaTable : public LuaRef {
   const void* _identity = nullptr;
 };
 
-// One function called with one table, by their references alone: a copy of two handles'
-// references for a caller that keeps them beside its hottest data. It is valid while the handles
-// that own the references live.
+// One function called with one table, by their references alone, for a caller that keeps them
+// beside its hottest data. It is valid while the holders of the references keep them.
 struct RefCall {
   LuaHandleHost* Host = nullptr;
   int Function = LUA_NOREF;
   int Argument = LUA_NOREF;
 
-  static RefCall Of(const LuaFunction& function, const LuaTable& argument);
   explicit operator bool() const { return Function != LUA_NOREF; }
   // A Lua error comes back as LuaException.
   void operator()() const {
@@ -99,6 +108,45 @@ struct RefCall {
     FinishCall(state, handler, 1, 0);
     DropHandler(state, handler);
   }
+};
+
+// The functions of one class held for one object, by their references beside a single handle of
+// the environment: a component has a dozen callbacks, most of them empty, and a full handle for
+// each would cost it more memory than its Lua instance does.
+template <std::size_t Count>
+class FunctionSlots {
+ public:
+  FunctionSlots() { _refs.fill(LUA_NOREF); }
+  ~FunctionSlots() { Clear(); }
+  FunctionSlots(const FunctionSlots&) = delete;
+  FunctionSlots& operator=(const FunctionSlots&) = delete;
+
+  // Takes over the function's reference; an empty handle empties the slot.
+  void Set(std::size_t slot, LuaFunction function) {
+    Release(_refs[slot]);
+    if (!function) return;
+    if (!_env) _env = function._env;
+    _refs[slot] = std::exchange(function._ref, LUA_NOREF);
+  }
+  bool Has(std::size_t slot) const { return _refs[slot] != LUA_NOREF; }
+  // As LuaFunction::Action; the slot must be filled.
+  template <class... Args>
+  [[gnu::always_inline]] void Action(std::size_t slot, const Args&... args) const;
+  RefCall CallOf(std::size_t slot, const LuaTable& argument) const {
+    if (!Has(slot) || !argument) return {};
+    return RefCall{_env.get(), _refs[slot], argument.Reference()};
+  }
+  void Clear() {
+    for (int& ref : _refs) Release(ref);
+  }
+
+ private:
+  void Release(int& ref) {
+    if (ref != LUA_NOREF) _env->QueueRelease(std::exchange(ref, LUA_NOREF));
+  }
+
+  std::shared_ptr<LuaHandleHost> _env;
+  std::array<int, Count> _refs;
 };
 
 struct LuaValue
@@ -123,8 +171,8 @@ namespace luabridge {
 
 // Pushes the function and its arguments. Only a host object can fail to push (its class may be
 // unbound); then the stack is left as it was.
-template <class... Args>
-void PushCall(lua_State* state, int handler, const LuaFunction& function, const Args&... args) {
+template <class Function, class... Args>
+void PushCall(lua_State* state, int handler, const Function& function, const Args&... args) {
   constexpr bool mayThrow = (!std::is_base_of_v<LuaRef, std::remove_cvref_t<Args>> || ...);
   if constexpr (mayThrow) {
     const int top = lua_gettop(state);
@@ -162,14 +210,26 @@ Result PopResult(lua_State* state, int handler) {
   }
 }
 
-template <class... Args>
-[[gnu::always_inline]] inline void LuaFunction::Action(const Args&... args) const {
-  lua_State* state = _env->State();
+// A call without results.
+template <class Function, class... Args>
+[[gnu::always_inline]] inline void CallForAction(LuaHandleHost& host, const Function& function, const Args&... args) {
+  lua_State* state = host.State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(*_env);
-  PushCall(state, handler, *this, args...);
+  const int handler = PrepareCall(host);
+  PushCall(state, handler, function, args...);
   FinishCall(state, handler, sizeof...(Args), 0);
   DropHandler(state, handler);
+}
+
+template <class... Args>
+[[gnu::always_inline]] inline void LuaFunction::Action(const Args&... args) const {
+  CallForAction(*_env, *this, args...);
+}
+
+template <std::size_t Count>
+template <class... Args>
+[[gnu::always_inline]] inline void FunctionSlots<Count>::Action(std::size_t slot, const Args&... args) const {
+  CallForAction(*_env, RegistryValue{_refs[slot]}, args...);
 }
 
 template <class Result, class... Args>

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -369,6 +370,17 @@ TEST_F(HttpTest, ARedirectToHttpsIsFollowed) {
   ASSERT_EQ(redirected->GetResult(), Result::ConnectionError);
   const auto reason = [](const std::string& error) { return error.substr(0, error.rfind(" (GET ")); };
   EXPECT_EQ(reason(redirected->Error()), reason(direct->Error()));
+}
+
+bool CurlLoaded() { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; }
+
+TEST_F(HttpTest, LibcurlIsLoadedByTheFirstRequestAndNotBefore) {
+  Engine().Step(1 / 60.0f);
+  EXPECT_EQ(Engine().Http.Pending(), 0u);
+  EXPECT_FALSE(Engine().Http.WaitForCompletion(0ms));
+  EXPECT_FALSE(CurlLoaded()) << "a run that makes no request needs no HTTP stack";
+  EXPECT_EQ(Fetch(Url("/bytes"))->GetResult(), Result::Success);
+  EXPECT_TRUE(CurlLoaded());
 }
 
 TEST_F(HttpTest, SuccessiveRequestsShareOneConnection) {

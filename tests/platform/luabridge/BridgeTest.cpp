@@ -101,6 +101,25 @@ TEST_F(BridgeTest, LuaErrorsCarryTheMessageTheChunkNameAndATraceback) {
   EXPECT_THAT(ErrorOf("error({})"), testing::StartsWith("(error object is a table value)\nstack traceback:"));
 }
 
+TEST_F(BridgeTest, ACachedChunkRunsAfreshEachTimeUnderItsOwnName) {
+  Run("calls = 0");
+  const std::string counting = "calls = calls + 1 return calls";
+  EXPECT_EQ(*Env->DoCachedString(counting, "count").front().TryGet<std::int64_t>(), 1);
+  EXPECT_EQ(*Env->DoCachedString(counting, "count").front().TryGet<std::int64_t>(), 2);
+  // The same text under another name is another chunk, with that name in its errors.
+  const std::string failing = "error('no')";
+  for (const char* name : {"first", "second", "first"}) {
+    try {
+      Env->DoCachedString(failing, name);
+      FAIL();
+    } catch (const LuaException& error) {
+      EXPECT_THAT(error.Message(), HasSubstr("[string \"" + std::string(name) + "\"]:1: no"));
+    }
+  }
+  // A chunk that does not compile is reported every time.
+  for (int attempt = 0; attempt < 2; ++attempt) EXPECT_THROW(Env->DoCachedString("return +", "broken"), LuaException);
+}
+
 TEST_F(BridgeTest, PrecompiledChunksAreRefused) {
   const auto bytecode = *Run("return string.dump(function() return 1 end)").TryGet<std::string>();
   EXPECT_THROW(Env->DoString(bytecode, "bytecode"), LuaException);
