@@ -59,4 +59,18 @@ inline void PrintRatio(const MedianReporter& reporter, const std::string& measur
   if (a && b) PrintRatioLine(measured, limit, *a / *b, target);
 }
 
+// The whole of a program's main: its benchmarks under the default flags, then its ratio lines,
+// which report prints from the medians.
+template <class Report>
+int RunBenchmarks(int argc, char** argv, Report report) {
+  auto arguments = WithDefaultFlags(argc, argv);
+  int count = static_cast<int>(arguments.size()) - 1;
+  benchmark::Initialize(&count, arguments.data());
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  report(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace bench

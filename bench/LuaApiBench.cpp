@@ -197,13 +197,9 @@ BENCHMARK(BM_RawTwoVectorCall);
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto arguments = bench::WithDefaultFlags(argc, argv);
-  int count = static_cast<int>(arguments.size()) - 1;
-  benchmark::Initialize(&count, arguments.data());
-  bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  bench::PrintRatio(reporter, "BM_HostVectors", "BM_PureLuaVectors", 1.2);
-  bench::PrintRatio(reporter, "BM_BoundTwoVectorCall", "BM_RawTwoVectorCall", 1.1);
-  ReportPositionReads();
-  benchmark::Shutdown();
+  return bench::RunBenchmarks(argc, argv, [](const bench::MedianReporter& reporter) {
+    bench::PrintRatio(reporter, "BM_HostVectors", "BM_PureLuaVectors", 1.2);
+    bench::PrintRatio(reporter, "BM_BoundTwoVectorCall", "BM_RawTwoVectorCall", 1.1);
+    ReportPositionReads();
+  });
 }

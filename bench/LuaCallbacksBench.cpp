@@ -240,16 +240,12 @@ void PrintIdleCost(const bench::MedianReporter& reporter, int count, double targ
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto arguments = bench::WithDefaultFlags(argc, argv);
-  int count = static_cast<int>(arguments.size()) - 1;
-  benchmark::Initialize(&count, arguments.data());
-  bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  bench::PrintRatio(reporter, "BM_LuaMonoUpdate/1000", "BM_CompactCApiUpdate/1000", 1.10);
-  bench::PrintRatio(reporter, "BM_LuaMonoUpdate/10000", "BM_CompactCApiUpdate/10000", 1.10);
-  bench::PrintRatio(reporter, "BM_LuaMonoUpdate/100000", "BM_CompactCApiUpdate/100000", 1.30);
-  PrintIdleCost(reporter, 10'000, 3);
-  PrintIdleCost(reporter, 100'000, 3);
-  bench::PrintRatio(reporter, "BM_HostCallFromLua", "BM_RawCFunctionFromLua", 1.0);
-  benchmark::Shutdown();
+  return bench::RunBenchmarks(argc, argv, [](const bench::MedianReporter& reporter) {
+    bench::PrintRatio(reporter, "BM_LuaMonoUpdate/1000", "BM_CompactCApiUpdate/1000", 1.10);
+    bench::PrintRatio(reporter, "BM_LuaMonoUpdate/10000", "BM_CompactCApiUpdate/10000", 1.10);
+    bench::PrintRatio(reporter, "BM_LuaMonoUpdate/100000", "BM_CompactCApiUpdate/100000", 1.30);
+    PrintIdleCost(reporter, 10'000, 3);
+    PrintIdleCost(reporter, 100'000, 3);
+    bench::PrintRatio(reporter, "BM_HostCallFromLua", "BM_RawCFunctionFromLua", 1.0);
+  });
 }

@@ -27,11 +27,7 @@ BENCHMARK(BM_SceneChangePerObject)->Arg(20'000)->Arg(200'000)->UseManualTime()->
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto arguments = bench::WithDefaultFlags(argc, argv);
-  int count = static_cast<int>(arguments.size()) - 1;
-  benchmark::Initialize(&count, arguments.data());
-  bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  bench::PrintRatio(reporter, "BM_SceneChangePerObject/200000", "BM_SceneChangePerObject/20000", 1.5);
-  benchmark::Shutdown();
+  return bench::RunBenchmarks(argc, argv, [](const bench::MedianReporter& reporter) {
+    bench::PrintRatio(reporter, "BM_SceneChangePerObject/200000", "BM_SceneChangePerObject/20000", 1.5);
+  });
 }

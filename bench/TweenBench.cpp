@@ -98,12 +98,8 @@ void ReportAllocations() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto arguments = bench::WithDefaultFlags(argc, argv);
-  int count = static_cast<int>(arguments.size()) - 1;
-  benchmark::Initialize(&count, arguments.data());
-  bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  bench::PrintRatio(reporter, "BM_TweenFrame", "BM_HandWrittenFrame", 2.0);
-  ReportAllocations();
-  benchmark::Shutdown();
+  return bench::RunBenchmarks(argc, argv, [](const bench::MedianReporter& reporter) {
+    bench::PrintRatio(reporter, "BM_TweenFrame", "BM_HandWrittenFrame", 2.0);
+    ReportAllocations();
+  });
 }
