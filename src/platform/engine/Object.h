@@ -2,27 +2,31 @@
 // Base of everything the engine owns (scene objects, components, assets) and the reference that
 // notices when its target is gone. Components found in the scene are referenced, not owned, so
 // every holder that can outlive its target keeps a Ref instead of a raw pointer.
-#include <memory>
 #include <string_view>
+
+#include "Life.h"
 
 namespace engine {
 
 class Object {
  public:
-  Object() = default;
+  Object() : _life(Lives::Begin()) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() = default;
+  virtual ~Object() { Lives::End(_life); }
 
-  const std::shared_ptr<const bool>& Life() const { return _life; }
+  LifeToken Life() const { return _life; }
 
  protected:
   // For an object whose storage is reused: every Ref to its former use (and every Lua value of
   // it) then sees it gone.
-  void StartNewLife() { _life = std::make_shared<const bool>(true); }
+  void StartNewLife() {
+    Lives::End(_life);
+    _life = Lives::Begin();
+  }
 
  private:
-  std::shared_ptr<const bool> _life = std::make_shared<const bool>(true);
+  LifeToken _life;
 };
 
 template <class T>
@@ -33,7 +37,7 @@ class Ref {
     if (target) _life = target->Life();
   }
 
-  T* Get() const { return _life.expired() ? nullptr : _target; }
+  T* Get() const { return _life.Alive() ? _target : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -41,7 +45,7 @@ class Ref {
 
  private:
   T* _target = nullptr;
-  std::weak_ptr<const bool> _life;
+  LifeToken _life;
 };
 
 // The simple class name of a registered engine or host type: the key of the component and

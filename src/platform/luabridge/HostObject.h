@@ -3,7 +3,6 @@
 // Transform, which can tell when they are gone, so a Lua value never dangles. An object is kept
 // as its hierarchy's root type, from which a static cast recovers any bound base.
 #include <concepts>
-#include <memory>
 #include <optional>
 #include <typeinfo>
 
@@ -20,9 +19,9 @@ struct HostObject {
   void* Root = nullptr;                         // the object as its hierarchy's root type
   const std::type_info* DynamicType = nullptr;  // the most derived type, bound or not
   const std::type_info* StaticType = nullptr;   // the type known where it was handed over
-  std::weak_ptr<const bool> Life;
+  engine::LifeToken Life;
 
-  bool Alive() const { return Root && !Life.expired(); }
+  bool Alive() const { return Root && Life.Alive(); }
 };
 
 template <class T>
@@ -32,7 +31,7 @@ template <BindableClass T>
 using HostRoot = std::conditional_t<std::derived_from<T, engine::Object>, engine::Object, engine::Transform>;
 
 template <BindableClass T>
-std::weak_ptr<const bool> LifeOf(const T& object) {
+engine::LifeToken LifeOf(const T& object) {
   if constexpr (std::derived_from<T, engine::Object>)
     return object.Life();
   else

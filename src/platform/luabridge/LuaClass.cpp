@@ -11,9 +11,8 @@ const char ProxyKey = 0;
 
 // A finalizer that runs later, in this collection or when the environment closes, may still reach
 // the proxy, so it stays a valid proxy of a destroyed object: reaching it is the usual Lua error.
-// Emptied, its life token holds nothing that its destructor would have to release.
 int CollectProxy(lua_State* state) {
-  static_cast<Proxy*>(lua_touserdata(state, 1))->Life.reset();
+  static_cast<Proxy*>(lua_touserdata(state, 1))->Life = {};
   return 0;
 }
 
@@ -41,7 +40,7 @@ int GuardedSetMetatable(lua_State* state) {
 
 int ProxyText(lua_State* state) {
   const auto* proxy = static_cast<const Proxy*>(lua_touserdata(state, 1));
-  if (proxy->Life.expired())
+  if (!proxy->Life.Alive())
     lua_pushfstring(state, "%s (destroyed)", proxy->Class->Name.c_str());
   else
     lua_pushfstring(state, "%s: %p", proxy->Class->Name.c_str(), proxy->Root);
@@ -296,8 +295,7 @@ void ClassRegistry::Push(lua_State* state, const HostObject& object) {
   if (lua_rawgetp(state, -1, object.Root) == LUA_TUSERDATA) {
     const auto* cached = static_cast<const Proxy*>(lua_touserdata(state, -1));
     // An object freed and another allocated at its address have different life tokens.
-    const bool same = !cached->Life.owner_before(object.Life) && !object.Life.owner_before(cached->Life);
-    if (same && !cached->Life.expired()) {
+    if (cached->Life == object.Life) {
       lua_remove(state, -2);
       return;
     }
@@ -318,7 +316,7 @@ void ClassRegistry::ForgetDestroyed(lua_State* state) {
   while (lua_next(state, -2)) {
     const auto* proxy = static_cast<const Proxy*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
-    if (proxy->Life.expired()) {
+    if (!proxy->Life.Alive()) {
       // Clearing an existing field during the traversal is allowed.
       lua_pushvalue(state, -1);
       lua_pushnil(state);
@@ -358,7 +356,7 @@ void* ToHostObject(lua_State* state, int index, const std::type_info& type) {
   const ClassInfo& info = LuaEnv::Of(state).Classes().Get(type);
   const Proxy* proxy = ToProxy(state, index, &info);
   if (!proxy) throw ArgError{index, info.Name.c_str()};
-  if (proxy->Life.expired()) throw ArgError{index, "the object has been destroyed", false};
+  if (!proxy->Life.Alive()) throw ArgError{index, "the object has been destroyed", false};
   return proxy->Root;
 }
 

@@ -55,7 +55,7 @@ struct ClassInfo {
 struct Proxy {
   void* Root;
   const ClassInfo* Class;
-  std::weak_ptr<const bool> Life;
+  engine::LifeToken Life;
 };
 
 class ClassRegistry {
@@ -170,7 +170,7 @@ T* BoundObject(lua_State* state, bool& destroyed) {
   lua_pop(state, 1);
   Proxy* proxy = exact ? static_cast<Proxy*>(lua_touserdata(state, 1)) : ToProxy(state, 1, &UpvalueClass(state));
   if (!proxy) return nullptr;
-  if (proxy->Life.expired()) {
+  if (!proxy->Life.Alive()) {
     destroyed = true;
     return nullptr;
   }

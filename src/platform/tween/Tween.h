@@ -28,13 +28,13 @@ using TweenCallback = std::function<void()>;
 // and a tween whose target is destroyed is stopped before it writes to it.
 struct TweenTarget {
   const void* Key = nullptr;
-  std::weak_ptr<const bool> Life;
+  engine::LifeToken Life;
 
   static TweenTarget Of(const engine::Object& object) { return {&object, object.Life()}; }
   // A transform lives as long as its scene object.
   static TweenTarget Of(const engine::Transform& transform);
   bool IsSet() const { return Key != nullptr; }
-  bool Destroyed() const { return Key && Life.expired(); }
+  bool Destroyed() const { return Key && !Life.Alive(); }
 };
 
 class Tween : public engine::Object {
