@@ -38,13 +38,34 @@ int GuardedSetMetatable(lua_State* state) {
   return 1;
 }
 
+// __tostring of a class's proxies: the class is upvalue 1.
 int ProxyText(lua_State* state) {
   const auto* proxy = static_cast<const Proxy*>(lua_touserdata(state, 1));
+  const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(1)));
   if (!proxy->Life.Alive())
-    lua_pushfstring(state, "%s (destroyed)", proxy->Class->Name.c_str());
+    lua_pushfstring(state, "%s (destroyed)", info->Name.c_str());
   else
-    lua_pushfstring(state, "%s: %p", proxy->Class->Name.c_str(), proxy->Root);
+    lua_pushfstring(state, "%s: %p", info->Name.c_str(), proxy->Root);
   return 1;
+}
+
+// The class of the proxy at index; none when the value is not a proxy.
+const ClassInfo* ProxyClass(lua_State* state, int index) {
+  if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index)) return nullptr;
+  lua_rawgetp(state, -1, &ProxyKey);
+  const auto* found = static_cast<const ClassInfo*>(lua_touserdata(state, -1));
+  lua_pop(state, 2);
+  return found && !found->IsValue ? found : nullptr;
+}
+
+// A table whose values Lua may collect.
+int NewWeakValuedTable(lua_State* state) {
+  lua_newtable(state);
+  lua_createtable(state, 0, 1);
+  lua_pushliteral(state, "v");
+  lua_setfield(state, -2, "__mode");
+  lua_setmetatable(state, -2);
+  return luaL_ref(state, LUA_REGISTRYINDEX);
 }
 
 // Pushes the value of the property named by argument 2 of argument 1, read through its getter in
@@ -165,13 +186,8 @@ void SetClosure(lua_State* state, int table, const char* field, lua_CFunction fu
 
 }  // namespace
 
-ClassRegistry::ClassRegistry(lua_State* state) {
-  lua_newtable(state);
-  lua_createtable(state, 0, 1);
-  lua_pushliteral(state, "v");
-  lua_setfield(state, -2, "__mode");
-  lua_setmetatable(state, -2);
-  _identityCache = luaL_ref(state, LUA_REGISTRYINDEX);
+ClassRegistry::ClassRegistry(lua_State* state)
+    : _objectProxies(NewWeakValuedTable(state)), _transformProxies(NewWeakValuedTable(state)) {
   if (lua_getglobal(state, "debug") == LUA_TTABLE) {
     lua_pushcfunction(state, &GuardedSetMetatable);
     lua_setfield(state, -2, "setmetatable");
@@ -203,7 +219,8 @@ ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std:
   lua_setfield(state, -2, "__metatable");  // scripts see the name, never the metatable itself
   lua_pushcfunction(state, &CollectProxy);
   lua_setfield(state, -2, "__gc");
-  lua_pushcfunction(state, &ProxyText);
+  lua_pushlightuserdata(state, &info);
+  lua_pushcclosure(state, &ProxyText, 1);
   lua_setfield(state, -2, "__tostring");
   lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
   lua_setfield(state, -2, "__index");
@@ -291,47 +308,27 @@ void ClassRegistry::Push(lua_State* state, const HostObject& object) {
   }
   const ClassInfo* info = Find(*object.DynamicType);
   if (!info) info = &Get(*object.StaticType);
-  lua_rawgeti(state, LUA_REGISTRYINDEX, _identityCache);
-  if (lua_rawgetp(state, -1, object.Root) == LUA_TUSERDATA) {
-    const auto* cached = static_cast<const Proxy*>(lua_touserdata(state, -1));
-    // An object freed and another allocated at its address have different life tokens.
-    if (cached->Life == object.Life) {
-      lua_remove(state, -2);
-      return;
-    }
+  // An object is found by the slot of its life, which no other live object shares, and a transform
+  // by its scene object's: mostly dense numbers, which Lua keeps in a table's array part.
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info->TransformRoot ? _transformProxies : _objectProxies);
+  const auto key = static_cast<lua_Integer>(object.Life.Slot());
+  if (lua_rawgeti(state, -1, key) == LUA_TUSERDATA &&
+      static_cast<const Proxy*>(lua_touserdata(state, -1))->Life == object.Life) {
+    lua_remove(state, -2);
+    return;
   }
   lua_pop(state, 1);
-  new (lua_newuserdatauv(state, sizeof(Proxy), 0)) Proxy{object.Root, info, object.Life};
+  new (lua_newuserdatauv(state, sizeof(Proxy), 0)) Proxy{object.Root, object.Life};
   lua_rawgeti(state, LUA_REGISTRYINDEX, info->Metatable);
   lua_setmetatable(state, -2);
   lua_pushvalue(state, -1);
-  lua_rawsetp(state, -3, object.Root);
+  lua_rawseti(state, -3, key);
   lua_remove(state, -2);
 }
 
-void ClassRegistry::ForgetDestroyed(lua_State* state) {
-  const StackGuard guard(state);
-  lua_rawgeti(state, LUA_REGISTRYINDEX, _identityCache);
-  lua_pushnil(state);
-  while (lua_next(state, -2)) {
-    const auto* proxy = static_cast<const Proxy*>(lua_touserdata(state, -1));
-    lua_pop(state, 1);
-    if (!proxy->Life.Alive()) {
-      // Clearing an existing field during the traversal is allowed.
-      lua_pushvalue(state, -1);
-      lua_pushnil(state);
-      lua_rawset(state, -4);
-    }
-  }
-  lua_pop(state, 1);
-}
-
 Proxy* ToProxy(lua_State* state, int index, const ClassInfo* info) {
-  if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index)) return nullptr;
-  lua_rawgetp(state, -1, &ProxyKey);
-  const auto* found = static_cast<const ClassInfo*>(lua_touserdata(state, -1));
-  lua_pop(state, 2);
-  if (!found || found->IsValue || (info && !found->IsA(*info))) return nullptr;
+  const ClassInfo* found = ProxyClass(state, index);
+  if (!found || (info && !found->IsA(*info))) return nullptr;
   return static_cast<Proxy*>(lua_touserdata(state, index));
 }
 
@@ -361,9 +358,10 @@ void* ToHostObject(lua_State* state, int index, const std::type_info& type) {
 }
 
 std::optional<HostObject> AsHostObject(lua_State* state, int index) {
-  const Proxy* proxy = ToProxy(state, index, nullptr);
-  if (!proxy) return std::nullopt;
-  return HostObject{proxy->Root, proxy->Class->Type, proxy->Class->Type, proxy->Life};
+  const ClassInfo* found = ProxyClass(state, index);
+  if (!found) return std::nullopt;
+  const auto* proxy = static_cast<const Proxy*>(lua_touserdata(state, index));
+  return HostObject{proxy->Root, found->Type, found->Type, proxy->Life};
 }
 
 }  // namespace luabridge

@@ -1,6 +1,6 @@
 #pragma once
 // Host classes bound for Lua. Each bound object is one userdata proxy, the same one for as long
-// as the object lives (a weak-valued cache keyed by the object's address finds it), whose
+// as the object lives (a weak-valued cache keyed by the slot of the object's life finds it), whose
 // metatable belongs to the object's class. A class without properties uses its methods table as
 // __index, the interpreter's fast path. Bound functions check their object by comparing its
 // metatable with the one they hold as an upvalue, and check that it still exists.
@@ -41,6 +41,7 @@ struct ClassInfo {
   int StaticGetters = LUA_NOREF;
   int StaticSetters = LUA_NOREF;
   bool HasProperties = false;
+  bool TransformRoot = false;  // its objects descend from the engine's Transform
   bool IsValue = false;  // its Lua values are userdata holding a copy of the host value
   bool IsEnum = false;
   std::vector<MemberInfo> Members;  // in binding order, for the editor definitions
@@ -52,9 +53,9 @@ struct ClassInfo {
   }
 };
 
+// The userdata of a host object; its metatable tells its class.
 struct Proxy {
   void* Root;
-  const ClassInfo* Class;
   engine::LifeToken Life;
 };
 
@@ -67,8 +68,6 @@ class ClassRegistry {
   const ClassInfo& Get(const std::type_info& type) const;
 
   void Push(lua_State* state, const HostObject& object);
-  // Drops the cache entries of objects that no longer exist.
-  void ForgetDestroyed(lua_State* state);
   // Makes the class read properties through its __index function (it or a base has some).
   void UsePropertyLookup(lua_State* state, ClassInfo& info);
   // Makes the class one of values: fields read in place, the metatable found by the tag's address,
@@ -81,7 +80,8 @@ class ClassRegistry {
  private:
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> _classes;
   std::vector<const ClassInfo*> _order;
-  int _identityCache;
+  int _objectProxies;  // registry references of the proxies' weak-valued caches
+  int _transformProxies;
 };
 
 // The proxy at index when it is one of a class derived from info (or info itself).
@@ -285,6 +285,7 @@ class ClassBinder {
   ClassBinder(LuaEnv& env, std::string name) : _state(env.State()), _registry(env.Classes()) {
     _info = &_registry.Add(_state, typeid(T), std::move(name), nullptr);
     _info->IsEnum = std::is_enum_v<T>;
+    if constexpr (BindableClass<T>) _info->TransformRoot = std::is_same_v<HostRoot<T>, engine::Transform>;
     if constexpr (ValueClass<T>)
       _registry.UseValueLayout(_state, *_info, &ValueTag<T>::Key,
                                std::is_trivially_destructible_v<T> ? nullptr : &DestroyValue<T>);
@@ -294,6 +295,7 @@ class ClassBinder {
   ClassBinder(LuaEnv& env, std::string name, std::type_identity<Base>) : _state(env.State()), _registry(env.Classes()) {
     static_assert(std::is_base_of_v<Base, T> && BindableClass<T>);
     _info = &_registry.Add(_state, typeid(T), std::move(name), &_registry.Get(typeid(Base)));
+    _info->TransformRoot = std::is_same_v<HostRoot<T>, engine::Transform>;
   }
 
   // More members for a class bound already, from another area of the bindings.

@@ -439,7 +439,6 @@ void LuaEnv::AddLoader(ModuleLoader loader) {
 void LuaEnv::Tick() {
   for (const int reference : _queuedReleases) luaL_unref(_state, LUA_REGISTRYINDEX, reference);
   _queuedReleases.clear();
-  _classes->ForgetDestroyed(_state);
 }
 
 }  // namespace luabridge

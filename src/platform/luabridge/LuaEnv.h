@@ -42,7 +42,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   using ModuleLoader = std::function<std::optional<std::string>(std::string& moduleName)>;
   void AddLoader(ModuleLoader loader);
 
-  // Releases the references of dropped handles and forgets destroyed host objects.
+  // Releases the references of dropped handles.
   void Tick();
 
   // Takes from scripts what a packaged game must not give them: the debug library but its

@@ -378,6 +378,26 @@ TEST_F(BridgeTest, AHostObjectIsTheSameLuaValueWhileItLives) {
   EXPECT_EQ(luabridge::HostObjectAs<Counter>(*Env, *back.TryGet<luabridge::HostObject>()), &counter);
 }
 
+TEST_F(BridgeTest, AnObjectAndItsTransformAreTwoValuesEachKeptWhileTheirObjectLives) {
+  luabridge::ClassBinder<engine::Transform>(*Env, "Transform");
+  auto& object = engine::SceneObject::Create("Placed");
+  SetGlobal("object", luabridge::MakeHostObject(object));
+  SetGlobal("transform", luabridge::MakeHostObject(object.GetTransform()));
+  SetGlobal("sameObject", luabridge::MakeHostObject(object));
+  SetGlobal("sameTransform", luabridge::MakeHostObject(object.GetTransform()));
+  EXPECT_TRUE(*Run("return rawequal(object, sameObject) and rawequal(transform, sameTransform)").TryGet<bool>());
+  EXPECT_FALSE(*Run("return rawequal(object, transform)").TryGet<bool>());
+  EXPECT_EQ(luabridge::HostObjectAs<engine::Transform>(*Env, *Run("return transform").TryGet<luabridge::HostObject>()),
+            &object.GetTransform());
+
+  engine::SceneObject::Destroy(object);
+  StepFrames(1);
+  EXPECT_EQ(*Run("return tostring(transform)").TryGet<std::string>(), "Transform (destroyed)");
+  auto& next = engine::SceneObject::Create("Next");  // may take the destroyed object's slot
+  SetGlobal("nextTransform", luabridge::MakeHostObject(next.GetTransform()));
+  EXPECT_FALSE(*Run("return rawequal(nextTransform, transform)").TryGet<bool>());
+}
+
 TEST_F(BridgeTest, ADestroyedObjectRaisesALuaErrorAndIsForgottenByTheTick) {
   auto& object = engine::SceneObject::Create("Doomed");
   auto counter = std::make_unique<Counter>();
