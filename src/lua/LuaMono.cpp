@@ -34,6 +34,7 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
 }
 
 const char* const LuaMono::SlotNames[] = {
+    "new",
     "Awake",
     "Start",
     "OnEnable",
@@ -49,10 +50,12 @@ const char* const LuaMono::SlotNames[] = {
     "OnPointerExit",
 };
 
-void LuaMono::Bind(Slot slot) {
-  auto function = _luaClass.GetFunction(SlotNames[slot]);
-  _slots.Set(slot, function ? std::move(*function) : luabridge::LuaFunction());
+const luabridge::LuaTable& LuaMono::LuaClass() const {
+  static const luabridge::LuaTable none;
+  return _class ? _class->Table() : none;
 }
+
+luabridge::LuaTable LuaMono::TableIns() const { return _class ? _instance.Handle(_class->Host()) : luabridge::LuaTable(); }
 
 void LuaMono::Awake() {
   if (!FilePath) FilePath = "root";
@@ -64,52 +67,63 @@ void LuaMono::Awake() {
   auto results = LuaSystem::Env().DoCachedString(" return  require ('" + module + "')", className);
   auto* luaClass = results.empty() ? nullptr : results.front().TryGet<luabridge::LuaTable>();
   if (!luaClass) {
-    _luaClass = {};
+    ReleaseHandles();
     throw std::runtime_error("LuaClass dont't find.");
   }
-  _luaClass = std::move(*luaClass);
+  Bind(std::move(*luaClass), className);
+}
 
-  const auto construct = _luaClass.GetFunction("new");
+void LuaMono::Bind(luabridge::LuaTable luaClass, const std::string& className) {
+  _class = luabridge::FunctionSet::LastRead(luaClass, SlotNames);
+  luabridge::FunctionSetReader reader(_class);
+  reader.Read(NewSlot, AwakeSlot);
   const auto values = LuaSystem::GetAllChange(Args, className);
-  if (!construct) throw std::runtime_error("LuaClass " + className + " has no function 'new'");
-  auto instance = construct->Call(values);
+  if (!reader.Current().Has(NewSlot)) throw std::runtime_error("LuaClass " + className + " has no function 'new'");
+  auto instance = reader.Current().Call(NewSlot, values);
   auto* tableIns = instance.empty() ? nullptr : instance.front().TryGet<luabridge::LuaTable>();
-  _tableIns = tableIns ? std::move(*tableIns) : luabridge::LuaTable();
-  if (Singleton) _luaClass.Set("ins", _tableIns);
-  if (!_tableIns) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
+  luabridge::LuaTable table = tableIns ? std::move(*tableIns) : luabridge::LuaTable();
+  if (Singleton) luaClass.Set("ins", table);
+  if (!table) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
+  _instance = luabridge::TableReference(std::move(table));
 
-  _tableIns.Set("this", luabridge::MakeHostObject(*this));
-  _tableIns.Set("gameObject", luabridge::MakeHostObject(Owner()));
-  _tableIns.Set("transform", luabridge::MakeHostObject(GetTransform()));
+  auto& host = _class->Host();
+  _instance.Set(host, "this", luabridge::MakeHostObject(*this));
+  _instance.Set(host, "gameObject", luabridge::MakeHostObject(Owner()));
+  _instance.Set(host, "transform", luabridge::MakeHostObject(GetTransform()));
 
-  Bind(AwakeSlot);
-  Forward(AwakeSlot);
+  reader.Read(AwakeSlot, StartSlot);
+  if (reader.Current().Has(AwakeSlot)) reader.Current().Action(AwakeSlot, _instance.Value());
   // Read after Awake, so functions that Awake adds to the class are bound too.
-  for (std::size_t slot = StartSlot; slot < SlotCount; ++slot) Bind(static_cast<Slot>(slot));
-  _updateCall = _slots.CallOf(UpdateSlot, _tableIns);
+  reader.Read(StartSlot, SlotCount);
+  _class = reader.Finish();
+  _bound = true;
+  if (_class->Has(UpdateSlot)) _update = _class->Function(UpdateSlot);
 }
 
 bool LuaMono::AnswersMessage(std::string_view name) const {
-  return _luaClass && _tableIns && _luaClass.Get(name).TryGet<luabridge::LuaFunction>();
+  return _class && _instance && _class->Table().Get(name).TryGet<luabridge::LuaFunction>();
 }
 
 void LuaMono::ReceiveMessage(std::string_view name) {
-  if (const auto function = _luaClass.GetFunction(name)) function->Action(_tableIns);
+  if (!_class) return;
+  if (const auto function = _class->Table().GetFunction(name)) function->Action(_instance.Value());
+}
+
+void LuaMono::ReleaseHandles() {
+  _bound = false;
+  _update = {LUA_NOREF};
+  if (_class) _instance.Release(_class->Host());
+  _class = {};
 }
 
 void LuaMono::OnDestroy() {
-  const auto releaseHandles = [this] {
-    _updateCall = {};
-    _luaClass = {};
-    _tableIns = {};
-  };
   try {
     Forward(OnDestroySlot);
   } catch (...) {
-    releaseHandles();
+    ReleaseHandles();
     throw;
   }
-  releaseHandles();
+  ReleaseHandles();
 }
 
 }  // namespace host

@@ -2,7 +2,8 @@
 // Binds one Lua class to one scene object: the creation hook loads the class's module, builds an
 // instance with the authored constructor arguments, and from then on the engine's callbacks are
 // forwarded to the class's functions. Each function is looked up once, at binding; a callback
-// whose function the class lacks costs one test.
+// whose function the class lacks costs one test. The components of one class share the set of its
+// functions as long as they read the same ones.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,25 +14,30 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/PointerEvents.h"
-#include "platform/luabridge/LuaValue.h"
+#include "platform/luabridge/FunctionSet.h"
 
 namespace host {
 
 class LuaMono : public engine::Behaviour {
   ENGINE_TYPE_NAME(LuaMono)
 
-  // The references of the Update slot and of _tableIns, right after the engine's flags: a frame over many
-  // components reads as few cache lines of each as it can.
-  luabridge::RefCall _updateCall;
+ private:
+  // What an Update reads, right after the engine's flags: a frame over many components reads as
+  // few cache lines of each as it can.
+  luabridge::RegistryValue _update{LUA_NOREF};  // the class's Update, held by _class
+  luabridge::TableReference _instance;          // released through _class's environment
+  std::shared_ptr<const luabridge::FunctionSet> _class;
 
  public:
+  ~LuaMono() override { ReleaseHandles(); }
+
   // Read by the creation hook only: later writes have no effect.
   std::optional<std::string> FilePath;        // module path; "root" when absent
   std::shared_ptr<std::vector<LuaArg>> Args;  // none when absent
   bool Singleton = false;                     // also store the instance as the class's "ins"
 
-  const luabridge::LuaTable& LuaClass() const { return _luaClass; }
-  const luabridge::LuaTable& TableIns() const { return _tableIns; }
+  const luabridge::LuaTable& LuaClass() const;
+  luabridge::LuaTable TableIns() const;
 
   void ReadFields(engine::FieldReader& fields) override;
 
@@ -42,13 +48,13 @@ class LuaMono : public engine::Behaviour {
 
  protected:
   // The slots are bound once, in Awake: a class without the function is never walked for it.
-  bool WantsUpdate() const override { return _slots.Has(UpdateSlot); }
-  bool WantsFixedUpdate() const override { return _slots.Has(FixedUpdateSlot); }
+  bool WantsUpdate() const override { return Bound(UpdateSlot); }
+  bool WantsFixedUpdate() const override { return Bound(FixedUpdateSlot); }
   void Awake() override;
   void Start() override { Forward(StartSlot); }
   void OnEnable() override { Forward(OnEnableSlot); }
   void Update() override {
-    if (_updateCall) _updateCall();
+    if (_update.Ref != LUA_NOREF) luabridge::RefCall{&_class->Host(), _update.Ref, _instance.Value().Ref}();
   }
   void FixedUpdate() override { Forward(FixedUpdateSlot); }
   void OnDestroy() override;
@@ -63,6 +69,7 @@ class LuaMono : public engine::Behaviour {
  private:
   // The class's functions, in the order they are read from it.
   enum Slot : std::size_t {
+    NewSlot,
     AwakeSlot,
     StartSlot,
     OnEnableSlot,
@@ -80,18 +87,20 @@ class LuaMono : public engine::Behaviour {
   };
   static const char* const SlotNames[SlotCount];
 
+  // Only a binding that completed forwards: until then the class's set is the one last read by
+  // another component.
+  bool Bound(Slot slot) const { return _bound && _class->Has(slot); }
   void Forward(Slot slot) const {
-    if (_slots.Has(slot)) _slots.Action(slot, _tableIns);
+    if (Bound(slot)) _class->Action(slot, _instance.Value());
   }
   template <class Record>
   void Forward(Slot slot, Record& record) const {
-    if (_slots.Has(slot)) _slots.Action(slot, _tableIns, &record);
+    if (Bound(slot)) _class->Action(slot, _instance.Value(), &record);
   }
-  void Bind(Slot slot);
+  void Bind(luabridge::LuaTable luaClass, const std::string& className);
+  void ReleaseHandles();
 
-  luabridge::LuaTable _luaClass;
-  luabridge::LuaTable _tableIns;
-  luabridge::FunctionSlots<SlotCount> _slots;
+  bool _bound = false;
 };
 
 }  // namespace host

@@ -135,4 +135,30 @@ TEST_F(LuaMonoCallbacksTest, ALuaInstanceThatOutlivesItsObjectGetsALuaErrorNotAC
   EXPECT_THAT(ErrorOf(uses[0]), HasSubstr("destroyed")) << "also once the tick has forgotten the object";
 }
 
+// A Lifecycle component on an object of that name, bound at once, its one argument of that type.
+host::LuaMono& BindLifecycle(const char* name, host::ArgTypes type) {
+  auto& object = SceneObject::Create(name);
+  object.SetActive(false);
+  auto& mono = object.AddComponent<host::LuaMono>();
+  mono.FilePath = "game/Lifecycle";
+  mono.Args = std::make_shared<std::vector<host::LuaArg>>(std::vector<host::LuaArg>{{type, name}});
+  object.SetActive(true);
+  return mono;
+}
+
+TEST_F(LuaMonoCallbacksTest, EachComponentCallsTheFunctionsItsClassHadWhenItWasBound) {
+  BindLifecycle("first", host::ArgTypes::String);
+  BindLifecycle("second", host::ArgTypes::String);
+  Run("require('game.Lifecycle').Update = function(self) journal[#journal + 1] = self.name .. ':Replaced' end");
+  BindLifecycle("third", host::ArgTypes::String);
+  BindLifecycle("fourth", host::ArgTypes::Int);  // fails: its signature differs
+  ClearLuaJournal();
+
+  StepFrames(1);
+  EXPECT_THAT(LuaJournal(), ElementsAre("first:Start", "second:Start", "third:Start", "first:Update", "second:Update",
+                                        "third:Replaced"));
+  EXPECT_THAT(Exceptions(), ElementsAre("LuaTable Lifecycle 's ctor args disunion."))
+      << "a failed binding forwards nothing, though its class's functions were read before";
+}
+
 }  // namespace

@@ -3,11 +3,13 @@
 // "host" through which Lua reaches bound classes, and Lua's print writing to the engine log.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Lua.h"
@@ -18,6 +20,7 @@
 namespace luabridge {
 
 class ClassRegistry;
+class FunctionSet;
 
 class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv> {
  public:
@@ -54,6 +57,8 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   void SetInstructionBudget(std::uint64_t instructions);
 
   ClassRegistry& Classes() const { return *_classes; }
+  // The function set last read from each table under each list of names (FunctionSet.h).
+  std::map<std::pair<std::size_t, const void*>, FunctionSet*>& FunctionSets() { return _functionSets; }
   // What Lua's warn has been told: "@on" and "@off", and whether a warning is being continued.
   struct Warnings {
     bool On = false;
@@ -74,6 +79,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   int _nativeSearchers = LUA_NOREF;
   Warnings _warnings;
   std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
+  std::map<std::pair<std::size_t, const void*>, FunctionSet*> _functionSets;
 };
 
 }  // namespace luabridge

@@ -133,6 +133,11 @@ template <>
 struct LuaStack<LuaFunction> : HandleStack<LuaFunction, LUA_TFUNCTION> {};
 
 template <>
+struct LuaStack<RegistryValue> {
+  static void Push(lua_State* state, RegistryValue value) { value.Push(state); }
+};
+
+template <>
 struct LuaStack<LuaValue> {
   static void Push(lua_State* state, const LuaValue& value) { PushLuaValue(state, value); }
   static LuaValue Get(lua_State* state, int index) { return ToLuaValue(state, index); }

@@ -10,9 +10,28 @@ int GetField(lua_State* state) {
   return 1;
 }
 
-int SetField(lua_State* state) {
+int SetTableField(lua_State* state) {
   lua_settable(state, 1);
   return 0;
+}
+
+// An ordinary field write, metamethods included.
+void SetField(LuaHandleHost& host, RegistryValue table, std::string_view key, const LuaValue& value) {
+  lua_State* state = host.State();
+  const StackGuard guard(state);
+  const int handler = PrepareCall(host);
+  lua_pushcfunction(state, &SetTableField);
+  table.Push(state);
+  lua_pushlstring(state, key.data(), key.size());
+  try {
+    PushLuaValue(state, value);
+  } catch (...) {
+    lua_pop(state, 3);
+    DropHandler(state, handler);
+    throw;
+  }
+  FinishCall(state, handler, 3, 0);
+  DropHandler(state, handler);
 }
 
 }  // namespace
@@ -51,9 +70,13 @@ LuaRef::~LuaRef() {
 }
 
 std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const {
-  lua_State* state = _env->State();
+  return CallForResults(*_env, RegistryValue{_ref}, args);
+}
+
+std::vector<LuaValue> CallForResults(LuaHandleHost& host, RegistryValue function, const std::vector<LuaValue>& args) {
+  lua_State* state = host.State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(*_env);
+  const int handler = PrepareCall(host);
   const int base = lua_gettop(state);
   // The stack guarantees a host call only a few free slots, and an authored argument list has
   // no fixed length; a host object's push needs a few more slots of its own while it runs.
@@ -64,7 +87,7 @@ std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const
     throw LuaException("Too many arguments for a Lua call: " + std::to_string(args.size()));
   }
   try {
-    Push(state);
+    function.Push(state);
     for (const auto& arg : args) PushLuaValue(state, arg);
   } catch (...) {
     lua_settop(state, base);
@@ -82,53 +105,44 @@ std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const
 LuaValue LuaTable::Get(std::string_view key) const {
   lua_State* state = _env->State();
   const StackGuard guard(state);
+  PushField(key);
+  LuaValue value = ToLuaValue(state, -1);
+  lua_pop(state, 1);
+  return value;
+}
+
+void LuaTable::PushField(std::string_view key) const {
+  lua_State* state = _env->State();
+  const StackGuard guard(state, 1);
   const int handler = PrepareCall(*_env);
   lua_pushcfunction(state, &GetField);
   Push(state);
   lua_pushlstring(state, key.data(), key.size());
   FinishCall(state, handler, 2, 1);
-  LuaValue value = ToLuaValue(state, -1);
-  lua_pop(state, 1);
   DropHandler(state, handler);
-  return value;
+}
+
+void LuaTable::PushCallableField(std::string_view key) const {
+  lua_State* state = _env->State();
+  PushField(key);
+  // Anything with a __call metamethod can be called as well.
+  if (lua_isnil(state, -1) || lua_isfunction(state, -1)) return;
+  const bool callable = luaL_getmetafield(state, -1, "__call") != LUA_TNIL;
+  lua_pop(state, 1);
+  if (!callable) throw LuaException("The field '" + std::string(key) + "' is not a function");
 }
 
 std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
-  LuaValue value = Get(key);
-  if (value.IsNil()) return std::nullopt;
-  if (auto* function = std::get_if<LuaFunction>(&value)) return std::move(*function);
-  // Anything with a __call metamethod can be called as well.
   lua_State* state = _env->State();
   const StackGuard guard(state);
-  PushLuaValue(state, value);
-  const bool callable = luaL_getmetafield(state, -1, "__call") != LUA_TNIL;
+  PushCallableField(key);
   std::optional<LuaFunction> function;
-  if (callable) {
-    lua_pop(state, 1);
-    function.emplace(state, -1);
-  }
+  if (!lua_isnil(state, -1)) function.emplace(state, -1);
   lua_pop(state, 1);
-  if (!callable) throw LuaException("The field '" + std::string(key) + "' is not a function");
   return function;
 }
 
-void LuaTable::Set(std::string_view key, const LuaValue& value) const {
-  lua_State* state = _env->State();
-  const StackGuard guard(state);
-  const int handler = PrepareCall(*_env);
-  lua_pushcfunction(state, &SetField);
-  Push(state);
-  lua_pushlstring(state, key.data(), key.size());
-  try {
-    PushLuaValue(state, value);
-  } catch (...) {
-    lua_pop(state, 3);
-    DropHandler(state, handler);
-    throw;
-  }
-  FinishCall(state, handler, 3, 0);
-  DropHandler(state, handler);
-}
+void LuaTable::Set(std::string_view key, const LuaValue& value) const { SetField(*_env, {_ref}, key, value); }
 
 LuaValue ToLuaValue(lua_State* state, int index) {
   switch (lua_type(state, index)) {
@@ -150,6 +164,19 @@ LuaValue ToLuaValue(lua_State* state, int index) {
       [[fallthrough]];
     default: return LuaRef(state, index);
   }
+}
+
+void TableReference::Set(LuaHandleHost& host, std::string_view key, const LuaValue& value) const {
+  SetField(host, Value(), key, value);
+}
+
+LuaTable TableReference::Handle(LuaHandleHost& host) const {
+  if (_ref == LUA_NOREF) return {};
+  lua_State* state = host.State();
+  Value().Push(state);
+  LuaTable table(state, -1);
+  lua_pop(state, 1);
+  return table;
 }
 
 void PushLuaValue(lua_State* state, const LuaValue& value) {

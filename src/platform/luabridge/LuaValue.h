@@ -43,8 +43,7 @@ class LuaRef {
   std::weak_ptr<LuaHandleHost> WeakHost() const { return _env; }
 
  protected:
-  template <std::size_t>
-  friend class FunctionSlots;
+  friend class TableReference;
 
   int _ref = LUA_NOREF;
   std::shared_ptr<LuaHandleHost> _env;  // keeps the interpreter alive while any handle is held
@@ -70,6 +69,10 @@ class LuaFunction : public LuaRef {
   std::vector<LuaValue> Call(const std::vector<LuaValue>& args) const;
 };
 
+// Calls the function with the arguments and returns every result; a Lua error comes back as
+// LuaException.
+std::vector<LuaValue> CallForResults(LuaHandleHost& host, RegistryValue function, const std::vector<LuaValue>& args);
+
 class LuaTable : public LuaRef {
  public:
   LuaTable() = default;
@@ -83,10 +86,15 @@ class LuaTable : public LuaRef {
   LuaValue Get(std::string_view key) const;
   // The field as a callable: none when the field is nil; an error when it cannot be called.
   std::optional<LuaFunction> GetFunction(std::string_view key) const;
+  // The same read, its value (nil or a callable) left on the stack instead of held by a handle.
+  void PushCallableField(std::string_view key) const;
   // An ordinary field write, metamethods included.
   void Set(std::string_view key, const LuaValue& value) const;
 
  private:
+  // The field's value, read as Get reads it, left on the stack.
+  void PushField(std::string_view key) const;
+
   const void* _identity = nullptr;
 };
 
@@ -110,43 +118,26 @@ struct RefCall {
   }
 };
 
-// The functions of one class held for one object, by their references beside a single handle of
-// the environment: a component has a dozen callbacks, most of them empty, and a full handle for
-// each would cost it more memory than its Lua instance does.
-template <std::size_t Count>
-class FunctionSlots {
+// A table held by its reference alone, for a holder of many that keeps their environment through
+// one other handle: a quarter of a full handle. The holder releases it through that environment.
+class TableReference {
  public:
-  FunctionSlots() { _refs.fill(LUA_NOREF); }
-  ~FunctionSlots() { Clear(); }
-  FunctionSlots(const FunctionSlots&) = delete;
-  FunctionSlots& operator=(const FunctionSlots&) = delete;
+  TableReference() = default;
+  // Takes over the handle's reference.
+  explicit TableReference(LuaTable&& table) : _ref(std::exchange(table._ref, LUA_NOREF)) {}
 
-  // Takes over the function's reference; an empty handle empties the slot.
-  void Set(std::size_t slot, LuaFunction function) {
-    Release(_refs[slot]);
-    if (!function) return;
-    if (!_env) _env = function._env;
-    _refs[slot] = std::exchange(function._ref, LUA_NOREF);
-  }
-  bool Has(std::size_t slot) const { return _refs[slot] != LUA_NOREF; }
-  // As LuaFunction::Action; the slot must be filled.
-  template <class... Args>
-  [[gnu::always_inline]] void Action(std::size_t slot, const Args&... args) const;
-  RefCall CallOf(std::size_t slot, const LuaTable& argument) const {
-    if (!Has(slot) || !argument) return {};
-    return RefCall{_env.get(), _refs[slot], argument.Reference()};
-  }
-  void Clear() {
-    for (int& ref : _refs) Release(ref);
+  explicit operator bool() const { return _ref != LUA_NOREF; }
+  RegistryValue Value() const { return {_ref}; }
+  // A handle of its own of the table; an empty one when none is held.
+  LuaTable Handle(LuaHandleHost& host) const;
+  // As LuaTable::Set.
+  void Set(LuaHandleHost& host, std::string_view key, const LuaValue& value) const;
+  void Release(LuaHandleHost& host) {
+    if (_ref != LUA_NOREF) host.QueueRelease(std::exchange(_ref, LUA_NOREF));
   }
 
  private:
-  void Release(int& ref) {
-    if (ref != LUA_NOREF) _env->QueueRelease(std::exchange(ref, LUA_NOREF));
-  }
-
-  std::shared_ptr<LuaHandleHost> _env;
-  std::array<int, Count> _refs;
+  int _ref = LUA_NOREF;
 };
 
 struct LuaValue
@@ -161,6 +152,10 @@ struct LuaValue
   const T* TryGet() const {
     return std::get_if<T>(static_cast<const variant*>(this));
   }
+  template <class T>
+  T* TryGet() {
+    return std::get_if<T>(static_cast<variant*>(this));
+  }
 };
 
 }  // namespace luabridge
@@ -171,9 +166,13 @@ namespace luabridge {
 
 // Pushes the function and its arguments. Only a host object can fail to push (its class may be
 // unbound); then the stack is left as it was.
+// Values whose push cannot fail: what a handle or a reference holds.
+template <class T>
+inline constexpr bool PushesSurely = std::is_base_of_v<LuaRef, T> || std::is_same_v<T, RegistryValue>;
+
 template <class Function, class... Args>
 void PushCall(lua_State* state, int handler, const Function& function, const Args&... args) {
-  constexpr bool mayThrow = (!std::is_base_of_v<LuaRef, std::remove_cvref_t<Args>> || ...);
+  constexpr bool mayThrow = (!PushesSurely<std::remove_cvref_t<Args>> || ...);
   if constexpr (mayThrow) {
     const int top = lua_gettop(state);
     try {
@@ -224,12 +223,6 @@ template <class Function, class... Args>
 template <class... Args>
 [[gnu::always_inline]] inline void LuaFunction::Action(const Args&... args) const {
   CallForAction(*_env, *this, args...);
-}
-
-template <std::size_t Count>
-template <class... Args>
-[[gnu::always_inline]] inline void FunctionSlots<Count>::Action(std::size_t slot, const Args&... args) const {
-  CallForAction(*_env, RegistryValue{_refs[slot]}, args...);
 }
 
 template <class Result, class... Args>

@@ -1,0 +1,80 @@
+#include "FunctionSet.h"
+
+#include "LuaEnv.h"
+
+namespace luabridge {
+
+std::shared_ptr<const FunctionSet> FunctionSet::LastRead(const LuaTable& table, Names names) {
+  auto& sets = LuaEnv::Of(table.Host()->State()).FunctionSets();
+  if (const auto found = sets.find({table.IdentityHash(), names.data()}); found != sets.end())
+    return found->second->shared_from_this();
+  auto set = std::make_shared<FunctionSet>(table, names);
+  sets[set->KeyInEnvironment()] = set.get();
+  return set;
+}
+
+FunctionSet::FunctionSet(LuaTable table, Names names)
+    : _table(std::move(table)), _names(names), _refs(names.size(), LUA_NOREF) {}
+
+FunctionSet::~FunctionSet() {
+  // The set's table handle keeps the environment alive until here.
+  auto& sets = LuaEnv::Of(Host().State()).FunctionSets();
+  if (const auto found = sets.find(KeyInEnvironment()); found != sets.end() && found->second == this)
+    sets.erase(found);
+  for (const int ref : _refs)
+    if (ref != LUA_NOREF) Host().QueueRelease(ref);
+}
+
+std::shared_ptr<FunctionSet> FunctionSet::Copy() const {
+  auto copy = std::make_shared<FunctionSet>(_table, _names);
+  lua_State* state = Host().State();
+  for (std::size_t slot = 0; slot < _refs.size(); ++slot) {
+    if (!Has(slot)) continue;
+    Function(slot).Push(state);
+    copy->_refs[slot] = luaL_ref(state, LUA_REGISTRYINDEX);
+  }
+  return copy;
+}
+
+void FunctionSet::HoldTop(std::size_t slot) {
+  lua_State* state = Host().State();
+  if (Has(slot)) Host().QueueRelease(_refs[slot]);
+  if (lua_isnil(state, -1)) {
+    lua_pop(state, 1);
+    _refs[slot] = LUA_NOREF;
+  } else {
+    _refs[slot] = luaL_ref(state, LUA_REGISTRYINDEX);
+  }
+}
+
+bool FunctionSetReader::SameAsCurrent(lua_State* state, std::size_t slot) const {
+  const FunctionSet& current = Current();
+  if (!current.Has(slot)) return lua_isnil(state, -1);
+  current.Function(slot).Push(state);
+  const bool same = lua_rawequal(state, -1, -2);
+  lua_pop(state, 1);
+  return same;
+}
+
+void FunctionSetReader::Read(std::size_t first, std::size_t end) {
+  const LuaTable& table = _last->Table();
+  lua_State* state = _last->Host().State();
+  const StackGuard guard(state);
+  for (std::size_t slot = first; slot < end; ++slot) {
+    table.PushCallableField(_last->_names[slot]);
+    if (SameAsCurrent(state, slot)) {
+      lua_pop(state, 1);
+      continue;
+    }
+    if (!_own) _own = _last->Copy();
+    _own->HoldTop(slot);
+  }
+}
+
+std::shared_ptr<const FunctionSet> FunctionSetReader::Finish() {
+  if (!_own) return _last;
+  LuaEnv::Of(_own->Host().State()).FunctionSets()[_own->KeyInEnvironment()] = _own.get();
+  return std::move(_own);
+}
+
+}  // namespace luabridge

@@ -1,0 +1,82 @@
+#pragma once
+// The functions a table holds under a list of names, such as a Lua class's callbacks. Each holder
+// reads them for itself, since the table may have changed since another did, yet the holders
+// that read the same functions from the same table share one set: a thousand components of one
+// class hold one reference per function between them, not one each, and call functions that lie
+// together in the registry. The environment knows the set of each table and list of names that
+// was read last; a reading that finds other functions makes a set of its own, which is then the
+// one the next reading compares with.
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "LuaValue.h"
+
+namespace luabridge {
+
+class FunctionSet : public std::enable_shared_from_this<FunctionSet> {
+ public:
+  using Names = std::span<const char* const>;
+
+  // The set last read from table under names (which must outlive it); an empty one, never read,
+  // when there is none.
+  static std::shared_ptr<const FunctionSet> LastRead(const LuaTable& table, Names names);
+
+  FunctionSet(LuaTable table, Names names);
+  ~FunctionSet();
+  FunctionSet(const FunctionSet&) = delete;
+  FunctionSet& operator=(const FunctionSet&) = delete;
+
+  const LuaTable& Table() const { return _table; }
+  LuaHandleHost& Host() const { return *_table.Host(); }
+  bool Has(std::size_t slot) const { return _refs[slot] != LUA_NOREF; }
+  // Valid while the set is held.
+  RegistryValue Function(std::size_t slot) const { return {_refs[slot]}; }
+
+  // As LuaFunction::Action and LuaFunction::Call; the slot must be filled.
+  template <class... Args>
+  [[gnu::always_inline]] void Action(std::size_t slot, const Args&... args) const {
+    CallForAction(Host(), Function(slot), args...);
+  }
+  std::vector<LuaValue> Call(std::size_t slot, const std::vector<LuaValue>& args) const {
+    return CallForResults(Host(), Function(slot), args);
+  }
+
+ private:
+  friend class FunctionSetReader;
+  using Key = std::pair<std::size_t, const void*>;  // the table's identity and the names
+
+  Key KeyInEnvironment() const { return {_table.IdentityHash(), _names.data()}; }
+  // The same functions, by references of its own.
+  std::shared_ptr<FunctionSet> Copy() const;
+  // Holds the function (or nil) at the top of the stack in the slot, and pops it.
+  void HoldTop(std::size_t slot);
+
+  LuaTable _table;
+  Names _names;
+  std::vector<int> _refs;
+};
+
+// One holder's reading: the fields read in slot ranges, so that a holder may call a function it
+// has read before it reads the others, each read as LuaTable::GetFunction reads it.
+class FunctionSetReader {
+ public:
+  explicit FunctionSetReader(std::shared_ptr<const FunctionSet> last) : _last(std::move(last)) {}
+
+  // Reads the fields of slots first to end - 1, in order.
+  void Read(std::size_t first, std::size_t end);
+  // The functions read so far, the others as last read.
+  const FunctionSet& Current() const { return _own ? *_own : *_last; }
+  // The set last read when every field held the same function, else the new one, which
+  // becomes the set last read.
+  std::shared_ptr<const FunctionSet> Finish();
+
+ private:
+  bool SameAsCurrent(lua_State* state, std::size_t slot) const;
+
+  std::shared_ptr<const FunctionSet> _last;
+  std::shared_ptr<FunctionSet> _own;  // made at the first field that differs
+};
+
+}  // namespace luabridge

@@ -1,0 +1,92 @@
+#include <gmock/gmock.h>
+
+#include <array>
+#include <string>
+
+#include "platform/luabridge/FunctionSet.h"
+#include "platform/luabridge/LuaEnv.h"
+
+namespace {
+
+using luabridge::FunctionSet;
+using luabridge::FunctionSetReader;
+using luabridge::LuaEnv;
+using luabridge::LuaException;
+using luabridge::LuaTable;
+
+constexpr std::array<const char*, 3> Names{"first", "second", "third"};
+constexpr std::array<const char*, 1> OtherNames{"first"};
+
+class FunctionSetTest : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(lua_gettop(Env->State()), 1) << "the Lua stack is unbalanced"; }
+
+  LuaTable Table(const std::string& chunk) { return std::get<LuaTable>(Env->DoString(chunk, "test").front()); }
+  std::shared_ptr<const FunctionSet> ReadAll(const LuaTable& table, FunctionSet::Names names = Names) {
+    FunctionSetReader reader(FunctionSet::LastRead(table, names));
+    reader.Read(0, names.size());
+    return reader.Finish();
+  }
+  // What the slot's function returns.
+  static std::string Result(const FunctionSet& set, std::size_t slot) {
+    return *set.Call(slot, {}).front().TryGet<std::string>();
+  }
+
+  std::shared_ptr<LuaEnv> Env = LuaEnv::Create();
+};
+
+TEST_F(FunctionSetTest, ReadersThatFindTheSameFunctionsShareOneSet) {
+  const auto table = Table("return { first = function() return 'first' end, second = function() return 'second' end }");
+  const auto set = ReadAll(table);
+  EXPECT_EQ(ReadAll(table), set);
+  EXPECT_TRUE(set->Has(0) && set->Has(1));
+  EXPECT_FALSE(set->Has(2));
+  EXPECT_EQ(Result(*set, 1), "second");
+  EXPECT_NE(ReadAll(table, OtherNames), set) << "another list of names has a set of its own";
+}
+
+TEST_F(FunctionSetTest, AReaderThatFindsOtherFunctionsMakesASetOfItsOwnWhichTheNextReaderShares) {
+  const auto table = Table("shared = { first = function() return 'old' end, second = function() end } return shared");
+  const auto old = ReadAll(table);
+  Env->DoString("shared.first = function() return 'new' end shared.second = nil", "change");
+  const auto changed = ReadAll(table);
+  EXPECT_NE(changed, old);
+  EXPECT_EQ(Result(*old, 0), "old");
+  EXPECT_TRUE(old->Has(1));
+  EXPECT_EQ(Result(*changed, 0), "new");
+  EXPECT_FALSE(changed->Has(1));
+  EXPECT_EQ(ReadAll(table), changed);
+}
+
+TEST_F(FunctionSetTest, FieldsAreReadAsGetFunctionReadsThemInTheRangesAsked) {
+  const auto table = Table(R"(
+    local callable = setmetatable({}, { __call = function() return 'called' end })
+    local class = setmetatable({}, { __index = { first = function(self) self.third = function() return 'added' end end } })
+    class.second = callable
+    return class)");
+  FunctionSetReader reader(FunctionSet::LastRead(table, Names));
+  reader.Read(0, 1);
+  ASSERT_TRUE(reader.Current().Has(0)) << "an inherited function counts";
+  EXPECT_FALSE(reader.Current().Has(2));
+  reader.Current().Action(0, table);
+  reader.Read(1, 3);
+  const auto set = reader.Finish();
+  EXPECT_EQ(Result(*set, 1), "called");
+  EXPECT_EQ(Result(*set, 2), "added") << "read after the first was called";
+
+  const auto broken = Table("return { second = 42 }");
+  FunctionSetReader failing(FunctionSet::LastRead(broken, Names));
+  EXPECT_THAT([&] { failing.Read(0, 3); },
+              testing::ThrowsMessage<LuaException>(testing::StrEq("The field 'second' is not a function")));
+}
+
+TEST_F(FunctionSetTest, ASetThatNoneHoldsIsForgottenAndReleasesItsFunctions) {
+  const auto table = Table("return { first = function() end, third = function() end }");
+  auto set = ReadAll(table);
+  const auto released = Env->QueuedReleases();
+  set.reset();
+  EXPECT_EQ(Env->QueuedReleases(), released + 3) << "its two functions and its handle of the table";
+  EXPECT_FALSE(FunctionSet::LastRead(table, Names)->Has(0)) << "a set that was never read";
+}
+
+}  // namespace
