@@ -169,16 +169,18 @@ void Engine::Wake(Behaviour& behaviour) {
   SceneObject& owner = behaviour.Owner();
   if (!behaviour._awoken) {
     behaviour._awoken = true;
-    // Listed before Awake, so that behaviours its Awake creates come after it.
-    _updates.Add(behaviour, behaviour._updateSlot);
-    _fixedUpdates.Add(behaviour, behaviour._fixedUpdateSlot);
-    _lateUpdates.Add(behaviour, behaviour._lateUpdateSlot);
+    // Listed only in the walks it wants, which it tells after Awake, yet at the places it had
+    // before Awake: behaviours that its Awake creates come after it.
+    const std::size_t updatePlace = _updates.Items.size();
+    const std::size_t fixedUpdatePlace = _fixedUpdates.Items.size();
+    const std::size_t lateUpdatePlace = _lateUpdates.Items.size();
     const Ref<Behaviour> alive(&behaviour);
     InvokeHook([&behaviour] { behaviour.Awake(); });
     if (!alive) return;
-    if (!behaviour.WantsUpdate()) _updates.Remove(behaviour._updateSlot);
-    if (!behaviour.WantsFixedUpdate()) _fixedUpdates.Remove(behaviour._fixedUpdateSlot);
-    if (!behaviour.WantsLateUpdate()) _lateUpdates.Remove(behaviour._lateUpdateSlot);
+    if (behaviour.WantsUpdate()) _updates.Insert(behaviour, &Behaviour::_updateSlot, updatePlace);
+    if (behaviour.WantsFixedUpdate())
+      _fixedUpdates.Insert(behaviour, &Behaviour::_fixedUpdateSlot, fixedUpdatePlace);
+    if (behaviour.WantsLateUpdate()) _lateUpdates.Insert(behaviour, &Behaviour::_lateUpdateSlot, lateUpdatePlace);
   }
   if (behaviour._enabled && !behaviour._live && owner.ActiveInHierarchy()) {
     behaviour._live = true;
@@ -197,9 +199,10 @@ void Engine::Delist(Behaviour& behaviour) {
   _lateUpdates.Remove(behaviour._lateUpdateSlot);
 }
 
-void Engine::WalkList::Add(Behaviour& behaviour, int& slot) {
-  slot = static_cast<int>(Items.size());
-  Items.push_back(&behaviour);
+void Engine::WalkList::Insert(Behaviour& behaviour, int Behaviour::*slot, std::size_t place) {
+  Items.insert(Items.begin() + static_cast<std::ptrdiff_t>(place), &behaviour);
+  for (std::size_t i = place; i < Items.size(); ++i)
+    if (Items[i]) Items[i]->*slot = static_cast<int>(i);
 }
 
 void Engine::WalkList::Remove(int& slot) {

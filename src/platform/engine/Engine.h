@@ -113,7 +113,8 @@ class Engine {
   struct WalkList {
     std::vector<Behaviour*> Items;
     bool HasHoles = false;
-    void Add(Behaviour& behaviour, int& slot);
+    // At place, moving the later ones on.
+    void Insert(Behaviour& behaviour, int Behaviour::*slot, std::size_t place);
     void Remove(int& slot);
     void Compact(int Behaviour::*slot);
   };

@@ -409,6 +409,17 @@ TEST_F(LifecycleTest, HooksThatMoveObjectsMidWalkSkipNoSibling) {
   EXPECT_TRUE(d.IsActiveAndEnabled()) << "moved to the top level, it is active again";
 }
 
+TEST_F(LifecycleTest, BehavioursThatACreationHookMakesComeAfterItInEveryWalk) {
+  Probe& a = Dormant("A");
+  a.After["Awake"] = [](Probe&) { Probed("B"); };
+  a.Owner().SetActive(true);
+  Journal().clear();
+  Engine().Time.FixedDeltaTime = 0.02f;
+  StepFrames(1, 0.025f);
+  EXPECT_THAT(CallsOf("FixedUpdate"), ElementsAre("A.FixedUpdate", "B.FixedUpdate"));
+  EXPECT_THAT(CallsOf("Update"), ElementsAre("A.Update", "B.Update"));
+}
+
 TEST_F(LifecycleTest, ADisableHookThatReactivatesItsObjectLeavesEveryBehaviourLive) {
   Probe& first = Probed("X");
   Probe& second = first.Owner().AddComponent<Probe>();
