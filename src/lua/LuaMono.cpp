@@ -55,7 +55,9 @@ const luabridge::LuaTable& LuaMono::LuaClass() const {
   return _class ? _class->Table() : none;
 }
 
-luabridge::LuaTable LuaMono::TableIns() const { return _class ? _instance.Handle(_class->Host()) : luabridge::LuaTable(); }
+luabridge::LuaTable LuaMono::TableIns() const {
+  return _class ? _instance.Handle(_class->Host()) : luabridge::LuaTable();
+}
 
 void LuaMono::Awake() {
   if (!FilePath) FilePath = "root";

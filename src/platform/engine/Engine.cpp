@@ -178,8 +178,7 @@ void Engine::Wake(Behaviour& behaviour) {
     InvokeHook([&behaviour] { behaviour.Awake(); });
     if (!alive) return;
     if (behaviour.WantsUpdate()) _updates.Insert(behaviour, &Behaviour::_updateSlot, updatePlace);
-    if (behaviour.WantsFixedUpdate())
-      _fixedUpdates.Insert(behaviour, &Behaviour::_fixedUpdateSlot, fixedUpdatePlace);
+    if (behaviour.WantsFixedUpdate()) _fixedUpdates.Insert(behaviour, &Behaviour::_fixedUpdateSlot, fixedUpdatePlace);
     if (behaviour.WantsLateUpdate()) _lateUpdates.Insert(behaviour, &Behaviour::_lateUpdateSlot, lateUpdatePlace);
   }
   if (behaviour._enabled && !behaviour._live && owner.ActiveInHierarchy()) {

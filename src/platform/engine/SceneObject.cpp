@@ -29,8 +29,8 @@ void SceneObject::ForEachChild(Visit visit) {
   // Hooks run during a walk may move or destroy children, so the walk goes over a copy and visits
   // each child only if it still exists and is still below this object when its turn comes.
   std::vector<Ref<SceneObject>> children;
-  children.reserve(_children.size());
-  for (const auto& child : _children) children.emplace_back(child.get());
+  children.reserve(Children().size());
+  for (const auto& child : Children()) children.emplace_back(child.get());
   for (const auto& child : children)
     if (SceneObject* present = child.Get(); present && present->_parent == this) visit(*present);
 }
@@ -41,7 +41,7 @@ SceneObject::SceneObject(std::string name, bool rectTransform)
 
 SceneObject::~SceneObject() {
   // Children go before components, so no child outlives the components it may refer to.
-  _children.clear();
+  _children.reset();
   _components.clear();
 }
 
@@ -67,7 +67,8 @@ SceneObject& SceneObject::Place(std::unique_ptr<SceneObject> object, SceneObject
   SceneObject& placed = *object;
   if (parent) {
     object->_parent = parent;
-    parent->_children.push_back(std::move(object));
+    if (!parent->_children) parent->_children = std::make_unique<std::vector<std::unique_ptr<SceneObject>>>();
+    parent->_children->push_back(std::move(object));
   } else {
     Engine::Get().AddRoot(std::move(object));
   }
@@ -85,7 +86,7 @@ void SceneObject::Destroy(SceneObject& object) {
 
 void SceneObject::MarkDestroyed(bool pending) {
   _destroyPending = pending || _destroyQueued;
-  for (const auto& child : _children) child->MarkDestroyed(_destroyPending);
+  for (const auto& child : Children()) child->MarkDestroyed(_destroyPending);
 }
 
 SceneObject* SceneObject::Find(std::string_view nameOrPath) {
@@ -108,14 +109,14 @@ SceneObject* SceneObject::Find(std::string_view nameOrPath) {
 SceneObject* SceneObject::FindActiveByName(std::string_view name) {
   if (!_activeInHierarchy || _destroyPending) return nullptr;
   if (_name == name) return this;
-  for (const auto& child : _children)
+  for (const auto& child : Children())
     if (SceneObject* found = child->FindActiveByName(name)) return found;
   return nullptr;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view nameOrPath) const {
   const auto [first, rest] = SplitPath(nameOrPath);
-  for (const auto& child : _children)
+  for (const auto& child : Children())
     if (child->_name == first) return rest.empty() ? child.get() : child->FindChild(rest);
   return nullptr;
 }
@@ -165,7 +166,7 @@ void SceneObject::Activate() {
 
 void SceneObject::MarkActive() {
   _activeInHierarchy = true;
-  for (const auto& child : _children)
+  for (const auto& child : Children())
     if (child->_activeSelf) child->MarkActive();
 }
 
@@ -236,7 +237,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
   if (!_parent) return Engine::Get().TakeRoot(*this);
-  auto& siblings = _parent->_children;
+  auto& siblings = *_parent->_children;
   const auto it =
       std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);

@@ -42,7 +42,7 @@ class SceneObject : public Object {
   SceneObject* Parent() const { return _parent; }
   SceneObject& Root();
   const SceneObject& Root() const;
-  const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
+  const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children ? *_children : NoChildren; }
   // Moves the object under newParent (the top level for none) as its last child. The local
   // placement is kept; there is no world space to preserve in a headless engine.
   void SetParent(SceneObject* newParent);
@@ -81,7 +81,7 @@ class SceneObject : public Object {
   T* GetComponentInChildren() const {
     if (!_activeInHierarchy) return nullptr;
     if (auto* own = GetComponent<T>()) return own;
-    for (const auto& child : _children)
+    for (const auto& child : Children())
       if (auto* found = child->GetComponentInChildren<T>()) return found;
     return nullptr;
   }
@@ -118,7 +118,9 @@ class SceneObject : public Object {
   bool _destroyHooksRun = false;  // its destruction has begun
   SceneObject* _parent = nullptr;
   std::size_t _rootSlot = 0;  // its place in the engine's top-level list, while it has no parent
-  std::vector<std::unique_ptr<SceneObject>> _children;
+  // Most objects have none, so the list is made with the first.
+  static inline const std::vector<std::unique_ptr<SceneObject>> NoChildren;
+  std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> _children;
   std::vector<std::unique_ptr<Component>> _components;
   std::unique_ptr<Transform> _transform;
 };

@@ -19,8 +19,7 @@ FunctionSet::FunctionSet(LuaTable table, Names names)
 FunctionSet::~FunctionSet() {
   // The set's table handle keeps the environment alive until here.
   auto& sets = LuaEnv::Of(Host().State()).FunctionSets();
-  if (const auto found = sets.find(KeyInEnvironment()); found != sets.end() && found->second == this)
-    sets.erase(found);
+  if (const auto found = sets.find(KeyInEnvironment()); found != sets.end() && found->second == this) sets.erase(found);
   for (const int ref : _refs)
     if (ref != LUA_NOREF) Host().QueueRelease(ref);
 }

@@ -42,7 +42,7 @@ struct ClassInfo {
   int StaticSetters = LUA_NOREF;
   bool HasProperties = false;
   bool TransformRoot = false;  // its objects descend from the engine's Transform
-  bool IsValue = false;  // its Lua values are userdata holding a copy of the host value
+  bool IsValue = false;        // its Lua values are userdata holding a copy of the host value
   bool IsEnum = false;
   std::vector<MemberInfo> Members;  // in binding order, for the editor definitions
 
