@@ -57,7 +57,7 @@ class LuaScene {
     holder.SetActive(false);
     for (int i = 0; i < count; ++i) {
       auto& mono = engine::SceneObject::Create("Counter", &holder).AddComponent<host::LuaMono>();
-      mono.FilePath = i % (idlePerCounting + 1) == 0 ? "bench.Counter" : "bench.Idle";
+      mono.SetFilePath(i % (idlePerCounting + 1) == 0 ? "bench.Counter" : "bench.Idle");
     }
     holder.SetActive(true);
     _engine->Step(FrameTime);  // runs every Start

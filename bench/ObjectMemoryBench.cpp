@@ -58,7 +58,7 @@ int main() {
   const std::size_t start = HeapBytes();
   for (int i = 0; i < Objects; ++i) engine::SceneObject::Create("Counter", &holder);
   const std::size_t withObjects = HeapBytes();
-  for (const auto& child : holder.Children()) child->AddComponent<host::LuaMono>().FilePath = "bench.Counter";
+  for (const auto& child : holder.Children()) child->AddComponent<host::LuaMono>().SetFilePath("bench.Counter");
   const std::size_t withComponents = HeapBytes();
   const std::size_t luaBefore = LuaBytes(L);
   holder.SetActive(true);

@@ -181,9 +181,9 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .StaticFunction<&LuaSystem::ChangeFunction>("ChangeFunction")
       .StaticFunction<&LuaSystem::ChangeSceneObject>("ChangeSceneObject");
   ClassBinder<LuaMono>(env, "LuaMono", DerivesFrom<engine::Behaviour>)
-      .Property<&LuaMono::FilePath>("FilePath")
+      .Property<&LuaMono::FilePath, &LuaMono::SetFilePath>("FilePath")
       .Property<&ArgsOf, &SetArgs>("Args")
-      .Property<&LuaMono::Singleton>("Singleton")
+      .Property<&LuaMono::Singleton, &LuaMono::SetSingleton>("Singleton")
       .Property<&LuaMono::LuaClass>("LuaClass")
       .Property<&LuaMono::TableIns>("TableIns")
       .Method<&LuaMono::OnPointerClick>("OnPointerClick")

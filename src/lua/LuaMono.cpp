@@ -14,7 +14,7 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
   if (fields.Has("FilePath")) {
     std::string path;
     fields.Read("FilePath", path);
-    FilePath = path;
+    SetFilePath(std::move(path));
   }
   if (fields.Has("Args")) {
     Args = std::make_shared<std::vector<LuaArg>>();
@@ -30,7 +30,12 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
       item.Read("ArgValue", arg.ArgValue);
     });
   }
-  fields.Read("Singleton", Singleton);
+  fields.Read("Singleton", _singleton);
+}
+
+void LuaMono::SetFilePath(std::optional<std::string> path) {
+  _hasFilePath = path.has_value();
+  _filePath = path ? std::move(*path) : std::string();
 }
 
 const char* const LuaMono::SlotNames[] = {
@@ -60,9 +65,9 @@ luabridge::LuaTable LuaMono::TableIns() const {
 }
 
 void LuaMono::Awake() {
-  if (!FilePath) FilePath = "root";
+  if (!_hasFilePath) SetFilePath("root");
   if (!Args) Args = std::make_shared<std::vector<LuaArg>>();
-  std::string module = *FilePath;
+  std::string module = _filePath;
   std::replace(module.begin(), module.end(), '/', '.');
   const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
 
@@ -84,7 +89,7 @@ void LuaMono::Bind(luabridge::LuaTable luaClass, const std::string& className) {
   auto instance = reader.Current().Call(NewSlot, values);
   auto* tableIns = instance.empty() ? nullptr : instance.front().TryGet<luabridge::LuaTable>();
   luabridge::LuaTable table = tableIns ? std::move(*tableIns) : luabridge::LuaTable();
-  if (Singleton) luaClass.Set("ins", table);
+  if (_singleton) luaClass.Set("ins", table);
   if (!table) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
   _instance = luabridge::TableReference(std::move(table));
 
@@ -99,7 +104,6 @@ void LuaMono::Bind(luabridge::LuaTable luaClass, const std::string& className) {
   reader.Read(StartSlot, SlotCount);
   _class = reader.Finish();
   _bound = true;
-  if (_class->Has(UpdateSlot)) _update = _class->Function(UpdateSlot);
 }
 
 bool LuaMono::AnswersMessage(std::string_view name) const {
@@ -113,7 +117,6 @@ void LuaMono::ReceiveMessage(std::string_view name) {
 
 void LuaMono::ReleaseHandles() {
   _bound = false;
-  _update = {LUA_NOREF};
   if (_class) _instance.Release(_class->Host());
   _class = {};
 }

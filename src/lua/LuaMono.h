@@ -22,19 +22,29 @@ class LuaMono : public engine::Behaviour {
   ENGINE_TYPE_NAME(LuaMono)
 
  private:
-  // What an Update reads, right after the engine's flags: a frame over many components reads as
-  // few cache lines of each as it can.
-  luabridge::RegistryValue _update{LUA_NOREF};  // the class's Update, held by _class
-  luabridge::TableReference _instance;          // released through _class's environment
-  std::shared_ptr<const luabridge::FunctionSet> _class;
+  // What an Update reads comes right after the engine's flags, so that a frame over many
+  // components reads as few cache lines of each as it can; the flags fill the gap before the
+  // pointers.
+  luabridge::TableReference _instance;  // released through _class's environment
+  bool _bound = false;                  // the binding completed
+  bool _singleton = false;
+  bool _hasFilePath = false;
+  luabridge::FunctionSetShare _class;
+  std::string _filePath;
 
  public:
   ~LuaMono() override { ReleaseHandles(); }
 
   // Read by the creation hook only: later writes have no effect.
-  std::optional<std::string> FilePath;        // module path; "root" when absent
   std::shared_ptr<std::vector<LuaArg>> Args;  // none when absent
-  bool Singleton = false;                     // also store the instance as the class's "ins"
+  // The module path; "root" when absent.
+  std::optional<std::string> FilePath() const {
+    return _hasFilePath ? std::optional<std::string>(_filePath) : std::nullopt;
+  }
+  void SetFilePath(std::optional<std::string> path);
+  // Also store the instance as the class's "ins".
+  bool Singleton() const { return _singleton; }
+  void SetSingleton(bool singleton) { _singleton = singleton; }
 
   const luabridge::LuaTable& LuaClass() const;
   luabridge::LuaTable TableIns() const;
@@ -54,7 +64,7 @@ class LuaMono : public engine::Behaviour {
   void Start() override { Forward(StartSlot); }
   void OnEnable() override { Forward(OnEnableSlot); }
   void Update() override {
-    if (_update.Ref != LUA_NOREF) luabridge::RefCall{&_class->Host(), _update.Ref, _instance.Value().Ref}();
+    if (_bound) luabridge::RefCall{&_class->Host(), _class->Function(UpdateSlot).Ref, _instance.Value().Ref}();
   }
   void FixedUpdate() override { Forward(FixedUpdateSlot); }
   void OnDestroy() override;
@@ -99,8 +109,6 @@ class LuaMono : public engine::Behaviour {
   }
   void Bind(luabridge::LuaTable luaClass, const std::string& className);
   void ReleaseHandles();
-
-  bool _bound = false;
 };
 
 }  // namespace host

@@ -140,7 +140,7 @@ host::LuaMono& BindLifecycle(const char* name, host::ArgTypes type) {
   auto& object = SceneObject::Create(name);
   object.SetActive(false);
   auto& mono = object.AddComponent<host::LuaMono>();
-  mono.FilePath = "game/Lifecycle";
+  mono.SetFilePath("game/Lifecycle");
   mono.Args = std::make_shared<std::vector<host::LuaArg>>(std::vector<host::LuaArg>{{type, name}});
   object.SetActive(true);
   return mono;

@@ -57,7 +57,7 @@ TEST_F(LuaMonoTest, AComponentAddedAtRunTimeBindsTheRootClassWithoutArguments) {
   StartGame();
   auto& mono = engine::SceneObject::Create("Late").AddComponent<host::LuaMono>();
 
-  EXPECT_EQ(mono.FilePath, "root");
+  EXPECT_EQ(mono.FilePath(), "root");
   ASSERT_TRUE(mono.Args);
   EXPECT_TRUE(mono.Args->empty());
   EXPECT_TRUE(SameTable(mono.TableIns(), "return rootInstances[2]"));

@@ -80,7 +80,7 @@ TEST_F(LuaSystemTest, StartPlayRunsMainThenBindsTheRootClassOnTheSystemsObject) 
   EXPECT_EQ(Integer("return mainRuns"), 1);
   const auto& root = MonoOn("Lua");
   EXPECT_EQ(&root.Owner(), &system.Owner());
-  EXPECT_EQ(root.FilePath, "root");
+  EXPECT_EQ(root.FilePath(), "root");
   ASSERT_TRUE(root.Args);
   EXPECT_TRUE(root.Args->empty());
   EXPECT_TRUE(SameTable(root.LuaClass(), "return package.loaded.root"));

@@ -4,13 +4,22 @@
 
 namespace luabridge {
 
-std::shared_ptr<const FunctionSet> FunctionSet::LastRead(const LuaTable& table, Names names) {
+FunctionSetShare::FunctionSetShare(FunctionSet* set) : _set(set) {
+  if (_set) ++_set->_shares;
+}
+
+FunctionSetShare::~FunctionSetShare() {
+  if (_set && --_set->_shares == 0) delete _set;
+}
+
+FunctionSetShare FunctionSet::LastRead(const LuaTable& table, Names names) {
   auto& sets = LuaEnv::Of(table.Host()->State()).FunctionSets();
   if (const auto found = sets.find({table.IdentityHash(), names.data()}); found != sets.end())
-    return found->second->shared_from_this();
-  auto set = std::make_shared<FunctionSet>(table, names);
-  sets[set->KeyInEnvironment()] = set.get();
-  return set;
+    return FunctionSetShare(found->second);
+  auto* set = new FunctionSet(table, names);
+  FunctionSetShare share(set);
+  set->Remember();
+  return share;
 }
 
 FunctionSet::FunctionSet(LuaTable table, Names names)
@@ -24,8 +33,10 @@ FunctionSet::~FunctionSet() {
     if (ref != LUA_NOREF) Host().QueueRelease(ref);
 }
 
-std::shared_ptr<FunctionSet> FunctionSet::Copy() const {
-  auto copy = std::make_shared<FunctionSet>(_table, _names);
+void FunctionSet::Remember() { LuaEnv::Of(Host().State()).FunctionSets()[KeyInEnvironment()] = this; }
+
+std::unique_ptr<FunctionSet> FunctionSet::Copy() const {
+  std::unique_ptr<FunctionSet> copy(new FunctionSet(_table, _names));
   lua_State* state = Host().State();
   for (std::size_t slot = 0; slot < _refs.size(); ++slot) {
     if (!Has(slot)) continue;
@@ -70,10 +81,12 @@ void FunctionSetReader::Read(std::size_t first, std::size_t end) {
   }
 }
 
-std::shared_ptr<const FunctionSet> FunctionSetReader::Finish() {
+FunctionSetShare FunctionSetReader::Finish() {
   if (!_own) return _last;
-  LuaEnv::Of(_own->Host().State()).FunctionSets()[_own->KeyInEnvironment()] = _own.get();
-  return std::move(_own);
+  FunctionSet* set = _own.release();
+  FunctionSetShare share(set);
+  set->Remember();
+  return share;
 }
 
 }  // namespace luabridge

@@ -9,21 +9,49 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "LuaValue.h"
 
 namespace luabridge {
 
-class FunctionSet : public std::enable_shared_from_this<FunctionSet> {
+class FunctionSet;
+
+// A holder's share of a function set, which lives while any holder has one: a single pointer,
+// for holders that are many.
+class FunctionSetShare {
+ public:
+  FunctionSetShare() = default;
+  FunctionSetShare(const FunctionSetShare& other) : FunctionSetShare(other._set) {}
+  FunctionSetShare(FunctionSetShare&& other) noexcept : _set(std::exchange(other._set, nullptr)) {}
+  FunctionSetShare& operator=(FunctionSetShare other) noexcept {
+    std::swap(_set, other._set);
+    return *this;
+  }
+  ~FunctionSetShare();
+
+  explicit operator bool() const { return _set != nullptr; }
+  const FunctionSet* operator->() const { return _set; }
+  const FunctionSet& operator*() const { return *_set; }
+  friend bool operator==(const FunctionSetShare& a, const FunctionSetShare& b) { return a._set == b._set; }
+
+ private:
+  friend class FunctionSet;
+  friend class FunctionSetReader;
+  explicit FunctionSetShare(FunctionSet* set);
+
+  FunctionSet* _set = nullptr;
+};
+
+class FunctionSet {
  public:
   using Names = std::span<const char* const>;
 
   // The set last read from table under names (which must outlive it); an empty one, never read,
   // when there is none.
-  static std::shared_ptr<const FunctionSet> LastRead(const LuaTable& table, Names names);
+  static FunctionSetShare LastRead(const LuaTable& table, Names names);
 
-  FunctionSet(LuaTable table, Names names);
   ~FunctionSet();
   FunctionSet(const FunctionSet&) = delete;
   FunctionSet& operator=(const FunctionSet&) = delete;
@@ -44,25 +72,31 @@ class FunctionSet : public std::enable_shared_from_this<FunctionSet> {
   }
 
  private:
+  friend class FunctionSetShare;
   friend class FunctionSetReader;
   using Key = std::pair<std::size_t, const void*>;  // the table's identity and the names
 
+  FunctionSet(LuaTable table, Names names);
+
   Key KeyInEnvironment() const { return {_table.IdentityHash(), _names.data()}; }
+  // Makes it the set last read from its table under its names.
+  void Remember();
   // The same functions, by references of its own.
-  std::shared_ptr<FunctionSet> Copy() const;
+  std::unique_ptr<FunctionSet> Copy() const;
   // Holds the function (or nil) at the top of the stack in the slot, and pops it.
   void HoldTop(std::size_t slot);
 
   LuaTable _table;
   Names _names;
   std::vector<int> _refs;
+  mutable int _shares = 0;
 };
 
 // One holder's reading: the fields read in slot ranges, so that a holder may call a function it
 // has read before it reads the others, each read as LuaTable::GetFunction reads it.
 class FunctionSetReader {
  public:
-  explicit FunctionSetReader(std::shared_ptr<const FunctionSet> last) : _last(std::move(last)) {}
+  explicit FunctionSetReader(FunctionSetShare last) : _last(std::move(last)) {}
 
   // Reads the fields of slots first to end - 1, in order.
   void Read(std::size_t first, std::size_t end);
@@ -70,13 +104,13 @@ class FunctionSetReader {
   const FunctionSet& Current() const { return _own ? *_own : *_last; }
   // The set last read when every field held the same function, else the new one, which
   // becomes the set last read.
-  std::shared_ptr<const FunctionSet> Finish();
+  FunctionSetShare Finish();
 
  private:
   bool SameAsCurrent(lua_State* state, std::size_t slot) const;
 
-  std::shared_ptr<const FunctionSet> _last;
-  std::shared_ptr<FunctionSet> _own;  // made at the first field that differs
+  FunctionSetShare _last;
+  std::unique_ptr<FunctionSet> _own;  // made at the first field that differs
 };
 
 }  // namespace luabridge

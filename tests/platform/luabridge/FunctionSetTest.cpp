@@ -22,7 +22,7 @@ class FunctionSetTest : public testing::Test {
   void TearDown() override { EXPECT_EQ(lua_gettop(Env->State()), 1) << "the Lua stack is unbalanced"; }
 
   LuaTable Table(const std::string& chunk) { return std::get<LuaTable>(Env->DoString(chunk, "test").front()); }
-  std::shared_ptr<const FunctionSet> ReadAll(const LuaTable& table, FunctionSet::Names names = Names) {
+  luabridge::FunctionSetShare ReadAll(const LuaTable& table, FunctionSet::Names names = Names) {
     FunctionSetReader reader(FunctionSet::LastRead(table, names));
     reader.Read(0, names.size());
     return reader.Finish();
@@ -84,7 +84,7 @@ TEST_F(FunctionSetTest, ASetThatNoneHoldsIsForgottenAndReleasesItsFunctions) {
   const auto table = Table("return { first = function() end, third = function() end }");
   auto set = ReadAll(table);
   const auto released = Env->QueuedReleases();
-  set.reset();
+  set = {};
   EXPECT_EQ(Env->QueuedReleases(), released + 3) << "its two functions and its handle of the table";
   EXPECT_FALSE(FunctionSet::LastRead(table, Names)->Has(0)) << "a set that was never read";
 }
