@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Component.h"
+#include "ComponentList.h"
 #include "Engine.h"
 #include "Object.h"
 #include "Transform.h"
@@ -63,7 +64,7 @@ class SceneObject : public Object {
     Attach(std::move(component));
     return added;
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  const ComponentList& Components() const { return _components; }
 
   // Delivers the message to every behaviour of this object that answers its name, enabled or not,
   // in component order. An error a receiver raises is logged and ends only that receiver. A
@@ -121,7 +122,7 @@ class SceneObject : public Object {
   // Most objects have none, so the list is made with the first.
   static inline const std::vector<std::unique_ptr<SceneObject>> NoChildren;
   std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> _children;
-  std::vector<std::unique_ptr<Component>> _components;
+  ComponentList _components;
   std::unique_ptr<Transform> _transform;
 };
 

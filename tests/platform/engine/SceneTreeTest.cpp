@@ -142,6 +142,40 @@ TEST_F(SceneTreeTest, GetComponentInChildrenFindsDerivedClassesOnActiveObjectsOn
   EXPECT_EQ(Engine().FindObjectOfType<Marker>(), nullptr) << "every marker is below an inactive object";
 }
 
+// Notes its number when it ends, so that a test sees each one end once and in which order.
+class Numbered : public engine::Component {
+  ENGINE_TYPE_NAME(Numbered)
+ public:
+  Numbered(std::vector<int>& ended, int number) : _ended(ended), _number(number) {}
+  ~Numbered() override { _ended.push_back(_number); }
+
+ private:
+  std::vector<int>& _ended;
+  int _number;
+};
+
+TEST_F(SceneTreeTest, AnObjectKeepsAnyNumberOfComponentsInOrderAndEndsEachOnce) {
+  for (const int count : {0, 1, 2, 5, 9}) {
+    SCOPED_TRACE(count);
+    std::vector<int> ended;
+    SceneObject& object = SceneObject::Create("Holder");
+    std::vector<engine::Component*> added;
+    std::vector<int> numbers;
+    for (int i = 0; i < count; ++i) {
+      added.push_back(&object.AddComponent<Numbered>(ended, i));
+      numbers.push_back(i);
+    }
+    std::vector<engine::Component*> listed;
+    for (const auto& component : object.Components()) listed.push_back(component.get());
+    EXPECT_EQ(listed, added);
+    ASSERT_EQ(object.Components().size(), added.size());
+    for (std::size_t i = 0; i < added.size(); ++i) EXPECT_EQ(object.Components()[i].get(), added[i]);
+    SceneObject::Destroy(object);
+    StepFrames(1);
+    EXPECT_EQ(ended, numbers);
+  }
+}
+
 TEST_F(SceneTreeTest, SetParentMovesTheObjectToTheEndAndCarriesActivation) {
   SceneObject& mover = SceneObject::Create("Mover");
   mover.AddComponent<Probe>();
