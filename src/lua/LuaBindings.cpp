@@ -56,11 +56,11 @@ void StepTheRoot(Game& game) { game.Update(); }
 LuaArg NewLuaArg(ArgTypes type, const std::string& value) { return {type, value}; }
 
 std::optional<std::vector<LuaArg>> ArgsOf(LuaMono& mono) {
-  if (!mono.Args) return std::nullopt;
-  return *mono.Args;
+  if (!mono.Args()) return std::nullopt;
+  return *mono.Args();
 }
 void SetArgs(LuaMono& mono, const std::optional<std::vector<LuaArg>>& args) {
-  mono.Args = args ? std::make_shared<std::vector<LuaArg>>(*args) : nullptr;
+  mono.SetArgs(args ? std::make_shared<std::vector<LuaArg>>(*args) : nullptr);
 }
 std::vector<luabridge::LuaValue> GetAllChange(const std::vector<LuaArg>& args, const std::string& className) {
   return LuaSystem::GetAllChange(std::make_shared<std::vector<LuaArg>>(args), className);

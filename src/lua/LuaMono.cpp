@@ -17,8 +17,8 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
     SetFilePath(std::move(path));
   }
   if (fields.Has("Args")) {
-    Args = std::make_shared<std::vector<LuaArg>>();
-    fields.ReadList<LuaArg>("Args", *Args, [](engine::FieldReader& item, LuaArg& arg) {
+    SetArgs(std::make_shared<std::vector<LuaArg>>());
+    fields.ReadList<LuaArg>("Args", *_args, [](engine::FieldReader& item, LuaArg& arg) {
       item.ReadEnum("ArgType", arg.ArgType,
                     {{"Float", ArgTypes::Float},
                      {"Int", ArgTypes::Int},
@@ -31,6 +31,19 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
     });
   }
   fields.Read("Singleton", _singleton);
+}
+
+const std::shared_ptr<std::vector<LuaArg>>& LuaMono::Args() const {
+  if (_emptyArgsDue && !_args) _args = std::make_shared<std::vector<LuaArg>>();
+  return _args;
+}
+
+const std::shared_ptr<std::vector<LuaArg>>& LuaMono::SignatureArgs(const std::string& className) const {
+  // The cache keeps the list of the first component of each class name only; for the others an
+  // empty list that no one keeps serves the check.
+  static const auto none = std::make_shared<std::vector<LuaArg>>();
+  if (_emptyArgsDue && !_args && LuaSystem::VerifyArgsDic().contains(className)) return none;
+  return Args();
 }
 
 void LuaMono::SetFilePath(std::optional<std::string> path) {
@@ -66,7 +79,7 @@ luabridge::LuaTable LuaMono::TableIns() const {
 
 void LuaMono::Awake() {
   if (!_hasFilePath) SetFilePath("root");
-  if (!Args) Args = std::make_shared<std::vector<LuaArg>>();
+  if (!_args) _emptyArgsDue = true;
   std::string module = _filePath;
   std::replace(module.begin(), module.end(), '/', '.');
   const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
@@ -84,7 +97,7 @@ void LuaMono::Bind(luabridge::LuaTable luaClass, const std::string& className) {
   _class = luabridge::FunctionSet::LastRead(luaClass, SlotNames);
   luabridge::FunctionSetReader reader(_class);
   reader.Read(NewSlot, AwakeSlot);
-  const auto values = LuaSystem::GetAllChange(Args, className);
+  const auto values = LuaSystem::GetAllChange(SignatureArgs(className), className);
   if (!reader.Current().Has(NewSlot)) throw std::runtime_error("LuaClass " + className + " has no function 'new'");
   auto instance = reader.Current().Call(NewSlot, values);
   auto* tableIns = instance.empty() ? nullptr : instance.front().TryGet<luabridge::LuaTable>();

@@ -29,14 +29,22 @@ class LuaMono : public engine::Behaviour {
   bool _bound = false;                  // the binding completed
   bool _singleton = false;
   bool _hasFilePath = false;
+  bool _emptyArgsDue = false;  // the creation hook found no arguments: Args reads a new empty list
   luabridge::FunctionSetShare _class;
   std::string _filePath;
+  mutable std::shared_ptr<std::vector<LuaArg>> _args;
 
  public:
   ~LuaMono() override { ReleaseHandles(); }
 
   // Read by the creation hook only: later writes have no effect.
-  std::shared_ptr<std::vector<LuaArg>> Args;  // none when absent
+  // The constructor arguments; none when absent, until the creation hook gives the component an
+  // empty list of its own. Most components have none, so that list is made when first read.
+  const std::shared_ptr<std::vector<LuaArg>>& Args() const;
+  void SetArgs(std::shared_ptr<std::vector<LuaArg>> args) {
+    _args = std::move(args);
+    _emptyArgsDue = false;
+  }
   // The module path; "root" when absent.
   std::optional<std::string> FilePath() const {
     return _hasFilePath ? std::optional<std::string>(_filePath) : std::nullopt;
@@ -108,6 +116,8 @@ class LuaMono : public engine::Behaviour {
     if (Bound(slot)) _class->Action(slot, _instance.Value(), &record);
   }
   void Bind(luabridge::LuaTable luaClass, const std::string& className);
+  // The list that the signature check of the class may keep.
+  const std::shared_ptr<std::vector<LuaArg>>& SignatureArgs(const std::string& className) const;
   void ReleaseHandles();
 };
 

@@ -141,7 +141,7 @@ host::LuaMono& BindLifecycle(const char* name, host::ArgTypes type) {
   object.SetActive(false);
   auto& mono = object.AddComponent<host::LuaMono>();
   mono.SetFilePath("game/Lifecycle");
-  mono.Args = std::make_shared<std::vector<host::LuaArg>>(std::vector<host::LuaArg>{{type, name}});
+  mono.SetArgs(std::make_shared<std::vector<host::LuaArg>>(std::vector<host::LuaArg>{{type, name}}));
   object.SetActive(true);
   return mono;
 }

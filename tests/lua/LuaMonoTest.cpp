@@ -58,8 +58,10 @@ TEST_F(LuaMonoTest, AComponentAddedAtRunTimeBindsTheRootClassWithoutArguments) {
   auto& mono = engine::SceneObject::Create("Late").AddComponent<host::LuaMono>();
 
   EXPECT_EQ(mono.FilePath(), "root");
-  ASSERT_TRUE(mono.Args);
-  EXPECT_TRUE(mono.Args->empty());
+  ASSERT_TRUE(mono.Args());
+  EXPECT_TRUE(mono.Args()->empty());
+  EXPECT_EQ(mono.Args(), mono.Args());
+  EXPECT_NE(mono.Args(), LuaSystem::VerifyArgsDic().at("root")) << "an empty list of its own";
   EXPECT_TRUE(SameTable(mono.TableIns(), "return rootInstances[2]"));
   EXPECT_EQ(RunAs<std::int64_t>("return rootInstances[2].argumentCount"), 0);
 }
@@ -171,7 +173,7 @@ TEST_F(LuaMonoTest, ClassesOfOneNameInDifferentFoldersShareTheirSignature) {
   EXPECT_EQ(Constructed("game.Item"), 1) << "only the one with the first signature's types";
   EXPECT_FALSE(MonoOn("GameItem").TableIns());
   EXPECT_TRUE(MonoOn("OtherGameItem").TableIns());
-  EXPECT_EQ(LuaSystem::VerifyArgsDic().at("Item"), MonoOn("UiItem").Args);
+  EXPECT_EQ(LuaSystem::VerifyArgsDic().at("Item"), MonoOn("UiItem").Args());
 }
 
 TEST_F(LuaMonoTest, ASingletonIsItsClassesInsAlreadyWhenAwakeRuns) {

@@ -81,8 +81,9 @@ TEST_F(LuaSystemTest, StartPlayRunsMainThenBindsTheRootClassOnTheSystemsObject) 
   const auto& root = MonoOn("Lua");
   EXPECT_EQ(&root.Owner(), &system.Owner());
   EXPECT_EQ(root.FilePath(), "root");
-  ASSERT_TRUE(root.Args);
-  EXPECT_TRUE(root.Args->empty());
+  ASSERT_TRUE(root.Args());
+  EXPECT_TRUE(root.Args()->empty());
+  EXPECT_EQ(host::LuaSystem::VerifyArgsDic().at("root"), root.Args()) << "the first of its class";
   EXPECT_TRUE(SameTable(root.LuaClass(), "return package.loaded.root"));
   EXPECT_TRUE(SameTable(root.TableIns(), "return rootInstances[1]"));
   EXPECT_EQ(Integer("return rootInstances[1].argumentCount"), 0);
