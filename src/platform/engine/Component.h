@@ -5,6 +5,7 @@
 // being so; Start once, before its first FixedUpdate or Update; Update every frame, then
 // LateUpdate for those that want it; FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
 // The 2D contact and pointer hooks run whenever a contact or a pointer event of its object is reported.
+#include <cstddef>
 #include <string_view>
 
 #include "Object.h"
@@ -20,6 +21,12 @@ class Transform;
 
 class Component : public Object {
  public:
+  // Components come from a pool by size (BlockPool.h): the behaviours that a scene makes one
+  // after another lie one after another, so a walk over them reads memory in order. Main thread
+  // only, as every component is made and destroyed there.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+
   virtual std::string_view TypeName() const = 0;
 
   SceneObject& Owner() const { return *_owner; }

@@ -1,0 +1,53 @@
+#pragma once
+// Small blocks carved from large chunks, one run of chunks per block size, so that objects of one
+// size made one after another lie one after another: a walk over many of them reads memory in
+// order instead of jumping across a heap shared with every other allocation of the process. A
+// block given back is taken again first. A block carries no header, as its owner tells the size
+// it gives back. The chunks are freed with the pool.
+//
+// Sanitizer builds pool nothing, so that the sanitizer sees each block: Pools is false there and
+// the owner takes every block from the C++ or C allocator.
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class BlockPool {
+ public:
+  // Block sizes are multiples of granularity, up to largest, which is a multiple of it too.
+  BlockPool(std::size_t granularity, std::size_t largest, std::size_t chunkBytes);
+  ~BlockPool();
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
+
+  // False in sanitizer builds.
+  static bool PoolsBlocks();
+
+  // Whether a block of that size comes from the pool.
+  bool Pools(std::size_t size) const { return PoolsBlocks() && size <= _largest; }
+  // Whether blocks of the two sizes are of one size in the pool.
+  bool SameBlock(std::size_t a, std::size_t b) const { return ClassOf(a) == ClassOf(b); }
+  // None when no memory is left. The size must be pooled.
+  void* Take(std::size_t size) noexcept;
+  void Give(void* block, std::size_t size) noexcept;
+
+ private:
+  struct FreeBlock {
+    FreeBlock* Next;
+  };
+  struct SizeClass {
+    FreeBlock* Free = nullptr;  // blocks given back, taken again first
+    char* Next = nullptr;       // the untouched rest of the newest chunk
+    char* End = nullptr;
+  };
+
+  std::size_t ClassOf(std::size_t size) const { return (size + _granularity - 1) / _granularity - 1; }
+
+  std::size_t _granularity;
+  std::size_t _largest;
+  std::size_t _chunkBytes;
+  std::vector<SizeClass> _classes;
+  std::vector<void*> _chunks;
+};
+
+}  // namespace engine
