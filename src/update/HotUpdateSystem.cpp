@@ -142,6 +142,11 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   const std::vector<std::string> list = DownloadList(table);
   _lastDownload.Listed = list.size();
 
+  // The folder was emptied above, so a crash of the machine during the download loses only this
+  // download, whether each bundle waits for the disk or not: they all wait once, together, before
+  // the version file that ends the list is written, so a version file in the folder means that
+  // every bundle written before it is whole.
+  engine::AtomicFileBatch downloaded(_syncBundle);
   std::deque<std::shared_ptr<engine::HttpRequest>> requests;
   std::size_t requested = 0;
   for (const std::string& entry : list) {
@@ -165,9 +170,16 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
     }
     const std::string localPath = Join(GetPA(), entry);
     Log::LogParas({"abNameList:" + std::to_string(list.size()) + ":" + localPath});
-    IOHelper::CreateFileByStream2(localPath, request->Bytes());
+    if (&entry == &list.back()) {
+      downloaded.MakeDurable();
+      IOHelper::CreateFileByStream2(localPath, request->Bytes());
+    } else {
+      IOHelper::CreateFileInBatch(downloaded, localPath, request->Bytes());
+    }
     ++_lastDownload.Written;
   }
+  // Without a version file, for a download that is reported done.
+  downloaded.MakeDurable();
 }
 
 void HotUpdateSystem::CopyFiles() {

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -41,15 +43,22 @@ int CreateTemporary(const std::filesystem::path& file, std::string& temporary) {
   return -1;
 }
 
-}  // namespace
+enum class BeforeRename { WaitForDisk, StartWriteBack };
 
-void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+void ReplaceThroughTemporary(const std::filesystem::path& file, std::string_view bytes, BeforeRename beforeRename) {
   std::string temporary;
   const int descriptor = CreateTemporary(file, temporary);
   if (descriptor < 0) Fail("cannot create file", file, errno);
-  // On disk before the rename, or a crash of the machine could leave the new name on a file whose
-  // bytes never arrived.
-  const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+  bool written = WriteAll(descriptor, bytes);
+  if (written && beforeRename == BeforeRename::WaitForDisk) {
+    // On disk before the rename, or a crash of the machine could leave the new name on a file
+    // whose bytes never arrived.
+    written = ::fsync(descriptor) == 0;
+  } else if (written) {
+    // Only a head start, so that the disk works while the caller goes on: the later fsync waits
+    // for what is left and reports what went wrong.
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
   const int writeError = errno;
   const bool closed = ::close(descriptor) == 0;
   if (!written || !closed) {
@@ -61,13 +70,54 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     ::unlink(temporary.c_str());
     Fail("cannot write file", file, renameError);
   }
-  // The rename itself lasts once the folder is on disk. The file is whole either way, so a folder
-  // that cannot be synced costs no more than that.
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : ".";
+}
+
+// A rename lasts once its folder is on disk. The file is whole either way, so a folder that cannot
+// be synced costs no more than the rename.
+void SyncFolder(const std::filesystem::path& folder) {
   if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
     ::fsync(directory);
     ::close(directory);
   }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  ReplaceThroughTemporary(file, bytes, BeforeRename::WaitForDisk);
+  SyncFolder(FolderOf(file));
+}
+
+void SyncFile(const std::filesystem::path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) Fail("cannot write file", file, errno);
+  const bool synced = ::fsync(descriptor) == 0;
+  const int syncError = errno;
+  ::close(descriptor);
+  if (!synced) Fail("cannot write file", file, syncError);
+}
+
+AtomicFileBatch::AtomicFileBatch(Sync sync) : _sync(std::move(sync)) {}
+
+void AtomicFileBatch::Write(const std::filesystem::path& file, std::string_view bytes) {
+  ReplaceThroughTemporary(file, bytes, BeforeRename::StartWriteBack);
+  _unsynced.push_back(file);
+}
+
+void AtomicFileBatch::MakeDurable() {
+  const std::vector<std::filesystem::path> files = std::exchange(_unsynced, {});
+  std::vector<std::filesystem::path> folders;
+  for (const auto& file : files) {
+    _sync(file);
+    folders.push_back(FolderOf(file));
+  }
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const auto& folder : folders) SyncFolder(folder);
 }
 
 }  // namespace engine
