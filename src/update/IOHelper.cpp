@@ -228,8 +228,8 @@ void IOHelper::CreateFileByStream2(const std::string& filePath, std::string_view
   Log::LogParas({CreatedLine});
 }
 
-void IOHelper::CreateFileInBatch(engine::AtomicFileBatch& batch, const std::string& filePath, std::string_view bytes) {
-  batch.Write(filePath, bytes);
+void IOHelper::CommitFile(engine::AtomicFileBatch& batch, engine::StagedFile& staged) {
+  batch.Commit(staged);
   Log::LogParas({CreatedLine});
 }
 

@@ -16,7 +16,8 @@
 
 namespace engine {
 class AtomicFileBatch;
-}
+class StagedFile;
+}  // namespace engine
 
 namespace host {
 
@@ -70,9 +71,9 @@ class IOHelper {
   // Replaces any file there through a temporary file beside it renamed into place, so a crash
   // never leaves a half-written file under the name.
   static void CreateFileByStream2(const std::string& filePath, std::string_view bytes);
-  // CreateFileByStream2 for a folder filled afresh: the file is in place at once and on disk when
-  // the batch is made durable.
-  static void CreateFileInBatch(engine::AtomicFileBatch& batch, const std::string& filePath, std::string_view bytes);
+  // CreateFileByStream2 for bytes written beforehand and made durable with the batch's files: puts
+  // them in place through the batch and logs the same success.
+  static void CommitFile(engine::AtomicFileBatch& batch, engine::StagedFile& staged);
   // Rewrites a text file as UTF-8 without a byte-order mark; UTF-16 and UTF-32 files need a mark.
   // Text that is not valid in its encoding is an error and leaves the file as it was.
   static void RemoveBoomFileOne(const std::string& path);

@@ -122,10 +122,11 @@ TEST_F(IOHelperTest, WritersNeedTheFolderOfTheFile) {
       {"CreateText", [](const std::string& path) { IOHelper::CreateText(path, "x"); }},
       {"CreateFileByStream", [](const std::string& path) { IOHelper::CreateFileByStream(path, "x"); }},
       {"CreateFileByStream2", [](const std::string& path) { IOHelper::CreateFileByStream2(path, "x"); }},
-      {"CreateFileInBatch",
+      {"CommitFile",
        [](const std::string& path) {
          engine::AtomicFileBatch batch;
-         IOHelper::CreateFileInBatch(batch, path, "x");
+         engine::StagedFile staged(path, "x", engine::StagedFile::Durability::Batched);
+         IOHelper::CommitFile(batch, staged);
        }},
   };
   fs::create_directories(Root());
@@ -166,12 +167,14 @@ TEST_F(IOHelperTest, CreateFileByStream2WritesEveryByteAndLogsSuccess) {
   EXPECT_EQ(Log.Entries()[0].Text, "create success");
 }
 
-TEST_F(IOHelperTest, CreateFileInBatchWritesEveryByteAtOnceAndLogsSuccess) {
+TEST_F(IOHelperTest, CommitFilePutsStagedBytesInPlaceAtOnceAndLogsSuccess) {
   const std::string bytes("\x00\xFF\r\n\x00", 5);
   Write("b.bin", "a longer older content");
   std::vector<std::string> synced;
   engine::AtomicFileBatch batch([&](const fs::path& file) { synced.push_back(file.string()); });
-  IOHelper::CreateFileInBatch(batch, At("b.bin"), bytes);
+  engine::StagedFile staged(At("b.bin"), bytes, engine::StagedFile::Durability::Batched);
+  EXPECT_THAT(Log.Entries(), IsEmpty());
+  IOHelper::CommitFile(batch, staged);
   EXPECT_EQ(Read("b.bin"), bytes);
   ASSERT_EQ(Log.Entries().size(), 1u);
   EXPECT_EQ(Log.Entries()[0].Level, LogLevel::Info);

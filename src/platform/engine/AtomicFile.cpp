@@ -7,16 +7,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
-#include <string>
-#include <system_error>
 #include <utility>
 
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error) {
-  throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, std::error_code error) {
+  throw std::filesystem::filesystem_error(what, path, error);
 }
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
 
 bool WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -43,35 +43,6 @@ int CreateTemporary(const std::filesystem::path& file, std::string& temporary) {
   return -1;
 }
 
-enum class BeforeRename { WaitForDisk, StartWriteBack };
-
-void ReplaceThroughTemporary(const std::filesystem::path& file, std::string_view bytes, BeforeRename beforeRename) {
-  std::string temporary;
-  const int descriptor = CreateTemporary(file, temporary);
-  if (descriptor < 0) Fail("cannot create file", file, errno);
-  bool written = WriteAll(descriptor, bytes);
-  if (written && beforeRename == BeforeRename::WaitForDisk) {
-    // On disk before the rename, or a crash of the machine could leave the new name on a file
-    // whose bytes never arrived.
-    written = ::fsync(descriptor) == 0;
-  } else if (written) {
-    // Only a head start, so that the disk works while the caller goes on: the later fsync waits
-    // for what is left and reports what went wrong.
-    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
-  }
-  const int writeError = errno;
-  const bool closed = ::close(descriptor) == 0;
-  if (!written || !closed) {
-    ::unlink(temporary.c_str());
-    Fail("cannot write file", file, written ? errno : writeError);
-  }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    Fail("cannot write file", file, renameError);
-  }
-}
-
 std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : ".";
 }
@@ -88,24 +59,64 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  ReplaceThroughTemporary(file, bytes, BeforeRename::WaitForDisk);
-  SyncFolder(FolderOf(file));
+  StagedFile(file, bytes, StagedFile::Durability::Alone).Commit();
 }
 
 void SyncFile(const std::filesystem::path& file) {
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) Fail("cannot write file", file, errno);
+  if (descriptor < 0) Fail("cannot write file", file, LastError());
   const bool synced = ::fsync(descriptor) == 0;
-  const int syncError = errno;
+  const std::error_code syncError = LastError();
   ::close(descriptor);
   if (!synced) Fail("cannot write file", file, syncError);
 }
 
+StagedFile::StagedFile(std::filesystem::path file, std::string_view bytes, Durability durability)
+    : _file(std::move(file)), _durability(durability) {
+  const int descriptor = CreateTemporary(_file, _temporary);
+  if (descriptor < 0) {
+    _writeError = LastError();
+    _temporary.clear();
+    return;
+  }
+  bool written = WriteAll(descriptor, bytes);
+  if (written && durability == Durability::Alone) {
+    // On disk before the rename, or a crash of the machine could leave the new name on a file
+    // whose bytes never arrived.
+    written = ::fsync(descriptor) == 0;
+  } else if (written) {
+    // Only a head start, so that the disk works while the caller goes on: the batch's fsync waits
+    // for what is left and reports what went wrong.
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  if (!written) _writeError = LastError();
+  if (::close(descriptor) != 0 && !_writeError) _writeError = LastError();
+}
+
+StagedFile::~StagedFile() { Remove(); }
+
+void StagedFile::Remove() {
+  if (!_temporary.empty()) ::unlink(_temporary.c_str());
+  _temporary.clear();
+}
+
+void StagedFile::Commit() {
+  if (_temporary.empty()) Fail("cannot create file", _file, _writeError);
+  if (!_writeError && ::rename(_temporary.c_str(), _file.c_str()) != 0) _writeError = LastError();
+  if (_writeError) {
+    Remove();
+    Fail("cannot write file", _file, _writeError);
+  }
+  _temporary.clear();
+  if (_durability == Durability::Alone) SyncFolder(FolderOf(_file));
+}
+
 AtomicFileBatch::AtomicFileBatch(Sync sync) : _sync(std::move(sync)) {}
 
-void AtomicFileBatch::Write(const std::filesystem::path& file, std::string_view bytes) {
-  ReplaceThroughTemporary(file, bytes, BeforeRename::StartWriteBack);
-  _unsynced.push_back(file);
+void AtomicFileBatch::Commit(StagedFile& staged) {
+  if (staged.GetDurability() == StagedFile::Durability::Alone) MakeDurable();
+  staged.Commit();
+  if (staged.GetDurability() == StagedFile::Durability::Batched) _unsynced.push_back(staged.File());
 }
 
 void AtomicFileBatch::MakeDurable() {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using Durability = StagedFile::Durability;
 
-class AtomicFileBatchTest : public testing::Test {
+class AtomicFileTest : public testing::Test {
  protected:
   fs::path Folder =
       fs::path(testing::TempDir()) / "atomic" / testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -42,51 +44,91 @@ class AtomicFileBatchTest : public testing::Test {
   }
 };
 
-TEST_F(AtomicFileBatchTest, AWrittenFileIsInPlaceAtOnceAndOnDiskOnlyWhenTheBatchIsMadeDurable) {
-  std::ofstream(Folder / "b") << "an older and longer content";
-  const std::string bytes("\x00\xFF\r\n", 4);
-  Batch.Write(Folder / "a", bytes);
-  Batch.Write(Folder / "b", "new");
-  EXPECT_EQ(Read(Folder / "a"), bytes);
-  EXPECT_EQ(Read(Folder / "b"), "new");
-  EXPECT_THAT(Names(), ElementsAre("a", "b", "sub")) << "no temporary file is left beside them";
-  EXPECT_THAT(Synced, IsEmpty());
-
-  Batch.MakeDurable();
-  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b"));
-  Batch.Write(Folder / "c", "later");
-  Batch.MakeDurable();
-  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b", Folder / "c")) << "each file waits for the disk once";
+TEST_F(AtomicFileTest, StagedBytesReplaceTheFileOnlyWhenCommitted) {
+  for (const Durability durability : {Durability::Alone, Durability::Batched}) {
+    SCOPED_TRACE(static_cast<int>(durability));
+    std::ofstream(Folder / "a") << "old";
+    {
+      StagedFile dropped(Folder / "a", "dropped", durability);
+      EXPECT_EQ(Read(Folder / "a"), "old");
+    }
+    EXPECT_THAT(Names(), ElementsAre("a", "sub")) << "a dropped file leaves no temporary file";
+    const std::string bytes("\x00\xFF\r\n", 4);
+    StagedFile kept(Folder / "a", bytes, durability);
+    kept.Commit();
+    EXPECT_EQ(Read(Folder / "a"), bytes);
+    EXPECT_THAT(Names(), ElementsAre("a", "sub"));
+  }
 }
 
-TEST_F(AtomicFileBatchTest, FailuresNameTheFileAndLeaveNothingToSync) {
+TEST_F(AtomicFileTest, AWriteThatFailsRaisesAtCommitNamingTheFileAndNeverIfDropped) {
   struct Case {
     const char* Name;
     fs::path File;
-  };
-  const Case cases[] = {
-      {"missing folder", Folder / "none" / "a"},
-      {"a folder under the name", Folder / "sub"},
+    const char* Error;
   };
   std::ofstream(Folder / "sub" / "keep") << "";
+  const Case cases[] = {
+      {"missing folder", Folder / "none" / "a", "cannot create file"},
+      {"a folder under the name", Folder / "sub", "cannot write file"},
+  };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.Name);
+    { StagedFile dropped(test.File, "x", Durability::Batched); }
+    StagedFile staged(test.File, "x", Durability::Batched);
     try {
-      Batch.Write(test.File, "x");
+      Batch.Commit(staged);
       ADD_FAILURE() << "no error";
     } catch (const fs::filesystem_error& error) {
       EXPECT_EQ(error.path1(), test.File);
+      EXPECT_THAT(error.what(), testing::HasSubstr(test.Error));
     }
+    EXPECT_THROW(WriteFileAtomically(test.File, "x"), fs::filesystem_error);
     Batch.MakeDurable();
-    EXPECT_THAT(Synced, IsEmpty());
+    EXPECT_THAT(Synced, IsEmpty()) << "a file that was not written is not synced";
   }
   EXPECT_THAT(Names(), ElementsAre("sub")) << "the temporary files are gone";
 }
 
-TEST_F(AtomicFileBatchTest, AFileThatCannotBeSyncedIsAnErrorNamingIt) {
+TEST_F(AtomicFileTest, BatchedFilesAreInPlaceAtOnceAndSyncedOnceWhenTheBatchIsMadeDurable) {
+  std::ofstream(Folder / "b") << "an older and longer content";
+  for (const char* name : {"a", "b"}) {
+    StagedFile staged(Folder / name, name, Durability::Batched);
+    Batch.Commit(staged);
+  }
+  EXPECT_EQ(Read(Folder / "a"), "a");
+  EXPECT_EQ(Read(Folder / "b"), "b");
+  EXPECT_THAT(Synced, IsEmpty());
+  Batch.MakeDurable();
+  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b"));
+  StagedFile later(Folder / "c", "c", Durability::Batched);
+  Batch.Commit(later);
+  Batch.MakeDurable();
+  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b", Folder / "c")) << "each file waits for the disk once";
+}
+
+TEST_F(AtomicFileTest, AFileStagedAloneLandsOnlyAfterEveryBatchedFileBeforeItIsOnDisk) {
+  AtomicFileBatch batch([&](const fs::path& file) {
+    EXPECT_FALSE(fs::exists(Folder / "complete")) << "before " << file;
+    Synced.push_back(file);
+  });
+  for (const char* name : {"a", "b"}) {
+    StagedFile staged(Folder / name, name, Durability::Batched);
+    batch.Commit(staged);
+  }
+  StagedFile marker(Folder / "complete", "yes", Durability::Alone);
+  batch.Commit(marker);
+  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b"));
+  EXPECT_EQ(Read(Folder / "complete"), "yes");
+  batch.MakeDurable();
+  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b")) << "an Alone file is synced by itself";
+}
+
+TEST_F(AtomicFileTest, AFileThatCannotBeSyncedIsAnErrorNamingIt) {
   EXPECT_THROW(SyncFile(Folder / "none"), fs::filesystem_error);
   AtomicFileBatch batch;
-  batch.Write(Folder / "a", "x");
+  StagedFile staged(Folder / "a", "x", Durability::Batched);
+  batch.Commit(staged);
   fs::remove(Folder / "a");
   try {
     batch.MakeDurable();
