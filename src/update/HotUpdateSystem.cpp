@@ -144,9 +144,9 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   _lastDownload.Listed = list.size();
 
   // The folder was emptied above, so a crash of the machine during the download loses only this
-  // download, whether each bundle waits for the disk or not: they wait once, together, before the
-  // version file that ends the list lands, so a version file in the folder means that every bundle
-  // written before it is whole.
+  // download however its bundles are written: they wait for the disk once, together, when the
+  // version file that ends the list is committed after them, staged Alone. A version file in the
+  // folder thus means that every bundle written before it is whole.
   engine::AtomicFileBatch downloaded(_syncBundle);
   std::deque<std::shared_ptr<engine::HttpRequest>> requests;
   std::size_t requested = 0;

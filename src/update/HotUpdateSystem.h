@@ -54,7 +54,8 @@ class HotUpdateSystem : public GameSystem {
   std::optional<Ver> RemoteVar;
   std::optional<Ver> localVer;
   DownloadReport _lastDownload;
-  // Puts each downloaded bundle on disk before the version file is written.
+  // Puts each downloaded bundle on disk before the version file lands; tests watch the order
+  // through it.
   engine::AtomicFileBatch::Sync _syncBundle = engine::SyncFile;
 };
 
