@@ -26,12 +26,13 @@ class EaseSetting {
   bool IsNamed() const { return !_custom; }
   [[gnu::always_inline]] float Evaluate(float elapsed, float duration) const {
     if (duration <= 0) return 1;
-    if (!_custom) return EvaluateNamed(elapsed, duration);
+    if (!_custom) return EvaluateEase(_ease, elapsed / duration, _overshootOrAmplitude, _period);
     return EvaluateCustom(elapsed, duration);
   }
-  // A named ease, over a duration known to be positive.
-  [[gnu::always_inline]] float EvaluateNamed(float elapsed, float duration) const {
-    return EvaluateEase(_ease, elapsed / duration, _overshootOrAmplitude, _period);
+  // The named ease, which is E, over a duration known to be positive.
+  template <Ease E>
+  [[gnu::always_inline]] float EvaluateAs(float elapsed, float duration) const {
+    return EaseCurve<E>(elapsed / duration, _overshootOrAmplitude, _period);
   }
 
  private:

@@ -3,6 +3,7 @@
 // no call, and the families that need no maths library cost a few multiplications.
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "TweenEnums.h"
 
@@ -96,52 +97,97 @@ inline float BackInOut(float t, float s) {
 
 }  // namespace curves
 
-// The named ease at fraction t of [0, 1]. overshootOrAmplitude is the Back overshoot or the
-// Elastic amplitude; period is the Elastic period (0: the family's default). Raises
-// std::invalid_argument for Unset or a value outside the enumeration. Always inline (as
-// EaseSetting::Evaluate is): a compiler left to itself calls it, which is much of what a
-// tween's step would cost.
-[[gnu::always_inline]] inline float EvaluateEase(Ease ease, float t, float overshootOrAmplitude = DefaultOvershoot, float period = 0) {
+// The named ease E at fraction t of [0, 1]. s is the Back overshoot or the Elastic amplitude; p
+// is the Elastic period (0: the family's default).
+template <Ease E>
+[[gnu::always_inline]] inline float EaseCurve(float t, float s, float p) {
   using namespace curves;
-  const float s = overshootOrAmplitude;
-  switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * HalfPi);
-    case Ease::OutSine: return std::sin(t * HalfPi);
-    case Ease::InOutSine: return -(std::cos(Pi * t) - 1) / 2;
-    case Ease::InQuad: return PowerIn(t, 2);
-    case Ease::OutQuad: return PowerOut(t, 2);
-    case Ease::InOutQuad: return PowerInOut(t, 2);
-    case Ease::InCubic: return PowerIn(t, 3);
-    case Ease::OutCubic: return PowerOut(t, 3);
-    case Ease::InOutCubic: return PowerInOut(t, 3);
-    case Ease::InQuart: return PowerIn(t, 4);
-    case Ease::OutQuart: return PowerOut(t, 4);
-    case Ease::InOutQuart: return PowerInOut(t, 4);
-    case Ease::InQuint: return PowerIn(t, 5);
-    case Ease::OutQuint: return PowerOut(t, 5);
-    case Ease::InOutQuint: return PowerInOut(t, 5);
-    case Ease::InExpo: return t <= 0 ? 0 : std::exp2(10 * t - 10);
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
-    case Ease::InOutExpo:
-      if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
-      return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
-    case Ease::InOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-    case Ease::InElastic: return ElasticIn(t, s, period);
-    case Ease::OutElastic: return ElasticOut(t, s, period);
-    case Ease::InOutElastic: return ElasticInOut(t, s, period);
-    case Ease::InBack: return BackIn(t, s);
-    case Ease::OutBack: return BackOut(t, s);
-    case Ease::InOutBack: return BackInOut(t, s);
-    case Ease::InBounce: return 1 - BounceOut(1 - t);
-    case Ease::OutBounce: return BounceOut(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
-    case Ease::Unset: break;
+  if constexpr (E == Ease::Linear) return t;
+  if constexpr (E == Ease::InSine) return 1 - std::cos(t * HalfPi);
+  if constexpr (E == Ease::OutSine) return std::sin(t * HalfPi);
+  if constexpr (E == Ease::InOutSine) return -(std::cos(Pi * t) - 1) / 2;
+  if constexpr (E == Ease::InQuad) return PowerIn(t, 2);
+  if constexpr (E == Ease::OutQuad) return PowerOut(t, 2);
+  if constexpr (E == Ease::InOutQuad) return PowerInOut(t, 2);
+  if constexpr (E == Ease::InCubic) return PowerIn(t, 3);
+  if constexpr (E == Ease::OutCubic) return PowerOut(t, 3);
+  if constexpr (E == Ease::InOutCubic) return PowerInOut(t, 3);
+  if constexpr (E == Ease::InQuart) return PowerIn(t, 4);
+  if constexpr (E == Ease::OutQuart) return PowerOut(t, 4);
+  if constexpr (E == Ease::InOutQuart) return PowerInOut(t, 4);
+  if constexpr (E == Ease::InQuint) return PowerIn(t, 5);
+  if constexpr (E == Ease::OutQuint) return PowerOut(t, 5);
+  if constexpr (E == Ease::InOutQuint) return PowerInOut(t, 5);
+  if constexpr (E == Ease::InExpo) return t <= 0 ? 0 : std::exp2(10 * t - 10);
+  if constexpr (E == Ease::OutExpo) return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
+  if constexpr (E == Ease::InOutExpo) {
+    if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
+    return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
   }
-  RefuseEase(ease);
+  if constexpr (E == Ease::InCirc) return 1 - std::sqrt(1 - t * t);
+  if constexpr (E == Ease::OutCirc) return std::sqrt(1 - (t - 1) * (t - 1));
+  if constexpr (E == Ease::InOutCirc)
+    return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+  if constexpr (E == Ease::InElastic) return ElasticIn(t, s, p);
+  if constexpr (E == Ease::OutElastic) return ElasticOut(t, s, p);
+  if constexpr (E == Ease::InOutElastic) return ElasticInOut(t, s, p);
+  if constexpr (E == Ease::InBack) return BackIn(t, s);
+  if constexpr (E == Ease::OutBack) return BackOut(t, s);
+  if constexpr (E == Ease::InOutBack) return BackInOut(t, s);
+  if constexpr (E == Ease::InBounce) return 1 - BounceOut(1 - t);
+  if constexpr (E == Ease::OutBounce) return BounceOut(t);
+  if constexpr (E == Ease::InOutBounce) return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+}
+
+// Calls visit(std::integral_constant<Ease, E>{}) for the named ease, so that what it does with
+// EaseCurve<E> is compiled for each ease; raises std::invalid_argument for Unset or a value
+// outside the enumeration.
+template <class Visit>
+[[gnu::always_inline]] inline decltype(auto) VisitEase(Ease ease, Visit&& visit) {
+  using E = Ease;
+  switch (ease) {
+    case E::Linear: return visit(std::integral_constant<E, E::Linear>{});
+    case E::InSine: return visit(std::integral_constant<E, E::InSine>{});
+    case E::OutSine: return visit(std::integral_constant<E, E::OutSine>{});
+    case E::InOutSine: return visit(std::integral_constant<E, E::InOutSine>{});
+    case E::InQuad: return visit(std::integral_constant<E, E::InQuad>{});
+    case E::OutQuad: return visit(std::integral_constant<E, E::OutQuad>{});
+    case E::InOutQuad: return visit(std::integral_constant<E, E::InOutQuad>{});
+    case E::InCubic: return visit(std::integral_constant<E, E::InCubic>{});
+    case E::OutCubic: return visit(std::integral_constant<E, E::OutCubic>{});
+    case E::InOutCubic: return visit(std::integral_constant<E, E::InOutCubic>{});
+    case E::InQuart: return visit(std::integral_constant<E, E::InQuart>{});
+    case E::OutQuart: return visit(std::integral_constant<E, E::OutQuart>{});
+    case E::InOutQuart: return visit(std::integral_constant<E, E::InOutQuart>{});
+    case E::InQuint: return visit(std::integral_constant<E, E::InQuint>{});
+    case E::OutQuint: return visit(std::integral_constant<E, E::OutQuint>{});
+    case E::InOutQuint: return visit(std::integral_constant<E, E::InOutQuint>{});
+    case E::InExpo: return visit(std::integral_constant<E, E::InExpo>{});
+    case E::OutExpo: return visit(std::integral_constant<E, E::OutExpo>{});
+    case E::InOutExpo: return visit(std::integral_constant<E, E::InOutExpo>{});
+    case E::InCirc: return visit(std::integral_constant<E, E::InCirc>{});
+    case E::OutCirc: return visit(std::integral_constant<E, E::OutCirc>{});
+    case E::InOutCirc: return visit(std::integral_constant<E, E::InOutCirc>{});
+    case E::InElastic: return visit(std::integral_constant<E, E::InElastic>{});
+    case E::OutElastic: return visit(std::integral_constant<E, E::OutElastic>{});
+    case E::InOutElastic: return visit(std::integral_constant<E, E::InOutElastic>{});
+    case E::InBack: return visit(std::integral_constant<E, E::InBack>{});
+    case E::OutBack: return visit(std::integral_constant<E, E::OutBack>{});
+    case E::InOutBack: return visit(std::integral_constant<E, E::InOutBack>{});
+    case E::InBounce: return visit(std::integral_constant<E, E::InBounce>{});
+    case E::OutBounce: return visit(std::integral_constant<E, E::OutBounce>{});
+    case E::InOutBounce: return visit(std::integral_constant<E, E::InOutBounce>{});
+    case E::Unset: break;
+  }
+  curves::RefuseEase(ease);
+}
+
+// The named ease at fraction t of [0, 1], as EaseCurve. Raises std::invalid_argument for Unset or
+// a value outside the enumeration. Always inline (as EaseSetting::Evaluate is): a compiler left
+// to itself calls it, which is much of what a tween's step would cost.
+[[gnu::always_inline]] inline float EvaluateEase(Ease ease, float t, float overshootOrAmplitude = DefaultOvershoot,
+                                                 float period = 0) {
+  return VisitEase(ease, [&](auto named) { return EaseCurve<named()>(t, overshootOrAmplitude, period); });
 }
 
 }  // namespace tween

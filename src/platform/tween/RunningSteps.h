@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Ease.h"
@@ -43,6 +44,13 @@ struct RunningStep {
   bool QuickIn(UpdateType type) const { return Quick() && (Mode - 1) / 2 == static_cast<int>(type); }
   bool Plain() const { return Mode % 2 == 1; }
 
+  // Moves on within the loop; false, staying where it is, when that would leave the loop.
+  bool MoveOn(float by) {
+    const float position = Position + by;
+    if (!(position < Duration && position >= 0)) return false;
+    Position = position;
+    return true;
+  }
   // Inline, as the ease it evaluates is (EaseCurves.h).
   [[gnu::always_inline]] float EasedAt(float position) const {
     return Ease.Evaluate(Backwards ? Duration - position : position, Duration);
@@ -66,15 +74,10 @@ class StepLane {
  public:
   std::size_t Size() const { return _size; }
   ValueStep<T>& operator[](std::size_t index) { return _chunks[index / ChunkSize][index % ChunkSize]; }
-
-  // Calls visit(step) for count steps from first on, a chunk at a time.
-  template <class Visit>
-  void ForEach(std::size_t first, std::size_t count, Visit visit) {
-    for (std::size_t i = first, end = first + count; i < end;) {
-      ValueStep<T>* chunk = _chunks[i / ChunkSize].get();
-      const std::size_t stop = std::min(end, (i / ChunkSize + 1) * ChunkSize);
-      for (; i < stop; ++i) visit(chunk[i % ChunkSize]);
-    }
+  // The steps from first on that lie in one chunk, up to end at most.
+  std::span<ValueStep<T>> Stretch(std::size_t first, std::size_t end) {
+    const std::size_t chunkEnd = (first / ChunkSize + 1) * ChunkSize;
+    return {&(*this)[first], std::min(end, chunkEnd) - first};
   }
 
   ValueStep<T>& Add(Tween& owner) {

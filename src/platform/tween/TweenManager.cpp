@@ -107,32 +107,53 @@ void TweenManager::StepValueRun(std::uint8_t lane, std::size_t firstStep, std::s
 template <class V>
 void TweenManager::StepValues(StepLane<V>& lane, std::size_t firstStep, std::size_t count, const Frame& frame) {
   const std::uint8_t plain = RunningStep::QuickMode(frame.Type, true);
-  lane.ForEach(firstStep, count, [&](ValueStep<V>& step) {
+  for (std::size_t i = firstStep, end = firstStep + count; i < end;) {
+    ValueStep<V>& step = lane[i];
     if (step.Mode == plain) {
-      if (MoveWithinLoop<true>(step, frame)) return;
-    } else if (step.Quick()) {
-      if (!step.QuickIn(frame.Type) || MoveWithinLoop<false>(step, frame)) return;
+      const std::size_t moved =
+          VisitEase(step.Ease.Named(), [&](auto ease) { return MovePlainRun<ease()>(lane, i, end, frame); });
+      if (moved > i) {
+        i = moved;
+        continue;
+      }
+    } else if (step.Quick() && (!step.QuickIn(frame.Type) || MoveWithinLoop(step, frame))) {
+      ++i;
+      continue;
     }
     Tween& tween = *step.Owner;
     tween.Settle();
     Step(tween, frame);
     tween.Quicken();
-  });
+    ++i;
+  }
 }
 
-template <bool Plain, class V>
+template <Ease E, class V>
+std::size_t TweenManager::MovePlainRun(StepLane<V>& lane, std::size_t i, std::size_t end, const Frame& frame) {
+  const std::uint8_t plain = RunningStep::QuickMode(frame.Type, true);
+  const std::span<ValueStep<V>> steps = lane.Stretch(i, end);
+  for (ValueStep<V>& step : steps) {
+    if (step.Mode != plain || step.Ease.Named() != E || !step.MoveOn(frame.Scaled)) break;
+    Write(step, [&] { return step.Ease.template EvaluateAs<E>(step.Position, step.Duration); });
+    ++i;
+  }
+  return i;
+}
+
+template <class V>
 bool TweenManager::MoveWithinLoop(ValueStep<V>& step, const Frame& frame) {
-  const float position = step.Position + (Plain ? frame.Scaled : frame.Of(step.Independent));
-  if (!(position < step.Duration && position >= 0)) return false;
-  if (!Plain && step.Target && step.Target->Destroyed()) return false;
-  step.Position = position;
+  if ((step.Target && step.Target->Destroyed()) || !step.MoveOn(frame.Of(step.Independent))) return false;
+  Write(step, [&] { return step.EasedAt(step.Position); });
+  return true;
+}
+
+template <class V, class Eased>
+void TweenManager::Write(ValueStep<V>& step, Eased eased) {
   try {
-    const float eased = Plain ? step.Ease.EvaluateNamed(position, step.Duration) : step.EasedAt(position);
-    step.Setter(step.ValueAt(eased, step.Increments));
+    step.Setter(step.ValueAt(eased(), step.Increments));
   } catch (const std::exception& error) {
     Failed(*step.Owner, error.what());
   }
-  return true;
 }
 
 void TweenManager::StepTweens(std::size_t begin, std::size_t end, const Frame& frame) {

@@ -165,9 +165,17 @@ class TweenManager {
   void StepValueRun(std::uint8_t lane, std::size_t firstStep, std::size_t count, const Frame& frame);
   template <class V>
   void StepValues(StepLane<V>& lane, std::size_t firstStep, std::size_t count, const Frame& frame);
-  // The quick step within the loop; false when the tween must take the general step instead.
-  template <bool Plain, class V>
+  // Quick steps within their loops, which take the general step instead where these stop: the
+  // plain steps from i on that have the ease E, in a loop of that ease's own, up to the first
+  // that is not moved; and one step of any other quick mode, false when it is not moved.
+  template <Ease E, class V>
+  std::size_t MovePlainRun(StepLane<V>& lane, std::size_t i, std::size_t end, const Frame& frame);
+  template <class V>
   bool MoveWithinLoop(ValueStep<V>& step, const Frame& frame);
+  // Writes the value at the eased fraction eased() gives; a failure kills the tween. Inline in
+  // the loops above, where a call would be much of what a step costs.
+  template <class V, class Eased>
+  [[gnu::always_inline]] void Write(ValueStep<V>& step, Eased eased);
   void StepTweens(std::size_t begin, std::size_t end, const Frame& frame);
   void Step(Tween& tween, const Frame& frame);
 
