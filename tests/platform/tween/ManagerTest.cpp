@@ -139,6 +139,12 @@ TEST_F(ManagerTest, ChangesToARunningTweenTakeEffectAtItsNextStep) {
       {"real time", [](FloatTweener& t) { t.SetUpdate(UpdateType::Normal, true); }, 5, true},
       {"a time to go to", [](FloatTweener& t) { t.Goto(0.8f, true); }, 9, true},
       {"a rewind", [](FloatTweener& t) { t.Rewind(); }, 0, true},
+      {"a completion",
+       [](FloatTweener& t) {
+         t.SetAutoKill(false);
+         t.Complete();
+       },
+       10, true},
       {"a callback at every step", [&](FloatTweener& t) { t.OnUpdate([&] { ++updates; }); }, 4, true},
       {"a kill", [](FloatTweener& t) { t.Kill(); }, 3, false},
       {"a target that is gone", [](FloatTweener& t) { t.SetTarget({&t, std::make_shared<const bool>(true)}); },
