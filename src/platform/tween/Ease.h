@@ -24,7 +24,7 @@ class EaseSetting {
 
   Ease Named() const { return _ease; }
   bool IsNamed() const { return !_custom; }
-  [[gnu::always_inline]] float Evaluate(float elapsed, float duration) const {
+  float Evaluate(float elapsed, float duration) const {
     if (duration <= 0) return 1;
     if (!_custom) return EvaluateEase(_ease, elapsed / duration, _overshootOrAmplitude, _period);
     return EvaluateCustom(elapsed, duration);

@@ -183,10 +183,8 @@ template <class Visit>
 }
 
 // The named ease at fraction t of [0, 1], as EaseCurve. Raises std::invalid_argument for Unset or
-// a value outside the enumeration. Always inline (as EaseSetting::Evaluate is): a compiler left
-// to itself calls it, which is much of what a tween's step would cost.
-[[gnu::always_inline]] inline float EvaluateEase(Ease ease, float t, float overshootOrAmplitude = DefaultOvershoot,
-                                                 float period = 0) {
+// a value outside the enumeration.
+inline float EvaluateEase(Ease ease, float t, float overshootOrAmplitude = DefaultOvershoot, float period = 0) {
   return VisitEase(ease, [&](auto named) { return EaseCurve<named()>(t, overshootOrAmplitude, period); });
 }
 

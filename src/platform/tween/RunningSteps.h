@@ -51,8 +51,7 @@ struct RunningStep {
     Position = position;
     return true;
   }
-  // Inline, as the ease it evaluates is (EaseCurves.h).
-  [[gnu::always_inline]] float EasedAt(float position) const {
+  float EasedAt(float position) const {
     return Ease.Evaluate(Backwards ? Duration - position : position, Duration);
   }
 };
