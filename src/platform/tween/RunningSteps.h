@@ -42,7 +42,6 @@ struct RunningStep {
   }
   bool Quick() const { return Mode != 0; }
   bool QuickIn(UpdateType type) const { return Quick() && (Mode - 1) / 2 == static_cast<int>(type); }
-  bool Plain() const { return Mode % 2 == 1; }
 
   // Moves on within the loop; false, staying where it is, when that would leave the loop.
   bool MoveOn(float by) {

@@ -8,12 +8,14 @@
 // their steps (RunningSteps.h), which lie together by value type: a running one moves within its
 // loop there without its tween being read; everything else (a start, a delay, the end of a loop,
 // a callback at every step, a sequence) takes the general step through the tween.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
