@@ -258,6 +258,7 @@ TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
     EXPECT_EQ(result.Listed, 8u);
     EXPECT_EQ(result.Written, 7u);
     EXPECT_FALSE(fs::exists(Writable() / fault.Entry));
+    EXPECT_EQ(WrittenFiles().size(), 7u) << "the refused bytes leave no temporary file behind";
     EXPECT_TRUE(fs::exists(Writable() / "version.txt"));
     int faultLines = 0;
     for (const auto& line : InfoLines()) faultLines += line.find(fault.LogText) != std::string::npos;
