@@ -15,7 +15,6 @@ namespace {
 
 bool WriteToEngineLog(lua_State* state, std::string_view text) {
   try {
-    const HostScope scope(state);  // listeners are host code
     engine::EngineLog::Info(text);
     return true;
   } catch (const std::exception& error) {
@@ -51,7 +50,6 @@ int RunLoader(lua_State* state, const LuaEnv::ModuleLoader& loader, const char* 
   std::string moduleName = requested;
   std::optional<std::string> source;
   try {
-    const HostScope scope(state);
     source = loader(moduleName);
   } catch (const std::exception& error) {
     lua_pushstring(state, error.what());
@@ -316,6 +314,25 @@ void ThrowCallError(lua_State* state, int handler) {
   lua_pop(state, 1);
   DropHandler(state, handler);
   throw LuaException(message);
+}
+
+ArgError CaughtError(lua_State* state) {
+  try {
+    throw;
+  } catch (const ArgError& error) {
+    return error;
+  } catch (const std::exception& error) {
+    lua_pushfstring(state, "%s%s", HostErrorPrefix, error.what());
+  } catch (...) {
+    lua_pushfstring(state, "%s%s", HostErrorPrefix, "unknown error");
+  }
+  return ArgError{0, nullptr};
+}
+
+int RaiseCaught(lua_State* state, const ArgError& error) {
+  if (error.Index == 0) return lua_error(state);
+  if (error.TypeMismatch) return luaL_typeerror(state, error.Index, error.Text);
+  return luaL_argerror(state, error.Index, error.Text);
 }
 
 std::shared_ptr<LuaEnv> LuaEnv::Create() { return std::shared_ptr<LuaEnv>(new LuaEnv()); }
