@@ -219,15 +219,22 @@ T* BoundSelf(lua_State* state, bool& destroyed) {
   }
 }
 
+// Runs the body of a bound function with the object it was called on, or raises the error for a
+// bad one.
+template <class Self, bool TakesArguments, class Body>
+[[gnu::always_inline]] inline int WithBoundSelf(lua_State* state, Body&& body) {
+  bool destroyed = false;
+  Self* self = BoundSelf<Self, TakesArguments>(state, destroyed);
+  if (!self) return RaiseBadSelf(state, destroyed);
+  return Guarded(state, [&body, self] { return body(*self); });
+}
+
 template <auto Fn>
 int MethodEntry(lua_State* state) {
   using S = Signature<decltype(Fn)>;
   using Self = typename S::Self;
-  bool destroyed = false;
-  Self* self = BoundSelf<Self, (S::Args::Size > 0)>(state, destroyed);
-  if (!self) return RaiseBadSelf(state, destroyed);
-  return Guarded(state, [state, self] {
-    return CallWith<Fn>(state, 2, typename S::Args{}, std::make_index_sequence<S::Args::Size>{}, *self);
+  return WithBoundSelf<Self, (S::Args::Size > 0)>(state, [state](Self& self) {
+    return CallWith<Fn>(state, 2, typename S::Args{}, std::make_index_sequence<S::Args::Size>{}, self);
   });
 }
 
@@ -333,7 +340,7 @@ class ClassBinder {
   template <auto Fn>
   ClassBinder& Method(const char* name, ParamNames params = {}) {
     static_assert(BindableClass<T> || ValueClass<T>);
-    AddBound(_info->Methods, name, &AccessorEntry<Fn>);
+    AddBound(_info->Methods, name, AccessorEntry<Fn>());
     Record<Fn>(name, MemberKind::Method, params);
     return *this;
   }
@@ -349,7 +356,7 @@ class ClassBinder {
       else
         return Property<&Access::Read, &Access::Write>(name);
     } else {
-      AddProperty(_info->Getters, name, &AccessorEntry<Getter>);
+      AddProperty(_info->Getters, name, AccessorEntry<Getter>());
       Record<Getter>(name, MemberKind::Property, {});
       return *this;
     }
@@ -357,7 +364,7 @@ class ClassBinder {
   template <auto Getter, auto Setter>
   ClassBinder& Property(const char* name) {
     Property<Getter>(name);
-    AddProperty(_info->Setters, name, &AccessorEntry<Setter>);
+    AddProperty(_info->Setters, name, AccessorEntry<Setter>());
     _info->Members.back().Writable = true;
     return *this;
   }
@@ -428,16 +435,17 @@ class ClassBinder {
 
   // Accessors are free functions taking the object first, or member functions.
   template <auto Fn>
-  static int AccessorEntry(lua_State* state) {
+  static constexpr lua_CFunction AccessorEntry() {
+    if constexpr (std::is_void_v<typename Signature<decltype(Fn)>::Self>)
+      return &SelfFirstEntry<Fn>;
+    else
+      return &MethodEntry<Fn>;
+  }
+  template <auto Fn>
+  static int SelfFirstEntry(lua_State* state) {
     using S = Signature<decltype(Fn)>;
-    if constexpr (std::is_void_v<typename S::Self>) {
-      bool destroyed = false;
-      T* self = BoundSelf<T, (S::Args::Size > 1)>(state, destroyed);
-      if (!self) return RaiseBadSelf(state, destroyed);
-      return Guarded(state, [state, self] { return CallAccessor<Fn>(state, *self, typename S::Args{}); });
-    } else {
-      return MethodEntry<Fn>(state);
-    }
+    return WithBoundSelf<T, (S::Args::Size > 1)>(
+        state, [state](T& self) { return CallAccessor<Fn>(state, self, typename S::Args{}); });
   }
   template <auto Fn, class Self, class... Rest>
   static int CallAccessor(lua_State* state, T& self, TypeList<Self, Rest...>) {
