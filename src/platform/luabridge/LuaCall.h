@@ -49,8 +49,16 @@ inline bool AtTopLevel(lua_State* mainState) {
 // Appends the traceback to an error message, as the stand-alone interpreter does.
 int MessageHandler(lua_State* state);
 
-// The stack index of a traceback handler, pushing one when the call is not made at top level.
-inline int PrepareCall(const LuaHandleHost& host) {
+// Where the traceback handler of a call sits: at top level the environment's own at stack index
+// 1, otherwise one the call pushes and removes again. A pushed one can sit at index 1 as well:
+// host code run by a coroutine of coroutine.wrap pushes onto the wrapper's frame on the main
+// thread, which is empty.
+struct CallHandler {
+  int Index;
+  bool Pushed;
+};
+
+inline CallHandler PrepareCall(const LuaHandleHost& host) {
   lua_State* state = host.State();
   if (AtTopLevel(state)) {
     host.BudgetStepsLeft = host.BudgetSteps;
@@ -58,22 +66,22 @@ inline int PrepareCall(const LuaHandleHost& host) {
       host.BudgetSpent = false;
       lua_sethook(state, host.BudgetHook, LUA_MASKCOUNT, host.BudgetStep);
     }
-    return 1;
+    return {1, false};
   }
   lua_pushcfunction(state, &MessageHandler);
-  return lua_gettop(state);
+  return {lua_gettop(state), true};
 }
 
 // Pops the error message (and a handler that PrepareCall pushed) and throws it.
-[[noreturn]] void ThrowCallError(lua_State* state, int handler);
+[[noreturn]] void ThrowCallError(lua_State* state, CallHandler handler);
 
-inline void DropHandler(lua_State* state, int handler) {
-  if (handler != 1) lua_remove(state, handler);
+inline void DropHandler(lua_State* state, CallHandler handler) {
+  if (handler.Pushed) lua_remove(state, handler.Index);
 }
 
 // Calls the function below the arguments; the results stay on the stack above the handler.
-inline void FinishCall(lua_State* state, int handler, int argumentCount, int resultCount) {
-  if (lua_pcall(state, argumentCount, resultCount, handler) != LUA_OK) ThrowCallError(state, handler);
+inline void FinishCall(lua_State* state, CallHandler handler, int argumentCount, int resultCount) {
+  if (lua_pcall(state, argumentCount, resultCount, handler.Index) != LUA_OK) ThrowCallError(state, handler);
 }
 
 // A bad argument found while converting: reported in the interpreter's own wording.

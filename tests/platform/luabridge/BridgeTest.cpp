@@ -271,8 +271,13 @@ TEST_F(BridgeTest, ACallBackIntoLuaRunsUnderATracebackHandlerWhereverTheHostCode
       {"host.Counter.CallBack(function() error('inner failed', 0) end)", "inner failed (traced)"},
       {"host.Counter.CallBack(function() return host.Counter.CallBack(function() error('deep', 0) end) end)",
        "returned deep (traced)"},
+      // The wrapper's frame on the main thread, where the callback runs, is empty.
+      {"coroutine.wrap(function() return host.Counter.CallBack(function() return 'resumed' end) end)()",
+       "returned resumed"},
       {"coroutine.wrap(function() return host.Counter.CallBack(function() error('resumed', 0) end) end)()",
        "resumed (traced)"},
+      {"select(2, coroutine.resume(coroutine.create(host.Counter.CallBack), function() return 'created' end))",
+       "returned created"},
       {"host.Counter.CallBack(function() counter:Fail() end)", "host error: counter jammed (traced)"},
       {"host.Counter.CallBack(function() return counter.Add(nil, 1) end)",
        "[string \"test\"]:1: bad argument #1 to 'Add' (Counter expected, got nil) (traced)"},
