@@ -4,9 +4,8 @@
 // host: a bound function's body runs inside a catch, and the Lua error is raised only after
 // every C++ object of the body has died. A call from Lua keeps no books: whether the host is at
 // top level is read from the interpreter when the host calls Lua, which is far rarer.
+#include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <string>
 #include <vector>
 
 #include "Lua.h"
