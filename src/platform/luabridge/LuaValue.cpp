@@ -53,7 +53,7 @@ LuaRef::~LuaRef() {
 std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const {
   lua_State* state = _env->State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(*_env);
+  const CallHandler handler = PrepareCall(*_env);
   const int base = lua_gettop(state);
   // The stack guarantees a host call only a few free slots, and an authored argument list has
   // no fixed length; a host object's push needs a few more slots of its own while it runs.
@@ -82,7 +82,7 @@ std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const
 LuaValue LuaTable::Get(std::string_view key) const {
   lua_State* state = _env->State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(*_env);
+  const CallHandler handler = PrepareCall(*_env);
   lua_pushcfunction(state, &GetField);
   Push(state);
   lua_pushlstring(state, key.data(), key.size());
@@ -115,7 +115,7 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
 void LuaTable::Set(std::string_view key, const LuaValue& value) const {
   lua_State* state = _env->State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(*_env);
+  const CallHandler handler = PrepareCall(*_env);
   lua_pushcfunction(state, &SetField);
   Push(state);
   lua_pushlstring(state, key.data(), key.size());
