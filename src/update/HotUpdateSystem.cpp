@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -142,6 +143,11 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   const std::vector<std::string> list = DownloadList(table);
   _lastDownload.Listed = list.size();
 
+  // The folder was emptied above, so a crash of the machine during the download loses only this
+  // download however its bundles are written: they wait for the disk once, together, when the
+  // version file that ends the list is committed after them, staged Alone. A version file in the
+  // folder thus means that every bundle written before it is whole.
+  engine::AtomicFileBatch downloaded(_syncBundle);
   std::deque<std::shared_ptr<engine::HttpRequest>> requests;
   std::size_t requested = 0;
   for (const std::string& entry : list) {
@@ -159,15 +165,25 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
       Log::LogParas({request->Error()});
       continue;
     }
-    if (const std::string mismatch = Mismatch(entry, request->Bytes(), verifiedList, table, url); !mismatch.empty()) {
-      Log::LogParas({mismatch});
+    const std::string& body = request->Bytes();
+    const std::string localPath = Join(GetPA(), entry);
+    // The digest is checked on a thread of its own while the bytes go to disk beside their file: a
+    // large file would otherwise wait for the one and then the other, and the last file's wait is
+    // the end of the download. Only checked bytes replace the file.
+    auto mismatch = std::async(std::launch::async, [&] { return Mismatch(entry, body, verifiedList, table, url); });
+    const auto durability =
+        &entry == &list.back() ? engine::StagedFile::Durability::Alone : engine::StagedFile::Durability::Batched;
+    engine::StagedFile staged(localPath, body, durability);
+    if (const std::string text = mismatch.get(); !text.empty()) {
+      Log::LogParas({text});
       continue;
     }
-    const std::string localPath = Join(GetPA(), entry);
     Log::LogParas({"abNameList:" + std::to_string(list.size()) + ":" + localPath});
-    IOHelper::CreateFileByStream2(localPath, request->Bytes());
+    IOHelper::CommitFile(downloaded, staged);
     ++_lastDownload.Written;
   }
+  // Without a version file, for a download that is reported done.
+  downloaded.MakeDurable();
 }
 
 void HotUpdateSystem::CopyFiles() {

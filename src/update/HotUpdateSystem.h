@@ -10,6 +10,7 @@
 
 #include "Ver.h"
 #include "core/GameSystem.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Task.h"
 
 namespace host {
@@ -53,6 +54,9 @@ class HotUpdateSystem : public GameSystem {
   std::optional<Ver> RemoteVar;
   std::optional<Ver> localVer;
   DownloadReport _lastDownload;
+  // Puts each downloaded bundle on disk before the version file lands; tests watch the order
+  // through it.
+  engine::AtomicFileBatch::Sync _syncBundle = engine::SyncFile;
 };
 
 }  // namespace host

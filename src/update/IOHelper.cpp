@@ -12,6 +12,8 @@ namespace host {
 namespace fs = std::filesystem;
 namespace {
 
+constexpr const char* CreatedLine = "create success";
+
 [[noreturn]] void FailOn(const char* what, const fs::path& path, int error = errno) {
   throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
 }
@@ -223,7 +225,12 @@ void IOHelper::FileChangeName(const std::string& sourceFile, const std::string& 
 
 void IOHelper::CreateFileByStream2(const std::string& filePath, std::string_view bytes) {
   engine::WriteFileAtomically(filePath, bytes);
-  Log::LogParas({"create success"});
+  Log::LogParas({CreatedLine});
+}
+
+void IOHelper::CommitFile(engine::AtomicFileBatch& batch, engine::StagedFile& staged) {
+  batch.Commit(staged);
+  Log::LogParas({CreatedLine});
 }
 
 void IOHelper::RemoveBoomFileOne(const std::string& path) {

@@ -14,6 +14,11 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class AtomicFileBatch;
+class StagedFile;
+}  // namespace engine
+
 namespace host {
 
 // A missing source folder, under a message of our own rather than the library's wording.
@@ -66,6 +71,9 @@ class IOHelper {
   // Replaces any file there through a temporary file beside it renamed into place, so a crash
   // never leaves a half-written file under the name.
   static void CreateFileByStream2(const std::string& filePath, std::string_view bytes);
+  // CreateFileByStream2 for bytes written beforehand and made durable with the batch's files: puts
+  // them in place through the batch and logs the same success.
+  static void CommitFile(engine::AtomicFileBatch& batch, engine::StagedFile& staged);
   // Rewrites a text file as UTF-8 without a byte-order mark; UTF-16 and UTF-32 files need a mark.
   // Text that is not valid in its encoding is an error and leaves the file as it was.
   static void RemoveBoomFileOne(const std::string& path);

@@ -29,6 +29,9 @@ struct HotUpdateSystemPeer {
   static std::string LocalVersionPath() { return HotUpdateSystem::LocalVersionPath(); }
   static void CopyFiles(HotUpdateSystem& system) { system.CopyFiles(); }
   static void UpdateError(HotUpdateSystem& system) { system.UpdateError(); }
+  static void WatchBundleSyncs(HotUpdateSystem& system, engine::AtomicFileBatch::Sync sync) {
+    system._syncBundle = std::move(sync);
+  }
 };
 
 namespace {
@@ -255,6 +258,7 @@ TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
     EXPECT_EQ(result.Listed, 8u);
     EXPECT_EQ(result.Written, 7u);
     EXPECT_FALSE(fs::exists(Writable() / fault.Entry));
+    EXPECT_EQ(WrittenFiles().size(), 7u) << "the refused bytes leave no temporary file behind";
     EXPECT_TRUE(fs::exists(Writable() / "version.txt"));
     int faultLines = 0;
     for (const auto& line : InfoLines()) faultLines += line.find(fault.LogText) != std::string::npos;
@@ -262,6 +266,44 @@ TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
     EXPECT_FALSE(Count(LogLevel::Exception));
     TearDownEngine();
     Log.Clear();
+  }
+}
+
+// A version file in the bundle folder says that the download it ends was complete, so every
+// bundle written before it waits for the disk first; without one, they are on disk all the same by
+// the time the download is reported done.
+TEST_F(HotUpdateSystemTest, EveryBundleIsOnDiskBeforeTheVersionFileIsWrittenAndTheDownloadEnds) {
+  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
+  struct Case {
+    const char* Name;
+    std::string FaultyEntry;  // none when empty
+    std::vector<std::string> Synced;
+  };
+  const std::vector<Case> cases{
+      {"complete", "", {ListName, "Android", "Android.manifest", "A", "A.manifest", "B", "B.manifest"}},
+      {"no version file",
+       "version.txt",
+       {ListName, "Android", "Android.manifest", "A", "A.manifest", "B", "B.manifest"}},
+      {"a bundle missing", "B", {ListName, "Android", "Android.manifest", "A", "A.manifest", "B.manifest"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+    // The version check asks for the version file first; the download's request is the second.
+    if (!test.FaultyEntry.empty())
+      Server->SetFault("AssetBundles/Android/" + test.FaultyEntry, LoopbackFileServer::Status{404},
+                       test.FaultyEntry == "version.txt" ? 2 : 1);
+    auto& system = Start();
+    std::vector<std::string> synced;
+    HotUpdateSystemPeer::WatchBundleSyncs(system, [&](const fs::path& file) {
+      EXPECT_FALSE(fs::exists(Writable() / "version.txt")) << "before " << file.filename();
+      synced.push_back(file.filename().string());
+      engine::SyncFile(file);
+    });
+    const auto result = UpdateCheck::Run(system, 1.0f / 60);
+    EXPECT_EQ(result.Written, test.Synced.size() + (test.FaultyEntry == "version.txt" ? 0 : 1));
+    EXPECT_THAT(synced, ElementsAreArray(test.Synced));
+    TearDownEngine();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/EngineLog.h"
 #include "support/TestContent.h"
 #include "update/IOHelper.h"
@@ -121,13 +122,19 @@ TEST_F(IOHelperTest, WritersNeedTheFolderOfTheFile) {
       {"CreateText", [](const std::string& path) { IOHelper::CreateText(path, "x"); }},
       {"CreateFileByStream", [](const std::string& path) { IOHelper::CreateFileByStream(path, "x"); }},
       {"CreateFileByStream2", [](const std::string& path) { IOHelper::CreateFileByStream2(path, "x"); }},
+      {"CommitFile",
+       [](const std::string& path) {
+         engine::AtomicFileBatch batch;
+         engine::StagedFile staged(path, "x", engine::StagedFile::Durability::Batched);
+         IOHelper::CommitFile(batch, staged);
+       }},
   };
   fs::create_directories(Root());
   for (const auto& [name, write] : writers) {
     EXPECT_EQ(ErrorOf([&] { write(At("none/file.txt")); }), Missing) << name;
     EXPECT_FALSE(fs::exists(Root() / "none")) << name;
   }
-  EXPECT_THAT(Log.Entries(), IsEmpty()) << "a failed CreateFileByStream2 reports no success";
+  EXPECT_THAT(Log.Entries(), IsEmpty()) << "a failed write reports no success";
 }
 
 TEST_F(IOHelperTest, TextIsWrittenAsGivenWithoutAByteOrderMark) {
@@ -158,6 +165,22 @@ TEST_F(IOHelperTest, CreateFileByStream2WritesEveryByteAndLogsSuccess) {
   ASSERT_EQ(Log.Entries().size(), 1u);
   EXPECT_EQ(Log.Entries()[0].Level, LogLevel::Info);
   EXPECT_EQ(Log.Entries()[0].Text, "create success");
+}
+
+TEST_F(IOHelperTest, CommitFilePutsStagedBytesInPlaceAtOnceAndLogsSuccess) {
+  const std::string bytes("\x00\xFF\r\n\x00", 5);
+  Write("b.bin", "a longer older content");
+  std::vector<std::string> synced;
+  engine::AtomicFileBatch batch([&](const fs::path& file) { synced.push_back(file.string()); });
+  engine::StagedFile staged(At("b.bin"), bytes, engine::StagedFile::Durability::Batched);
+  EXPECT_THAT(Log.Entries(), IsEmpty());
+  IOHelper::CommitFile(batch, staged);
+  EXPECT_EQ(Read("b.bin"), bytes);
+  ASSERT_EQ(Log.Entries().size(), 1u);
+  EXPECT_EQ(Log.Entries()[0].Level, LogLevel::Info);
+  EXPECT_EQ(Log.Entries()[0].Text, "create success");
+  batch.MakeDurable();
+  EXPECT_THAT(synced, ElementsAre(At("b.bin")));
 }
 
 TEST_F(IOHelperTest, CreateDirMakesTheFolderOnceAndWarnsTheSecondTime) {

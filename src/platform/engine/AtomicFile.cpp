@@ -3,18 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
-#include <string>
-#include <system_error>
+#include <utility>
 
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error) {
-  throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, std::error_code error) {
+  throw std::filesystem::filesystem_error(what, path, error);
 }
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
 
 bool WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -41,33 +43,92 @@ int CreateTemporary(const std::filesystem::path& file, std::string& temporary) {
   return -1;
 }
 
-}  // namespace
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : ".";
+}
 
-void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  std::string temporary;
-  const int descriptor = CreateTemporary(file, temporary);
-  if (descriptor < 0) Fail("cannot create file", file, errno);
-  // On disk before the rename, or a crash of the machine could leave the new name on a file whose
-  // bytes never arrived.
-  const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
-  const int writeError = errno;
-  const bool closed = ::close(descriptor) == 0;
-  if (!written || !closed) {
-    ::unlink(temporary.c_str());
-    Fail("cannot write file", file, written ? errno : writeError);
-  }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    Fail("cannot write file", file, renameError);
-  }
-  // The rename itself lasts once the folder is on disk. The file is whole either way, so a folder
-  // that cannot be synced costs no more than that.
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+// A rename lasts once its folder is on disk. The file is whole either way, so a folder that cannot
+// be synced costs no more than the rename.
+void SyncFolder(const std::filesystem::path& folder) {
   if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
     ::fsync(directory);
     ::close(directory);
   }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  StagedFile(file, bytes, StagedFile::Durability::Alone).Commit();
+}
+
+void SyncFile(const std::filesystem::path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) Fail("cannot write file", file, LastError());
+  const bool synced = ::fsync(descriptor) == 0;
+  const std::error_code syncError = LastError();
+  ::close(descriptor);
+  if (!synced) Fail("cannot write file", file, syncError);
+}
+
+StagedFile::StagedFile(std::filesystem::path file, std::string_view bytes, Durability durability)
+    : _file(std::move(file)), _durability(durability) {
+  const int descriptor = CreateTemporary(_file, _temporary);
+  if (descriptor < 0) {
+    _writeError = LastError();
+    _temporary.clear();
+    return;
+  }
+  bool written = WriteAll(descriptor, bytes);
+  if (written && durability == Durability::Alone) {
+    // On disk before the rename, or a crash of the machine could leave the new name on a file
+    // whose bytes never arrived.
+    written = ::fsync(descriptor) == 0;
+  } else if (written) {
+    // Only a head start, so that the disk works while the caller goes on: the batch's fsync waits
+    // for what is left and reports what went wrong.
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  if (!written) _writeError = LastError();
+  if (::close(descriptor) != 0 && !_writeError) _writeError = LastError();
+}
+
+StagedFile::~StagedFile() { Remove(); }
+
+void StagedFile::Remove() {
+  if (!_temporary.empty()) ::unlink(_temporary.c_str());
+  _temporary.clear();
+}
+
+void StagedFile::Commit() {
+  if (_temporary.empty()) Fail("cannot create file", _file, _writeError);
+  if (!_writeError && ::rename(_temporary.c_str(), _file.c_str()) != 0) _writeError = LastError();
+  if (_writeError) {
+    Remove();
+    Fail("cannot write file", _file, _writeError);
+  }
+  _temporary.clear();
+  if (_durability == Durability::Alone) SyncFolder(FolderOf(_file));
+}
+
+AtomicFileBatch::AtomicFileBatch(Sync sync) : _sync(std::move(sync)) {}
+
+void AtomicFileBatch::Commit(StagedFile& staged) {
+  if (staged.GetDurability() == StagedFile::Durability::Alone) MakeDurable();
+  staged.Commit();
+  if (staged.GetDurability() == StagedFile::Durability::Batched) _unsynced.push_back(staged.File());
+}
+
+void AtomicFileBatch::MakeDurable() {
+  const std::vector<std::filesystem::path> files = std::exchange(_unsynced, {});
+  std::vector<std::filesystem::path> folders;
+  for (const auto& file : files) {
+    _sync(file);
+    folders.push_back(FolderOf(file));
+  }
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const auto& folder : folders) SyncFolder(folder);
 }
 
 }  // namespace engine

@@ -4,12 +4,75 @@
 // The temporary file gets a name no other file has, so it can never stand in for one that a
 // folder is meant to hold.
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace engine {
 
 // Raises std::filesystem::filesystem_error naming the file on failure; the temporary file is gone
 // then, and the file as it was.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// Waits until the file's bytes are on disk; raises std::filesystem::filesystem_error naming it when
+// they cannot be put there.
+void SyncFile(const std::filesystem::path& file);
+
+// The two steps of WriteFileAtomically kept apart, so that a caller can write the bytes while it
+// still decides whether they may replace the file. Dropped uncommitted, the temporary file is
+// removed and the file stays as it was; an error in writing it is raised by Commit, so bytes that
+// are never committed never raise one.
+class StagedFile {
+ public:
+  enum class Durability {
+    Alone,    // on disk before the rename, as WriteFileAtomically's bytes are
+    Batched,  // only sent on their way to the disk, for an AtomicFileBatch to wait for
+  };
+
+  StagedFile(std::filesystem::path file, std::string_view bytes, Durability durability);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  const std::filesystem::path& File() const { return _file; }
+  Durability GetDurability() const { return _durability; }
+  // Renames the bytes over the file, and with Alone makes the rename last too. Raises
+  // std::filesystem::filesystem_error naming the file, and removes the temporary file then.
+  void Commit();
+
+ private:
+  void Remove();
+
+  std::filesystem::path _file;
+  Durability _durability;
+  std::string _temporary;  // empty once it is gone, committed or not
+  std::error_code _writeError;
+};
+
+// Files replaced atomically that are made durable together instead of one by one. It serves a
+// folder being filled afresh, whose files nothing uses before the fill is done: a crash loses the
+// fill either way, so one wait for the disk at its end does for every file. Until then a crash of
+// the machine may leave any of the batched files empty under its name; what tells that they are
+// complete is staged Alone and committed through the batch, which puts them on disk first.
+class AtomicFileBatch {
+ public:
+  // Puts one committed file on disk: SyncFile, unless a test watches the order of events.
+  using Sync = std::function<void(const std::filesystem::path&)>;
+
+  explicit AtomicFileBatch(Sync sync = SyncFile);
+
+  // Puts the staged file in place. A Batched one is on disk after the next MakeDurable; before an
+  // Alone one is, every file committed before it is made durable.
+  void Commit(StagedFile& staged);
+  // Every file committed since the last call, and the folders naming them, on disk. A file that
+  // cannot be synced raises its error; the batch holds no file afterwards either way.
+  void MakeDurable();
+
+ private:
+  Sync _sync;
+  std::vector<std::filesystem::path> _unsynced;
+};
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 // Decoding of clips through libsndfile, reading from the bytes in memory so that clips from the
 // store and from content bundles decode alike. Nothing of libsndfile shows in the engine headers.
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -9,6 +7,7 @@
 
 #include "Fields.h"
 #include "Resources.h"
+#include "SoundLibrary.h"
 
 namespace engine {
 namespace {
@@ -48,6 +47,7 @@ AudioClip::AudioClip(int channels, int frequency, std::vector<float> samples)
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& where, std::string bytes) {
+  LoadSoundLibrary();
   MemoryFile memory{bytes};
   SF_VIRTUAL_IO io{&Size, &Seek, &Read, &Write, &Tell};
   SF_INFO info{};

@@ -1,13 +1,12 @@
 #include "AudioMixer.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "AudioSource.h"
 #include "EngineLog.h"
+#include "SoundLibrary.h"
 
 namespace engine {
 
@@ -20,6 +19,7 @@ AudioMixer::AudioMixer() = default;
 AudioMixer::~AudioMixer() = default;
 
 void AudioMixer::RecordTo(const std::filesystem::path& path) {
+  LoadSoundLibrary();
   SF_INFO info{};
   info.samplerate = Rate;
   info.channels = Channels;

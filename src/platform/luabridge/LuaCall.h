@@ -2,10 +2,10 @@
 // Both directions of a call across the border. Host to Lua: every call runs under a traceback
 // handler; at top level the environment keeps one at stack index 1, so a call pushes none. Lua to
 // host: a bound function's body runs inside a catch, and the Lua error is raised only after
-// every C++ object of the body has died.
+// every C++ object of the body has died. A call from Lua keeps no books: whether the host is at
+// top level is read from the interpreter when the host calls Lua, which is far rarer.
+#include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <string>
 #include <vector>
 
 #include "Lua.h"
@@ -20,10 +20,6 @@ class LuaHandleHost {
   lua_State* State() const { return _state; }
   void QueueRelease(int reference) { _queuedReleases.push_back(reference); }
   std::size_t QueuedReleases() const { return _queuedReleases.size(); }
-
-  // How many calls from Lua into host code are running. At zero the host is at top level, where
-  // the environment's own traceback handler sits at stack index 1.
-  int HostDepth = 0;
 
   // The instruction budget of a call from the host, counted down in steps by the environment's
   // count hook; a call made at top level starts it afresh. Once it has run out, the hook fails
@@ -41,46 +37,50 @@ class LuaHandleHost {
 
 inline LuaHandleHost& HostOf(lua_State* state) { return **static_cast<LuaHandleHost**>(lua_getextraspace(state)); }
 
-// Counts host code running inside a call from Lua, for as long as it runs.
-class HostScope {
- public:
-  explicit HostScope(lua_State* state) : _depth(HostOf(state).HostDepth) { ++_depth; }
-  ~HostScope() { --_depth; }
-  HostScope(const HostScope&) = delete;
-  HostScope& operator=(const HostScope&) = delete;
-
- private:
-  int& _depth;
-};
+// Whether no function runs on the main thread, so that the host's own code is the caller: the
+// environment's traceback handler then sits at stack index 1. Host code called from Lua, from a
+// coroutine (which the main thread resumed) or from a finalizer always has a function below it.
+inline bool AtTopLevel(lua_State* mainState) {
+  lua_Debug frame;
+  return lua_getstack(mainState, 0, &frame) == 0;
+}
 
 // Appends the traceback to an error message, as the stand-alone interpreter does.
 int MessageHandler(lua_State* state);
 
-// The stack index of a traceback handler, pushing one when the call is not made at top level.
-inline int PrepareCall(const LuaHandleHost& host) {
+// Where the traceback handler of a call sits: at top level the environment's own at stack index
+// 1, otherwise one the call pushes and removes again. A pushed one can sit at index 1 as well:
+// host code run by a coroutine of coroutine.wrap pushes onto the wrapper's frame on the main
+// thread, which is empty.
+struct CallHandler {
+  int Index;
+  bool Pushed;
+};
+
+inline CallHandler PrepareCall(const LuaHandleHost& host) {
   lua_State* state = host.State();
-  if (host.HostDepth == 0) {
+  if (AtTopLevel(state)) {
     host.BudgetStepsLeft = host.BudgetSteps;
     if (host.BudgetSpent) {
       host.BudgetSpent = false;
       lua_sethook(state, host.BudgetHook, LUA_MASKCOUNT, host.BudgetStep);
     }
-    return 1;
+    return {1, false};
   }
   lua_pushcfunction(state, &MessageHandler);
-  return lua_gettop(state);
+  return {lua_gettop(state), true};
 }
 
 // Pops the error message (and a handler that PrepareCall pushed) and throws it.
-[[noreturn]] void ThrowCallError(lua_State* state, int handler);
+[[noreturn]] void ThrowCallError(lua_State* state, CallHandler handler);
 
-inline void DropHandler(lua_State* state, int handler) {
-  if (handler != 1) lua_remove(state, handler);
+inline void DropHandler(lua_State* state, CallHandler handler) {
+  if (handler.Pushed) lua_remove(state, handler.Index);
 }
 
 // Calls the function below the arguments; the results stay on the stack above the handler.
-inline void FinishCall(lua_State* state, int handler, int argumentCount, int resultCount) {
-  if (lua_pcall(state, argumentCount, resultCount, handler) != LUA_OK) ThrowCallError(state, handler);
+inline void FinishCall(lua_State* state, CallHandler handler, int argumentCount, int resultCount) {
+  if (lua_pcall(state, argumentCount, resultCount, handler.Index) != LUA_OK) ThrowCallError(state, handler);
 }
 
 // A bad argument found while converting: reported in the interpreter's own wording.
@@ -93,26 +93,26 @@ struct ArgError {
 // The prefix of the Lua error raised for a host error inside a bound function.
 inline constexpr const char* HostErrorPrefix = "host error: ";
 
+// The error of the exception being handled, called from inside the catch block: an argument
+// error comes back for RaiseCaught, any other leaves its message on the stack.
+ArgError CaughtError(lua_State* state);
+// Raises what CaughtError found, once the catch block has ended.
+int RaiseCaught(lua_State* state, const ArgError& error);
+
 // Runs the body of a bound function; returns its result count or raises the Lua error. The body
-// leaves its results, and nothing else, above the arguments.
+// leaves its results, and nothing else, above the arguments. Inlined into every entry, whose
+// only extra cost is then the catch; the errors are handled out of line.
 template <class Body>
-int Guarded(lua_State* state, Body&& body) {
-  ArgError argumentError{0, nullptr};
+[[gnu::always_inline]] inline int Guarded(lua_State* state, Body&& body) {
+  ArgError error;  // set only by the catch
   try {
-    const HostScope scope(state);
     StackGuard guard(state);
     return guard.Leaves(body());
-  } catch (const ArgError& error) {
-    argumentError = error;
-  } catch (const std::exception& error) {
-    lua_pushstring(state, (std::string(HostErrorPrefix) + error.what()).c_str());
   } catch (...) {
-    lua_pushstring(state, (std::string(HostErrorPrefix) + "unknown error").c_str());
+    error = CaughtError(state);
   }
   // Nothing with a destructor is alive from here on.
-  if (argumentError.Index == 0) return lua_error(state);
-  if (argumentError.TypeMismatch) return luaL_typeerror(state, argumentError.Index, argumentError.Text);
-  return luaL_argerror(state, argumentError.Index, argumentError.Text);
+  return RaiseCaught(state, error);
 }
 
 }  // namespace luabridge

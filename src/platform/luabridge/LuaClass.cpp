@@ -11,8 +11,10 @@ const char ProxyKey = 0;
 
 // A finalizer that runs later, in this collection or when the environment closes, may still reach
 // the proxy, so it stays a valid proxy of a destroyed object: reaching it is the usual Lua error.
+// A table that a script gave the class's metatable (the development environment's debug library
+// reaches it) has no proxy to empty.
 int CollectProxy(lua_State* state) {
-  static_cast<Proxy*>(lua_touserdata(state, 1))->Life = {};
+  if (auto* proxy = static_cast<Proxy*>(lua_touserdata(state, 1))) proxy->Life = {};
   return 0;
 }
 

@@ -146,29 +146,59 @@ int PushResult(lua_State* state, R&& result) {
   return 1;
 }
 
+// Calls Fn by its name rather than through std::invoke, which shows the compiler a member function
+// only as a pointer, too late for it to inline the call.
+template <auto Fn, class Self, class... A>
+decltype(auto) CallMember(Self& self, A&&... args) {
+  return (self.*Fn)(std::forward<A>(args)...);
+}
+template <auto Fn, class... A>
+decltype(auto) CallBound(A&&... args) {
+  if constexpr (std::is_member_function_pointer_v<decltype(Fn)>)
+    return CallMember<Fn>(std::forward<A>(args)...);
+  else
+    return Fn(std::forward<A>(args)...);
+}
+
 // Converts the arguments from firstIndex on, left to right, calls and pushes the result.
 template <auto Fn, class... Bound, class... A, std::size_t... I>
 int CallWith(lua_State* state, int firstIndex, TypeList<A...>, std::index_sequence<I...>, Bound&... bound) {
   std::tuple<ArgHolder<A>...> args{LuaStack<std::remove_cvref_t<A>>::Get(state, firstIndex + static_cast<int>(I))...};
-  using Result = decltype(std::invoke(Fn, bound..., std::get<I>(args)...));
+  using Result = decltype(CallBound<Fn>(bound..., std::get<I>(args)...));
   if constexpr (std::is_void_v<Result>) {
-    std::invoke(Fn, bound..., std::get<I>(args)...);
+    CallBound<Fn>(bound..., std::get<I>(args)...);
     return 0;
   } else {
-    return PushResult(state, std::invoke(Fn, bound..., std::get<I>(args)...));
+    return PushResult(state, CallBound<Fn>(bound..., std::get<I>(args)...));
   }
 }
 
-// The host object a bound function was called on: upvalue 1 is its class's metatable.
-template <BindableClass T>
+// Whether a bound function's first argument has the metatable of upvalue 1, its class's. Only the
+// class's own userdata carry it (the debug library cannot move it), but a table can have it set.
+// A function that takes no arguments leaves that metatable on the stack, below its results: Lua
+// takes only the results, and the pop, a call into the interpreter, is saved. The guard learns
+// what is left.
+template <bool TakesArguments>
+bool HasUpvalueMetatable(lua_State* state, StackGuard& guard) {
+  if (!lua_getmetatable(state, 1)) [[unlikely]]
+    return false;
+  const bool exact = lua_rawequal(state, -1, lua_upvalueindex(1));
+  if (TakesArguments || !exact) lua_pop(state, 1);
+  guard.Leaves(!TakesArguments && exact);
+  return exact;
+}
+
+// The host object a bound function was called on.
+template <BindableClass T, bool TakesArguments>
 T* BoundObject(lua_State* state, bool& destroyed) {
   // Checked on its own: the body's check starts from the top left here, so a value left here
   // would go unseen.
-  const StackGuard guard(state);
-  if (lua_type(state, 1) != LUA_TUSERDATA || !lua_getmetatable(state, 1)) return nullptr;
-  const bool exact = lua_rawequal(state, -1, lua_upvalueindex(1));
-  lua_pop(state, 1);
-  Proxy* proxy = exact ? static_cast<Proxy*>(lua_touserdata(state, 1)) : ToProxy(state, 1, &UpvalueClass(state));
+  StackGuard guard(state);
+  // lua_touserdata gives a table none.
+  Proxy* proxy =
+      HasUpvalueMetatable<TakesArguments>(state, guard) ? static_cast<Proxy*>(lua_touserdata(state, 1)) : nullptr;
+  if (!proxy) [[unlikely]]
+    proxy = ToProxy(state, 1, &UpvalueClass(state));
   if (!proxy) return nullptr;
   if (!proxy->Life.Alive()) {
     destroyed = true;
@@ -177,29 +207,34 @@ T* BoundObject(lua_State* state, bool& destroyed) {
   return HostCast<T>(proxy->Root);
 }
 
-// The object a bound function was called on: upvalue 1 is its class's metatable.
-template <class T>
+// The object a bound function was called on.
+template <class T, bool TakesArguments>
 T* BoundSelf(lua_State* state, bool& destroyed) {
   if constexpr (ValueClass<T>) {
     static_cast<void>(destroyed);
-    if (lua_type(state, 1) != LUA_TUSERDATA || !lua_getmetatable(state, 1)) return nullptr;
-    const bool exact = lua_rawequal(state, -1, lua_upvalueindex(1));
-    lua_pop(state, 1);
-    return exact ? static_cast<T*>(lua_touserdata(state, 1)) : nullptr;
+    StackGuard guard(state);
+    return HasUpvalueMetatable<TakesArguments>(state, guard) ? static_cast<T*>(lua_touserdata(state, 1)) : nullptr;
   } else {
-    return BoundObject<T>(state, destroyed);
+    return BoundObject<T, TakesArguments>(state, destroyed);
   }
+}
+
+// Runs the body of a bound function with the object it was called on, or raises the error for a
+// bad one.
+template <class Self, bool TakesArguments, class Body>
+[[gnu::always_inline]] inline int WithBoundSelf(lua_State* state, Body&& body) {
+  bool destroyed = false;
+  Self* self = BoundSelf<Self, TakesArguments>(state, destroyed);
+  if (!self) return RaiseBadSelf(state, destroyed);
+  return Guarded(state, [&body, self] { return body(*self); });
 }
 
 template <auto Fn>
 int MethodEntry(lua_State* state) {
   using S = Signature<decltype(Fn)>;
   using Self = typename S::Self;
-  bool destroyed = false;
-  Self* self = BoundSelf<Self>(state, destroyed);
-  if (!self) return RaiseBadSelf(state, destroyed);
-  return Guarded(state, [state, self] {
-    return CallWith<Fn>(state, 2, typename S::Args{}, std::make_index_sequence<S::Args::Size>{}, *self);
+  return WithBoundSelf<Self, (S::Args::Size > 0)>(state, [state](Self& self) {
+    return CallWith<Fn>(state, 2, typename S::Args{}, std::make_index_sequence<S::Args::Size>{}, self);
   });
 }
 
@@ -307,7 +342,7 @@ class ClassBinder {
   template <auto Fn>
   ClassBinder& Method(const char* name, ParamNames params = {}) {
     static_assert(BindableClass<T> || ValueClass<T>);
-    AddBound(_info->Methods, name, &AccessorEntry<Fn>);
+    AddBound(_info->Methods, name, AccessorEntry<Fn>());
     Record<Fn>(name, MemberKind::Method, params);
     return *this;
   }
@@ -323,7 +358,7 @@ class ClassBinder {
       else
         return Property<&Access::Read, &Access::Write>(name);
     } else {
-      AddProperty(_info->Getters, name, &AccessorEntry<Getter>);
+      AddProperty(_info->Getters, name, AccessorEntry<Getter>());
       Record<Getter>(name, MemberKind::Property, {});
       return *this;
     }
@@ -331,7 +366,7 @@ class ClassBinder {
   template <auto Getter, auto Setter>
   ClassBinder& Property(const char* name) {
     Property<Getter>(name);
-    AddProperty(_info->Setters, name, &AccessorEntry<Setter>);
+    AddProperty(_info->Setters, name, AccessorEntry<Setter>());
     _info->Members.back().Writable = true;
     return *this;
   }
@@ -402,16 +437,17 @@ class ClassBinder {
 
   // Accessors are free functions taking the object first, or member functions.
   template <auto Fn>
-  static int AccessorEntry(lua_State* state) {
+  static constexpr lua_CFunction AccessorEntry() {
+    if constexpr (std::is_void_v<typename Signature<decltype(Fn)>::Self>)
+      return &SelfFirstEntry<Fn>;
+    else
+      return &MethodEntry<Fn>;
+  }
+  template <auto Fn>
+  static int SelfFirstEntry(lua_State* state) {
     using S = Signature<decltype(Fn)>;
-    if constexpr (std::is_void_v<typename S::Self>) {
-      bool destroyed = false;
-      T* self = BoundSelf<T>(state, destroyed);
-      if (!self) return RaiseBadSelf(state, destroyed);
-      return Guarded(state, [state, self] { return CallAccessor<Fn>(state, *self, typename S::Args{}); });
-    } else {
-      return MethodEntry<Fn>(state);
-    }
+    return WithBoundSelf<T, (S::Args::Size > 1)>(
+        state, [state](T& self) { return CallAccessor<Fn>(state, self, typename S::Args{}); });
   }
   template <auto Fn, class Self, class... Rest>
   static int CallAccessor(lua_State* state, T& self, TypeList<Self, Rest...>) {

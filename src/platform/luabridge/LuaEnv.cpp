@@ -15,7 +15,6 @@ namespace {
 
 bool WriteToEngineLog(lua_State* state, std::string_view text) {
   try {
-    const HostScope scope(state);  // listeners are host code
     engine::EngineLog::Info(text);
     return true;
   } catch (const std::exception& error) {
@@ -51,7 +50,6 @@ int RunLoader(lua_State* state, const LuaEnv::ModuleLoader& loader, const char* 
   std::string moduleName = requested;
   std::optional<std::string> source;
   try {
-    const HostScope scope(state);
     source = loader(moduleName);
   } catch (const std::exception& error) {
     lua_pushstring(state, error.what());
@@ -309,13 +307,32 @@ int MessageHandler(lua_State* state) {
   return 1;
 }
 
-void ThrowCallError(lua_State* state, int handler) {
+void ThrowCallError(lua_State* state, CallHandler handler) {
   std::size_t length = 0;
   const char* text = lua_tolstring(state, -1, &length);
   std::string message = text ? std::string(text, length) : std::string("(error object is not a string)");
   lua_pop(state, 1);
   DropHandler(state, handler);
   throw LuaException(message);
+}
+
+ArgError CaughtError(lua_State* state) {
+  try {
+    throw;
+  } catch (const ArgError& error) {
+    return error;
+  } catch (const std::exception& error) {
+    lua_pushfstring(state, "%s%s", HostErrorPrefix, error.what());
+  } catch (...) {
+    lua_pushfstring(state, "%s%s", HostErrorPrefix, "unknown error");
+  }
+  return ArgError{0, nullptr};
+}
+
+int RaiseCaught(lua_State* state, const ArgError& error) {
+  if (error.Index == 0) return lua_error(state);
+  if (error.TypeMismatch) return luaL_typeerror(state, error.Index, error.Text);
+  return luaL_argerror(state, error.Index, error.Text);
 }
 
 std::shared_ptr<LuaEnv> LuaEnv::Create() { return std::shared_ptr<LuaEnv>(new LuaEnv()); }
@@ -385,7 +402,7 @@ void LuaEnv::ReplacePrint() {
 std::vector<LuaValue> LuaEnv::DoString(std::string_view chunk, const std::string& chunkName) {
   const auto keepAlive = shared_from_this();  // the chunk may drop the last other owner
   const StackGuard guard(_state);
-  const int handler = PrepareCall(*this);
+  const CallHandler handler = PrepareCall(*this);
   const int base = lua_gettop(_state);
   if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
     ThrowCallError(_state, handler);
@@ -395,7 +412,7 @@ std::vector<LuaValue> LuaEnv::DoString(std::string_view chunk, const std::string
 std::vector<LuaValue> LuaEnv::DoCachedString(const std::string& chunk, const std::string& chunkName) {
   const auto keepAlive = shared_from_this();
   const StackGuard guard(_state);
-  const int handler = PrepareCall(*this);
+  const CallHandler handler = PrepareCall(*this);
   const int base = lua_gettop(_state);
   const std::string key = chunkName + '\0' + chunk;
   if (const auto compiled = _compiledChunks.find(key); compiled != _compiledChunks.end()) {
@@ -409,7 +426,7 @@ std::vector<LuaValue> LuaEnv::DoCachedString(const std::string& chunk, const std
   return RunLoaded(handler, base);
 }
 
-std::vector<LuaValue> LuaEnv::RunLoaded(int handler, int base) {
+std::vector<LuaValue> LuaEnv::RunLoaded(CallHandler handler, int base) {
   FinishCall(_state, handler, 0, LUA_MULTRET);
   std::vector<LuaValue> results;
   for (int index = base + 1; index <= lua_gettop(_state); ++index) results.push_back(ToLuaValue(_state, index));
@@ -421,7 +438,7 @@ std::vector<LuaValue> LuaEnv::RunLoaded(int handler, int base) {
 void LuaEnv::AddLoader(ModuleLoader loader) {
   _loaders.push_back(std::make_unique<ModuleLoader>(std::move(loader)));
   const StackGuard guard(_state);
-  const int handler = PrepareCall(*this);
+  const CallHandler handler = PrepareCall(*this);
   lua_pushcfunction(_state, &InsertSearcher);
   lua_pushlightuserdata(_state, _loaders.back().get());
   lua_pushcclosure(_state, &HostSearcher, 1);

@@ -70,7 +70,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   void ReplacePrint();
   void RememberNativeSearchers();
   // Runs the function at the top of the stack, above the handler, and returns its results.
-  std::vector<LuaValue> RunLoaded(int handler, int base);
+  std::vector<LuaValue> RunLoaded(CallHandler handler, int base);
 
   LuaAllocator _memory;  // declared first: the state lives in it until the destructor closes it
 

@@ -19,7 +19,7 @@ int SetTableField(lua_State* state) {
 void SetField(LuaHandleHost& host, RegistryValue table, std::string_view key, const LuaValue& value) {
   lua_State* state = host.State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(host);
+  const CallHandler handler = PrepareCall(host);
   lua_pushcfunction(state, &SetTableField);
   table.Push(state);
   lua_pushlstring(state, key.data(), key.size());
@@ -76,7 +76,7 @@ std::vector<LuaValue> LuaFunction::Call(const std::vector<LuaValue>& args) const
 std::vector<LuaValue> CallForResults(LuaHandleHost& host, RegistryValue function, const std::vector<LuaValue>& args) {
   lua_State* state = host.State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(host);
+  const CallHandler handler = PrepareCall(host);
   const int base = lua_gettop(state);
   // The stack guarantees a host call only a few free slots, and an authored argument list has
   // no fixed length; a host object's push needs a few more slots of its own while it runs.
@@ -114,7 +114,7 @@ LuaValue LuaTable::Get(std::string_view key) const {
 void LuaTable::PushField(std::string_view key) const {
   lua_State* state = _env->State();
   const StackGuard guard(state, 1);
-  const int handler = PrepareCall(*_env);
+  const CallHandler handler = PrepareCall(*_env);
   lua_pushcfunction(state, &GetField);
   Push(state);
   lua_pushlstring(state, key.data(), key.size());

@@ -110,7 +110,7 @@ struct RefCall {
   void operator()() const {
     lua_State* state = Host->State();
     const StackGuard guard(state);
-    const int handler = PrepareCall(*Host);
+    const CallHandler handler = PrepareCall(*Host);
     lua_rawgeti(state, LUA_REGISTRYINDEX, Function);
     lua_rawgeti(state, LUA_REGISTRYINDEX, Argument);
     FinishCall(state, handler, 1, 0);
@@ -171,7 +171,7 @@ template <class T>
 inline constexpr bool PushesSurely = std::is_base_of_v<LuaRef, T> || std::is_same_v<T, RegistryValue>;
 
 template <class Function, class... Args>
-void PushCall(lua_State* state, int handler, const Function& function, const Args&... args) {
+void PushCall(lua_State* state, CallHandler handler, const Function& function, const Args&... args) {
   constexpr bool mayThrow = (!PushesSurely<std::remove_cvref_t<Args>> || ...);
   if constexpr (mayThrow) {
     const int top = lua_gettop(state);
@@ -191,11 +191,11 @@ void PushCall(lua_State* state, int handler, const Function& function, const Arg
 
 // The single result of a call, converted; a result of the wrong type is an error of the call.
 template <class Result>
-Result PopResult(lua_State* state, int handler) {
+Result PopResult(lua_State* state, CallHandler handler) {
   static_assert(!std::is_same_v<Result, std::string_view>, "a view would outlive the popped string");
   struct Pop {
     lua_State* State;
-    int Handler;
+    CallHandler Handler;
     ~Pop() {
       lua_pop(State, 1);
       DropHandler(State, Handler);
@@ -214,7 +214,7 @@ template <class Function, class... Args>
 [[gnu::always_inline]] inline void CallForAction(LuaHandleHost& host, const Function& function, const Args&... args) {
   lua_State* state = host.State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(host);
+  const CallHandler handler = PrepareCall(host);
   PushCall(state, handler, function, args...);
   FinishCall(state, handler, sizeof...(Args), 0);
   DropHandler(state, handler);
@@ -229,7 +229,7 @@ template <class Result, class... Args>
 Result LuaFunction::Invoke(const Args&... args) const {
   lua_State* state = _env->State();
   const StackGuard guard(state);
-  const int handler = PrepareCall(*_env);
+  const CallHandler handler = PrepareCall(*_env);
   PushCall(state, handler, *this, args...);
   FinishCall(state, handler, sizeof...(Args), 1);
   return PopResult<Result>(state, handler);

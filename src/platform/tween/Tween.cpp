@@ -22,6 +22,7 @@ Tween& Tween::SetId(std::string id) {
 
 Tween& Tween::SetTarget(TweenTarget target) {
   _target = std::move(target);
+  Resync();
   return *this;
 }
 
@@ -45,6 +46,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 }
 Tween& Tween::SetEase(EaseSetting ease) {
   _ease = std::move(ease);
+  Resync();
   return *this;
 }
 
@@ -79,6 +81,7 @@ Tween& Tween::SetUpdate(UpdateType type, bool timeScaleIndependent) {
   RefuseInSequence("change how it is stepped");
   _updateType = type;
   _independent = timeScaleIndependent;
+  Resync();
   return *this;
 }
 
@@ -125,6 +128,7 @@ void Tween::Play() {
 
 void Tween::Pause() {
   RefuseInSequence("pause on its own");
+  Settle();
   _playing = false;
 }
 
@@ -139,6 +143,7 @@ void Tween::Rewind(bool includeDelay) {
   RefuseInSequence("rewind on its own");
   if (_killed) return;
   const auto busy = Manager().Busy();
+  Settle();
   _playing = false;
   if (includeDelay) _elapsedDelay = 0;
   if (_started) MoveTo(0, false);
@@ -156,6 +161,7 @@ void Tween::Complete() {
   if (IsEndless()) throw std::logic_error("An endless tween has no end to complete");
   if (_killed || _complete) return;
   const auto busy = Manager().Busy();
+  Settle();
   _elapsedDelay = _delay;
   if (!_started && !Start(true)) return;
   MoveTo(Duration(true), true);
@@ -165,6 +171,7 @@ void Tween::Kill(bool complete) {
   RefuseInSequence("be killed on its own");
   if (_killed) return;
   const auto busy = Manager().Busy();
+  Settle();
   if (complete && !IsEndless()) {
     Complete();
     if (_killed) return;
@@ -180,6 +187,7 @@ void Tween::Goto(float position, bool andPlay) {
   RefuseInSequence("go to a time on its own");
   if (_killed) return;
   const auto busy = Manager().Busy();
+  Settle();
   _elapsedDelay = _delay;
   if (!_started && !Start(true)) return;
   if (!MoveTo(std::max(position, 0.0f), true)) return;
@@ -192,12 +200,14 @@ float Tween::Duration(bool includeLoops) const {
 }
 
 float Tween::Elapsed(bool includeLoops) const {
-  return includeLoops ? _duration * static_cast<float>(_completedLoops) + _position : _position;
+  return includeLoops ? _duration * static_cast<float>(_completedLoops) + Position() : Position();
 }
 
 float Tween::SpeedDistance() const { return 0; }
 
 void Tween::Reset() {
+  if (_step) _step->Owner = nullptr;  // its manager drops the step
+  _step = nullptr;
   _parent = nullptr;
   _cold->Id.clear();
   _target = {};
@@ -213,6 +223,33 @@ void Tween::Reset() {
   _cold->OnStart = _cold->OnPlay = _cold->OnUpdate = _cold->OnStepComplete = _cold->OnComplete = _cold->OnKill =
       nullptr;
   _callbacksSet = 0;
+}
+
+void Tween::Settle() {
+  if (!_step || !_step->Quick()) return;
+  _position = _step->Position;
+  _step->Mode = 0;
+}
+
+void Tween::Resync() {
+  if (!_step || !_step->Quick()) return;
+  Settle();
+  Quicken();
+}
+
+void Tween::Quicken() {
+  if (!_step || _step->Quick() || !_playing || _killed || _parent || !_started || _playPending ||
+      (_callbacksSet & UpdateBit) || !WritesWithoutReading())
+    return;
+  RunningStep& step = *_step;
+  step.Target = _target.IsSet() ? &_target : nullptr;
+  step.Ease = _ease;
+  step.Position = _position;
+  step.Duration = _duration;
+  step.Increments = static_cast<float>(Increments(_completedLoops));
+  step.Backwards = Backwards(_completedLoops);
+  step.Independent = _independent;
+  step.Mode = RunningStep::QuickMode(_updateType, !step.Backwards && !_independent && !step.Target && _ease.IsNamed());
 }
 
 void Tween::Recycle() {
@@ -317,6 +354,7 @@ void Tween::SetCallback(TweenCallback Cold::*slot, CallbackBit bit, TweenCallbac
   else
     _callbacksSet &= ~bit;
   _cold.get()->*slot = std::move(callback);
+  Resync();
 }
 
 void Tween::RunKillCallback() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Ease.h"
+#include "RunningSteps.h"
 #include "TweenEnums.h"
 #include "platform/engine/Object.h"
 
@@ -109,11 +110,13 @@ class Tween : public engine::Object {
   virtual bool ApplyAt(int loopIndex, float position, bool callbacks) = 0;
   // Back to the state of a new tween, for reuse.
   virtual void Reset();
+  // Whether its value can be written without reading the target first, as a quick step does.
+  virtual bool WritesWithoutReading() const { return true; }
   // The eased fraction of a loop, run backwards on the odd loops of a yoyo.
   float EasedAt(int loopIndex, float position) const {
-    const bool backwards = _loopType == LoopType::Yoyo && loopIndex % 2 == 1;
-    return _ease.Evaluate(backwards ? _duration - position : position, _duration);
+    return _ease.Evaluate(Backwards(loopIndex) ? _duration - position : position, _duration);
   }
+  bool Backwards(int loopIndex) const { return _loopType == LoopType::Yoyo && loopIndex % 2 == 1; }
   // The loops whose whole change a value adds on top, for incremental loops.
   int Increments(int loopIndex) const { return _loopType == LoopType::Incremental ? loopIndex : 0; }
   bool TargetAlive();
@@ -123,10 +126,16 @@ class Tween : public engine::Object {
   void RefuseInSequence(const char* what) const;
   TweenManager& Manager() const { return *_manager; }
 
+  // Takes the position back from a quick step, which then stops: before anything moves the
+  // tween or changes what its step copies.
+  void Settle();
+  // After a setting changed: a quick step takes its copies again, or stops when it can no longer run.
+  void Resync();
+
   LoopType _loopType = LoopType::Restart;
   float _duration = 0;
-  // Writes the value at a place within a loop, for the quick step: a value tween sets it.
-  void (*_quickApply)(Tween& tween, int loopIndex, float position) = nullptr;
+  // The hot state the manager keeps for a value tween (RunningSteps.h); none for the others.
+  RunningStep* _step = nullptr;
 
  private:
   friend class TweenManager;
@@ -134,16 +143,11 @@ class Tween : public engine::Object {
 
   // Steps by game time; runs the delay first.
   void Advance(float deltaTime);
-  // The step of a started tween that stays within its loop and has no callback to run, which
-  // nearly every step of a running tween is; false when the full step must run instead.
-  bool QuickStep(float deltaTime) {
-    if (!_quickApply || !_started || _playPending || _callbacksSet != 0 || _target.Destroyed()) return false;
-    const float position = _position + deltaTime;
-    if (!(position < _duration && position >= 0)) return false;
-    _position = position;
-    _quickApply(*this, _completedLoops, position);
-    return true;
-  }
+  // Hands its steps within a loop to its quick step, when it is a value tween running on its
+  // own with no callback to run at every step.
+  void Quicken();
+  // Within its loop: the quick step's while it runs.
+  float Position() const { return _step && _step->Quick() ? _step->Position : _position; }
   // Inside a sequence: goes to a time of its slot, which begins with its delay.
   bool MoveNested(float local, bool callbacks);
   bool Start(bool callbacks);
@@ -153,8 +157,6 @@ class Tween : public engine::Object {
   void RunKillCallback();
   void Recycle();
 
-  // The fields a step reads come first, together, and what it seldom reads lies out of line,
-  // so that stepping many tweens reads little memory per tween.
   TweenManager* _manager = nullptr;
   Sequence* _parent = nullptr;
   float _delay = 0;
@@ -173,6 +175,7 @@ class Tween : public engine::Object {
   bool _autoKill = true;
   bool _speedBased = false;
   bool _relative = false;
+  std::uint8_t _lane = 0;          // where the manager walks it (TweenManager.h)
   std::uint8_t _callbacksSet = 0;  // one bit per callback below, read instead of them
   TweenTarget _target;
   EaseSetting _ease;

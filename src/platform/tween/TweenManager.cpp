@@ -1,6 +1,7 @@
 #include "TweenManager.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/engine/EngineLog.h"
@@ -9,7 +10,7 @@ namespace tween {
 namespace {
 
 constexpr std::size_t PrefetchDistance = 8;
-constexpr int PrefetchLines = 4;  // what a value tween's step reads
+constexpr int PrefetchLines = 4;  // what a general step reads
 
 }  // namespace
 
@@ -79,26 +80,110 @@ Tween& TweenManager::DelayedCall(float delay, TweenCallback callback) {
 
 void TweenManager::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
   const auto busy = Busy();
-  const float scaled = deltaTime * Settings.TimeScale;
-  const float unscaled = unscaledDeltaTime * Settings.TimeScale;
+  const Frame frame{type, deltaTime * Settings.TimeScale, unscaledDeltaTime * Settings.TimeScale};
   // Tweens made during the walk wait for the next step.
   const std::size_t count = _tweens.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  const std::size_t runs = _runs.size();
+  for (std::size_t r = 0; r < runs; ++r) {
+    const Run run = _runs[r];
+    const std::size_t end = std::min<std::size_t>(run.End, count);
+    if (run.Lane == GeneralLane)
+      StepTweens(run.Begin, end, frame);
+    else
+      StepValueRun(run.Lane, run.FirstStep, end - run.Begin, frame);
+  }
+}
+
+template <std::size_t I>
+void TweenManager::StepValueRun(std::uint8_t lane, std::size_t firstStep, std::size_t count, const Frame& frame) {
+  if constexpr (I < std::tuple_size_v<ValueLanes>) {
+    if (lane == I + 1)
+      StepValues(std::get<I>(_lanes), firstStep, count, frame);
+    else
+      StepValueRun<I + 1>(lane, firstStep, count, frame);
+  }
+}
+
+template <class V>
+void TweenManager::StepValues(StepLane<V>& lane, std::size_t firstStep, std::size_t count, const Frame& frame) {
+  const std::uint8_t plain = RunningStep::QuickMode(frame.Type, true);
+  for (std::size_t i = firstStep, end = firstStep + count; i < end;) {
+    ValueStep<V>& step = lane[i];
+    if (step.Mode == plain) {
+      const std::size_t moved =
+          VisitEase(step.Ease.Named(), [&](auto ease) { return MovePlainRun<ease()>(lane, i, end, frame); });
+      if (moved > i) {
+        i = moved;
+        continue;
+      }
+    } else if (step.Quick() && (!step.QuickIn(frame.Type) || MoveWithinLoop(step, frame))) {
+      ++i;
+      continue;
+    }
+    Tween& tween = *step.Owner;
+    tween.Settle();
+    Step(tween, frame);
+    tween.Quicken();
+    ++i;
+  }
+}
+
+template <Ease E, class V>
+std::size_t TweenManager::MovePlainRun(StepLane<V>& lane, std::size_t i, std::size_t end, const Frame& frame) {
+  const std::uint8_t plain = RunningStep::QuickMode(frame.Type, true);
+  const std::span<ValueStep<V>> steps = lane.Stretch(i, end);
+  for (ValueStep<V>& step : steps) {
+    if (step.Mode != plain || step.Ease.Named() != E || !step.MoveOn(frame.Scaled)) break;
+    Write(step, [&] { return step.Ease.template EvaluateAs<E>(step.Position, step.Duration); });
+    ++i;
+  }
+  return i;
+}
+
+template <class V>
+bool TweenManager::MoveWithinLoop(ValueStep<V>& step, const Frame& frame) {
+  if ((step.Target && step.Target->Destroyed()) || !step.MoveOn(frame.Of(step.Independent))) return false;
+  Write(step, [&] { return step.EasedAt(step.Position); });
+  return true;
+}
+
+template <class V, class Eased>
+void TweenManager::Write(ValueStep<V>& step, Eased eased) {
+  try {
+    step.Setter(step.ValueAt(eased(), step.Increments));
+  } catch (const std::exception& error) {
+    Failed(*step.Owner, error.what());
+  }
+}
+
+void TweenManager::StepTweens(std::size_t begin, std::size_t end, const Frame& frame) {
+  for (std::size_t i = begin; i < end; ++i) {
     // Tweens lie apart in memory: fetching the lines of those a few places ahead hides most of
     // the wait for them, the largest cost of a step over many (as the engine's walks do).
-    if (i + PrefetchDistance < count) {
+    if (i + PrefetchDistance < end) {
       const auto* ahead = reinterpret_cast<const char*>(_tweens[i + PrefetchDistance].get());
       for (int line = 0; line < PrefetchLines; ++line) __builtin_prefetch(ahead + line * 64);
     }
-    Tween& tween = *_tweens[i];
-    if (!tween._playing || tween._killed || tween._parent || tween._updateType != type) continue;
-    try {
-      const float step = tween._independent ? unscaled : scaled;
-      if (!tween.QuickStep(step)) tween.Advance(step);
-    } catch (const std::exception& error) {
-      Failed(tween, error.what());
-    }
+    Step(*_tweens[i], frame);
   }
+}
+
+void TweenManager::Step(Tween& tween, const Frame& frame) {
+  if (!tween._playing || tween._killed || tween._parent || tween._updateType != frame.Type) return;
+  try {
+    tween.Advance(frame.Of(tween._independent));
+  } catch (const std::exception& error) {
+    Failed(tween, error.what());
+  }
+}
+
+void TweenManager::Walk(std::size_t index, std::uint8_t lane, std::size_t step) {
+  _tweens[index]->_lane = lane;
+  if (!_runs.empty() && _runs.back().Lane == lane)
+    ++_runs.back().End;
+  else
+    _runs.push_back({lane, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(index + 1),
+                     static_cast<std::uint32_t>(step)});
 }
 
 Tween& TweenManager::Root(Tween& tween) {
@@ -187,7 +272,10 @@ bool TweenManager::IsTweening(const TweenFilter& filter) const {
 
 void TweenManager::Reclaim() {
   _hasKilled = false;
-  // In place and in order, so that the walk order stays the creation order.
+  // In place and in order, so that the walk order stays the creation order; the steps of the
+  // lanes keep the same order, so the walk is made again alongside.
+  _runs.clear();
+  std::array<std::size_t, LaneCount> steps{};
   std::size_t kept = 0;
   for (std::size_t i = 0; i < _tweens.size(); ++i) {
     if (_tweens[i]->_killed) {
@@ -196,10 +284,14 @@ void TweenManager::Reclaim() {
       _free[std::type_index(typeid(*dead))].push_back(std::move(dead));
     } else {
       if (kept != i) _tweens[kept] = std::move(_tweens[i]);
+      const std::uint8_t lane = _tweens[kept]->_lane;
+      Walk(kept, lane, steps[lane]++);
       ++kept;
     }
   }
   _tweens.resize(kept);
+  std::apply([](auto&... lanes) { (lanes.Compact([](RunningStep& step) { step.Owner->_step = &step; }), ...); },
+             _lanes);
 }
 
 }  // namespace tween

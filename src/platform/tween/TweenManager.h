@@ -3,14 +3,24 @@
 // each update type, and finds tweens by id or target for the utilities. A killed tween's storage
 // goes back to the free storage of its class once no call of the manager is running, and the next
 // tween of that class takes it.
+//
+// A frame walks the tweens in creation order. The value tweens among them are walked through
+// their steps (RunningSteps.h), which lie together by value type: a running one moves within its
+// loop there without its tween being read; everything else (a start, a delay, the end of a loop,
+// a callback at every step, a sequence) takes the general step through the tween.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "RunningSteps.h"
 #include "Sequence.h"
 #include "Tween.h"
 #include "Tweener.h"
@@ -56,6 +66,7 @@ class TweenManager {
   template <class T>
   T& Create() {
     T& tween = static_cast<T&>(Adopt(Reuse(typeid(T), [] { return std::unique_ptr<Tween>(new T()); })));
+    Enlist(tween);
     return tween;
   }
   template <class V>
@@ -116,6 +127,60 @@ class TweenManager {
  private:
   friend class Tween;
 
+  using ValueLanes = std::tuple<StepLane<float>, StepLane<engine::Vector2>, StepLane<engine::Vector3>,
+                                StepLane<engine::Vector4>, StepLane<engine::Color>>;
+  // A tween's lane: 0 for the general step, or 1 + the index of its value type's lane.
+  static constexpr std::uint8_t GeneralLane = 0;
+  static constexpr std::size_t LaneCount = 1 + std::tuple_size_v<ValueLanes>;
+  template <class V, std::size_t I = 0>
+  static constexpr std::uint8_t LaneOf() {
+    if constexpr (std::is_same_v<std::tuple_element_t<I, ValueLanes>, StepLane<V>>)
+      return I + 1;
+    else
+      return LaneOf<V, I + 1>();
+  }
+  // Tweens made one after another that walk in the same lane: [Begin, End) of _tweens, whose
+  // steps begin at FirstStep of the lane.
+  struct Run {
+    std::uint8_t Lane;
+    std::uint32_t Begin;
+    std::uint32_t End;
+    std::uint32_t FirstStep;
+  };
+  struct Frame {
+    UpdateType Type;
+    float Scaled;
+    float Unscaled;
+    float Of(bool independent) const { return independent ? Unscaled : Scaled; }
+  };
+
+  template <class V>
+  void Enlist(ValueTweener<V>& tween) {
+    StepLane<V>& lane = std::get<StepLane<V>>(_lanes);
+    tween._step = &lane.Add(tween);
+    Walk(_tweens.size() - 1, LaneOf<V>(), lane.Size() - 1);
+  }
+  void Enlist(Tween&) { Walk(_tweens.size() - 1, GeneralLane, 0); }
+  // Adds the tween at index of _tweens to the end of the walk.
+  void Walk(std::size_t index, std::uint8_t lane, std::size_t step);
+  template <std::size_t I = 0>
+  void StepValueRun(std::uint8_t lane, std::size_t firstStep, std::size_t count, const Frame& frame);
+  template <class V>
+  void StepValues(StepLane<V>& lane, std::size_t firstStep, std::size_t count, const Frame& frame);
+  // Quick steps within their loops, which take the general step instead where these stop: the
+  // plain steps from i on that have the ease E, in a loop of that ease's own, up to the first
+  // that is not moved; and one step of any other quick mode, false when it is not moved.
+  template <Ease E, class V>
+  std::size_t MovePlainRun(StepLane<V>& lane, std::size_t i, std::size_t end, const Frame& frame);
+  template <class V>
+  bool MoveWithinLoop(ValueStep<V>& step, const Frame& frame);
+  // Writes the value at the eased fraction eased() gives; a failure kills the tween. Inline in
+  // the loops above, where a call would be much of what a step costs.
+  template <class V, class Eased>
+  [[gnu::always_inline]] void Write(ValueStep<V>& step, Eased eased);
+  void StepTweens(std::size_t begin, std::size_t end, const Frame& frame);
+  void Step(Tween& tween, const Frame& frame);
+
   Tween& Reuse(const std::type_info& type, std::unique_ptr<Tween> (*make)());
   // Quietly: a tween whose setup was refused never ran, so no callback of it is owed.
   void Discard(Tween& tween);
@@ -127,7 +192,9 @@ class TweenManager {
   int ForEach(const TweenFilter& filter, const std::function<void(Tween&)>& action);
   void Reclaim();
 
+  ValueLanes _lanes;
   std::vector<std::unique_ptr<Tween>> _tweens;  // every live tween, in creation order
+  std::vector<Run> _runs;                       // the walk of a frame over _tweens
   std::unordered_map<std::type_index, std::vector<std::unique_ptr<Tween>>> _free;
   int _busy = 0;
   bool _hasKilled = false;

@@ -80,9 +80,10 @@ template <class T>
 void ValueTweener<T>::Setup(Getter getter, Setter setter, T end, float duration) {
   if (!setter) throw std::invalid_argument("A tween needs a setter");
   _getter = std::move(getter);
-  _setter = std::move(setter);
+  Step().Setter = std::move(setter);
   _end = end;
   SetDuration(duration);
+  Resync();
 }
 
 template <class T>
@@ -103,23 +104,25 @@ ValueTweener<T>& ValueTweener<T>::SetAxisConstraint(AxisConstraint axis) {
       Axis(probe, axis);
   }
   _axis = axis;
+  Resync();
   return *this;
 }
 
 template <class T>
 void ValueTweener<T>::Capture() {
+  ValueStep<T>& step = Step();
   if (_from) {
-    _start = *_from;
+    step.Start = *_from;
   } else {
     if (!_getter) throw std::logic_error("A tween without a getter must be given its start value");
-    _start = _getter();
+    step.Start = _getter();
   }
-  _change = (Relative() ? _start + _end : _end) - _start;
+  step.Change = (Relative() ? step.Start + _end : _end) - step.Start;
 }
 
 template <class T>
 void ValueTweener<T>::Apply(float eased, int increments) {
-  T value = _start + _change * (eased + static_cast<float>(increments));
+  T value = Step().ValueAt(eased, static_cast<float>(increments));
   if constexpr (AxisCount < T >> 0) {
     if (_axis != AxisConstraint::None) {
       T current = _getter();
@@ -127,25 +130,18 @@ void ValueTweener<T>::Apply(float eased, int increments) {
       value = current;
     }
   }
-  _setter(value);
-}
-
-template <class T>
-void ValueTweener<T>::QuickApply(Tween& tween, int loopIndex, float position) {
-  auto& self = static_cast<ValueTweener&>(tween);
-  self.ValueTweener::Apply(self.EasedAt(loopIndex, position), self.Increments(loopIndex));
+  Step().Setter(value);
 }
 
 template <class T>
 float ValueTweener<T>::SpeedDistance() const {
-  return Magnitude(_change);
+  return Magnitude(Step().Change);
 }
 
 template <class T>
 void ValueTweener<T>::Reset() {
   Tweener::Reset();
   _getter = nullptr;
-  _setter = nullptr;
   _from.reset();
   _axis = AxisConstraint::None;
 }

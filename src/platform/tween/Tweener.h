@@ -36,12 +36,12 @@ inline constexpr int AxisCount<engine::Vector3> = 3;
 template <>
 inline constexpr int AxisCount<engine::Vector4> = 4;
 
+// Its start, change and setter live in the step its manager keeps for it (RunningSteps.h).
 template <class T>
 class ValueTweener final : public Tweener {
  public:
   using Getter = std::function<T()>;
   using Setter = std::function<void(T)>;
-  ValueTweener() { _quickApply = &QuickApply; }
 
   // A getter may be empty when the start is given with From: a virtual tween has nothing to read.
   void Setup(Getter getter, Setter setter, T end, float duration);
@@ -55,15 +55,12 @@ class ValueTweener final : public Tweener {
   void Apply(float eased, int increments) override;
   float SpeedDistance() const override;
   void Reset() override;
+  bool WritesWithoutReading() const override { return _axis == AxisConstraint::None; }
 
  private:
-  static void QuickApply(Tween& tween, int loopIndex, float position);
+  ValueStep<T>& Step() const { return static_cast<ValueStep<T>&>(*_step); }
 
-  // In the order a step reads them.
-  T _start{};
-  T _change{};
   AxisConstraint _axis = AxisConstraint::None;
-  Setter _setter;
   Getter _getter;
   std::optional<T> _from;
   T _end{};

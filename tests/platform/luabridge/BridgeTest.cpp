@@ -22,6 +22,8 @@ class Counter : public engine::Object {
  public:
   int Count = 0;
   int Add(int amount) { return Count += amount; }
+  int Total() const { return Count; }
+  void Reset() { Count = 0; }
   void Fail() { throw std::runtime_error("counter jammed"); }
   static int Made;
   static int GetMade() { return Made; }
@@ -39,6 +41,17 @@ class Unbound : public engine::Object {};
 
 bool IsNoCounter(Counter* counter) { return counter == nullptr; }
 
+// Host code calling back into Lua: what the callback returned, or its error's message and whether
+// the traceback handler saw the error.
+std::string CallBack(LuaFunction callback) {
+  try {
+    return "returned " + callback.Invoke<std::string>();
+  } catch (const LuaException& error) {
+    const bool traced = std::string(error.what()).find(LuaException::TracebackHeader) != std::string::npos;
+    return error.Message() + (traced ? " (traced)" : " (untraced)");
+  }
+}
+
 // An environment with two bound classes and the engine running under it.
 class BridgeTest : public EngineTest {
  protected:
@@ -46,9 +59,12 @@ class BridgeTest : public EngineTest {
     StartEngine();
     luabridge::ClassBinder<Counter>(*Env, "Counter")
         .Method<&Counter::Add>("Add")
+        .Method<&Counter::Total>("Total")
+        .Method<&Counter::Reset>("Reset")
         .Method<&Counter::Fail>("Fail")
         .StaticProperty<&Counter::GetMade, &Counter::SetMade>("Made")
-        .StaticFunction<&IsNoCounter>("IsNoCounter");
+        .StaticFunction<&IsNoCounter>("IsNoCounter")
+        .StaticFunction<&CallBack>("CallBack");
     luabridge::ClassBinder<LimitedCounter>(*Env, "LimitedCounter", std::type_identity<Counter>{})
         .Property<&LimitedCounter::Limit>("Limit");
     luabridge::ClassBinder<engine::SceneObject>(*Env, "SceneObject").Property<&engine::SceneObject::Name>("name");
@@ -226,6 +242,9 @@ TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsInstructionBudgetFailsAndTheNe
       "while true do pcall(coroutine.wrap(function() while true do end end)) end",
       "local function again() return pcall(again) end while true do again() end",
       "while true do xpcall(function() while true do end end, function() while true do end end) end",
+      // Bounded, so that a nested call that started the budget afresh fails here instead of hanging.
+      "for i = 1, 1e6 do host.Counter.CallBack(function() return '' end) end",
+      "for i = 1, 1e6 do coroutine.wrap(host.Counter.CallBack)(function() return '' end) end",
   };
   for (const char* chunk : endless) {
     SCOPED_TRACE(chunk);
@@ -242,6 +261,40 @@ TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsInstructionBudgetFailsAndTheNe
   EXPECT_THROW(callback.Call({}), LuaException);
   Env->SetInstructionBudget(0);
   EXPECT_EQ(*Run("local n = 0 for i = 1, 100000 do n = n + 1 end return n").TryGet<std::int64_t>(), 100000);
+}
+
+TEST_F(BridgeTest, ACallBackIntoLuaRunsUnderATracebackHandlerWhereverTheHostCodeWasCalledFrom) {
+  Counter counter;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  const std::pair<const char*, const char*> cases[] = {
+      {"host.Counter.CallBack(function() return 'inner' end)", "returned inner"},
+      {"host.Counter.CallBack(function() error('inner failed', 0) end)", "inner failed (traced)"},
+      {"host.Counter.CallBack(function() return host.Counter.CallBack(function() error('deep', 0) end) end)",
+       "returned deep (traced)"},
+      // The wrapper's frame on the main thread, where the callback runs, is empty.
+      {"coroutine.wrap(function() return host.Counter.CallBack(function() return 'resumed' end) end)()",
+       "returned resumed"},
+      {"coroutine.wrap(function() return host.Counter.CallBack(function() error('resumed', 0) end) end)()",
+       "resumed (traced)"},
+      {"select(2, coroutine.resume(coroutine.create(host.Counter.CallBack), function() return 'created' end))",
+       "returned created"},
+      {"host.Counter.CallBack(function() counter:Fail() end)", "host error: counter jammed (traced)"},
+      {"host.Counter.CallBack(function() return counter.Add(nil, 1) end)",
+       "[string \"test\"]:1: bad argument #1 to 'Add' (Counter expected, got nil) (traced)"},
+      {"select(2, pcall(host.Counter.CallBack, function() error('under pcall', 0) end))", "under pcall (traced)"},
+  };
+  for (const auto& [chunk, outcome] : cases) {
+    SCOPED_TRACE(chunk);
+    EXPECT_EQ(*Run(std::string("return ") + chunk).TryGet<std::string>(), outcome);
+    EXPECT_THAT(ErrorOf("error('top level', 0)"), testing::StartsWith("top level\nstack traceback:"));
+  }
+}
+
+TEST_F(BridgeTest, ACallBackFromAFinalizerThatTheHostsOwnCollectionRunsIsTracedToo) {
+  Run("setmetatable({}, { __gc = function() "
+      "  finalized = host.Counter.CallBack(function() error('in finalizer', 0) end) end })");
+  lua_gc(Env->State(), LUA_GCCOLLECT);  // at top level: no function runs below the finalizer
+  EXPECT_EQ(*Run("return finalized").TryGet<std::string>(), "in finalizer (traced)");
 }
 
 TEST_F(BridgeTest, PrintWritesOneInformationLine) {
@@ -408,7 +461,9 @@ TEST_F(BridgeTest, ADestroyedObjectRaisesALuaErrorAndIsForgottenByTheTick) {
   counter.reset();
 
   EXPECT_THAT(ErrorOf("return object.name"), HasSubstr("the object has been destroyed"));
-  EXPECT_THAT(ErrorOf("return counter:Add(1)"), HasSubstr("calling 'Add' on bad self (the object has been destroyed)"));
+  for (const char* method : {"Add", "Total", "Reset"})
+    EXPECT_THAT(ErrorOf(std::string("return counter:") + method + "(1)"),
+                HasSubstr(std::string("calling '") + method + "' on bad self (the object has been destroyed)"));
   EXPECT_EQ(*Run("return tostring(object)").TryGet<std::string>(), "SceneObject (destroyed)");
   Env->Tick();
   Counter replacement;  // may take the freed address: it must get a fresh value
@@ -437,6 +492,58 @@ TEST_F(BridgeTest, BoundFunctionsReportBadArgumentsInLuasWording) {
   };
   for (const auto& each : cases) EXPECT_THAT(ErrorOf(each.Chunk), HasSubstr(each.Error)) << each.Chunk;
   EXPECT_EQ(counter.Count, 0);
+}
+
+TEST_F(BridgeTest, ABadSelfIsNamedInLuasWordingWhetherTheMethodTakesArgumentsOrNot) {
+  Counter counter;
+  LimitedCounter limited;
+  auto& object = engine::SceneObject::Create("Plain");
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  SetGlobal("limited", luabridge::MakeHostObject(limited));
+  SetGlobal("object", luabridge::MakeHostObject(object));
+  Run("forged = setmetatable({}, debug.getmetatable(counter))");
+  const std::pair<const char*, const char*> selves[] = {
+      {"nil", "Counter expected, got nil"},
+      {"1", "Counter expected, got number"},
+      {"'text'", "Counter expected, got string"},  // a string has a metatable of its own
+      {"{}", "Counter expected, got table"},
+      {"forged", "Counter expected, got Counter"},  // a table with the class's metatable
+      {"io.stdout", "Counter expected, got FILE*"},
+      {"object", "Counter expected, got SceneObject"},
+  };
+  for (const char* method : {"Total", "Reset", "Add"}) {
+    for (const auto& [self, error] : selves) {
+      const std::string chunk = std::string("counter.") + method + "(" + self + ", 1)";
+      EXPECT_THAT(ErrorOf(chunk), HasSubstr(std::string("bad argument #1 to '") + method + "' (" + error + ")"))
+          << chunk;
+    }
+  }
+  EXPECT_THAT(ErrorOf("limited.Limit = 2 return limited.Limit + host.Counter.IsNoCounter(forged)"),
+              HasSubstr("bad argument #1 to 'IsNoCounter' (Counter expected, got Counter)"));
+  EXPECT_EQ(counter.Count, 0);
+}
+
+TEST_F(BridgeTest, AMethodWithoutArgumentsReturnsExactlyItsResultsWhateverItIsGiven) {
+  Counter counter;
+  LimitedCounter limited;
+  counter.Count = 4;
+  limited.Count = 6;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  SetGlobal("limited", luabridge::MakeHostObject(limited));
+  const std::pair<const char*, const char*> cases[] = {
+      {"counter:Total()", "1 4"},
+      {"counter:Total(7, 'extra', {})", "1 4"},
+      {"limited:Total()", "1 6"},  // a derived class's object, checked the long way
+      {"counter.Total(limited, 1)", "1 6"},
+      {"limited.Limit", "1 3"},  // a getter: a function taking the object alone
+      {"counter:Reset()", "0 nil"},
+      {"counter:Reset(1, 2)", "0 nil"},
+  };
+  Run("function shape(...) return select('#', ...) .. ' ' .. tostring((...)) end");
+  for (const auto& [chunk, shape] : cases) {
+    EXPECT_EQ(*Run(std::string("return shape(") + chunk + ")").TryGet<std::string>(), shape) << chunk;
+    counter.Count = 4;
+  }
 }
 
 TEST_F(BridgeTest, AnAbsentObjectArgumentIsNoObjectAsNilIs) {

@@ -1,0 +1,113 @@
+#pragma once
+// The hot state of value tweens, which the manager keeps apart from the tweens, in one lane per
+// value type and in creation order: a frame of many running tweens then walks contiguous memory
+// and makes one indirect call per tween, its setter's.
+//
+// The start, the change and the setter of a value tween live in its step alone. While the step
+// is quick the manager moves it on its own, and its position is the tween's; the rest of it is
+// a copy of the tween's settings, taken when it became quick. The tween settles its step (takes
+// its position back and stops it being quick) before anything changes it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "Ease.h"
+#include "TweenEnums.h"
+
+namespace tween {
+
+class Tween;
+struct TweenTarget;
+
+struct RunningStep {
+  Tween* Owner = nullptr;               // none once the tween is recycled
+  const TweenTarget* Target = nullptr;  // when it has one: a destroyed target is not written to
+  EaseSetting Ease;
+  float Position = 0;  // within the loop
+  float Duration = 0;
+  float Increments = 0;  // the whole changes that incremental loops add on top
+  bool Independent = false;
+  bool Backwards = false;  // an odd loop of a yoyo
+  // 0 while the tween takes the general step; else the step is quick in the frames of one update
+  // type, plainly or not (QuickMode). One byte, so that the common case costs one comparison.
+  std::uint8_t Mode = 0;
+
+  // Plain: forwards, by game time, with a named ease and no target to look at.
+  static constexpr std::uint8_t QuickMode(UpdateType type, bool plain) {
+    return static_cast<std::uint8_t>(1 + 2 * static_cast<int>(type) + (plain ? 0 : 1));
+  }
+  bool Quick() const { return Mode != 0; }
+  bool QuickIn(UpdateType type) const { return Quick() && (Mode - 1) / 2 == static_cast<int>(type); }
+
+  // Moves on within the loop; false, staying where it is, when that would leave the loop.
+  bool MoveOn(float by) {
+    const float position = Position + by;
+    if (!(position < Duration && position >= 0)) return false;
+    Position = position;
+    return true;
+  }
+  float EasedAt(float position) const {
+    return Ease.Evaluate(Backwards ? Duration - position : position, Duration);
+  }
+};
+
+template <class T>
+struct ValueStep : RunningStep {
+  T Start{};
+  T Change{};
+  std::function<void(T)> Setter;
+
+  T ValueAt(float eased, float increments) const { return Start + Change * (eased + increments); }
+};
+
+// The steps of one value type in chunks that never move, so that a step's setter may run while
+// the tweens it makes add steps; only compacting moves them, and the chunks are kept for the
+// steps of later tweens.
+template <class T>
+class StepLane {
+ public:
+  std::size_t Size() const { return _size; }
+  ValueStep<T>& operator[](std::size_t index) { return _chunks[index / ChunkSize][index % ChunkSize]; }
+  // The steps from first on that lie in one chunk, up to end at most.
+  std::span<ValueStep<T>> Stretch(std::size_t first, std::size_t end) {
+    const std::size_t chunkEnd = (first / ChunkSize + 1) * ChunkSize;
+    return {&(*this)[first], std::min(end, chunkEnd) - first};
+  }
+
+  ValueStep<T>& Add(Tween& owner) {
+    if (_size == _chunks.size() * ChunkSize) _chunks.push_back(std::make_unique<ValueStep<T>[]>(ChunkSize));
+    ValueStep<T>& step = (*this)[_size++];
+    step.Owner = &owner;
+    return step;
+  }
+
+  // Drops the steps whose tween was recycled, in place and in order; moved(step) tells the
+  // owner of each step that moved where it now is.
+  template <class Moved>
+  void Compact(Moved moved) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _size; ++i) {
+      ValueStep<T>& step = (*this)[i];
+      if (!step.Owner) continue;
+      if (kept != i) {
+        (*this)[kept] = std::move(step);
+        moved((*this)[kept]);
+      }
+      ++kept;
+    }
+    // Lets go of what the setters of the dropped steps hold.
+    for (std::size_t i = kept; i < _size; ++i) (*this)[i] = ValueStep<T>{};
+    _size = kept;
+  }
+
+ private:
+  static constexpr std::size_t ChunkSize = 256;
+  std::vector<std::unique_ptr<ValueStep<T>[]>> _chunks;
+  std::size_t _size = 0;
+};
+
+}  // namespace tween

@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/engine/AtomicFile.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Durability = StagedFile::Durability;
+
+class AtomicFileTest : public testing::Test {
+ protected:
+  fs::path Folder =
+      fs::path(testing::TempDir()) / "atomic" / testing::UnitTest::GetInstance()->current_test_info()->name();
+  // Every file the batch asks to be put on disk, in order; each is synced for real too.
+  std::vector<fs::path> Synced;
+  AtomicFileBatch Batch{[this](const fs::path& file) {
+    Synced.push_back(file);
+    SyncFile(file);
+  }};
+
+  void SetUp() override {
+    fs::remove_all(Folder);
+    fs::create_directories(Folder / "sub");
+  }
+  std::string Read(const fs::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(Folder)) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(AtomicFileTest, StagedBytesReplaceTheFileOnlyWhenCommitted) {
+  for (const Durability durability : {Durability::Alone, Durability::Batched}) {
+    SCOPED_TRACE(static_cast<int>(durability));
+    std::ofstream(Folder / "a") << "old";
+    {
+      StagedFile dropped(Folder / "a", "dropped", durability);
+      EXPECT_EQ(Read(Folder / "a"), "old");
+    }
+    EXPECT_THAT(Names(), ElementsAre("a", "sub")) << "a dropped file leaves no temporary file";
+    const std::string bytes("\x00\xFF\r\n", 4);
+    StagedFile kept(Folder / "a", bytes, durability);
+    kept.Commit();
+    EXPECT_EQ(Read(Folder / "a"), bytes);
+    EXPECT_THAT(Names(), ElementsAre("a", "sub"));
+  }
+}
+
+TEST_F(AtomicFileTest, AWriteThatFailsRaisesAtCommitNamingTheFileAndNeverIfDropped) {
+  struct Case {
+    const char* Name;
+    fs::path File;
+    const char* Error;
+  };
+  std::ofstream(Folder / "sub" / "keep") << "";
+  const Case cases[] = {
+      {"missing folder", Folder / "none" / "a", "cannot create file"},
+      {"a folder under the name", Folder / "sub", "cannot write file"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Name);
+    { StagedFile dropped(test.File, "x", Durability::Batched); }
+    StagedFile staged(test.File, "x", Durability::Batched);
+    try {
+      Batch.Commit(staged);
+      ADD_FAILURE() << "no error";
+    } catch (const fs::filesystem_error& error) {
+      EXPECT_EQ(error.path1(), test.File);
+      EXPECT_THAT(error.what(), testing::HasSubstr(test.Error));
+    }
+    EXPECT_THROW(WriteFileAtomically(test.File, "x"), fs::filesystem_error);
+    Batch.MakeDurable();
+    EXPECT_THAT(Synced, IsEmpty()) << "a file that was not written is not synced";
+  }
+  EXPECT_THAT(Names(), ElementsAre("sub")) << "the temporary files are gone";
+}
+
+TEST_F(AtomicFileTest, BatchedFilesAreInPlaceAtOnceAndSyncedOnceWhenTheBatchIsMadeDurable) {
+  std::ofstream(Folder / "b") << "an older and longer content";
+  for (const char* name : {"a", "b"}) {
+    StagedFile staged(Folder / name, name, Durability::Batched);
+    Batch.Commit(staged);
+  }
+  EXPECT_EQ(Read(Folder / "a"), "a");
+  EXPECT_EQ(Read(Folder / "b"), "b");
+  EXPECT_THAT(Synced, IsEmpty());
+  Batch.MakeDurable();
+  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b"));
+  StagedFile later(Folder / "c", "c", Durability::Batched);
+  Batch.Commit(later);
+  Batch.MakeDurable();
+  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b", Folder / "c")) << "each file waits for the disk once";
+}
+
+TEST_F(AtomicFileTest, AFileStagedAloneLandsOnlyAfterEveryBatchedFileBeforeItIsOnDisk) {
+  AtomicFileBatch batch([&](const fs::path& file) {
+    EXPECT_FALSE(fs::exists(Folder / "complete")) << "before " << file;
+    Synced.push_back(file);
+  });
+  for (const char* name : {"a", "b"}) {
+    StagedFile staged(Folder / name, name, Durability::Batched);
+    batch.Commit(staged);
+  }
+  StagedFile marker(Folder / "complete", "yes", Durability::Alone);
+  batch.Commit(marker);
+  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b"));
+  EXPECT_EQ(Read(Folder / "complete"), "yes");
+  batch.MakeDurable();
+  EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b")) << "an Alone file is synced by itself";
+}
+
+TEST_F(AtomicFileTest, AFileThatCannotBeSyncedIsAnErrorNamingIt) {
+  EXPECT_THROW(SyncFile(Folder / "none"), fs::filesystem_error);
+  AtomicFileBatch batch;
+  StagedFile staged(Folder / "a", "x", Durability::Batched);
+  batch.Commit(staged);
+  fs::remove(Folder / "a");
+  try {
+    batch.MakeDurable();
+    ADD_FAILURE() << "no error";
+  } catch (const fs::filesystem_error& error) {
+    EXPECT_EQ(error.path1(), Folder / "a");
+  }
+  EXPECT_NO_THROW(batch.MakeDurable()) << "a failed file is not waited for again";
+}
+
+}  // namespace
+}  // namespace engine
