@@ -35,7 +35,7 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
   if (pool.Pools(size))
     pool.Give(block, size);
   else
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
