@@ -30,7 +30,9 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
       item.Read("ArgValue", arg.ArgValue);
     });
   }
-  fields.Read("Singleton", _singleton);
+  bool singleton = _singleton;
+  fields.Read("Singleton", singleton);
+  _singleton = singleton;
 }
 
 const std::shared_ptr<std::vector<LuaArg>>& LuaMono::Args() const {
@@ -116,6 +118,8 @@ void LuaMono::Bind(luabridge::LuaTable luaClass, const std::string& className) {
   // Read after Awake, so functions that Awake adds to the class are bound too.
   reader.Read(StartSlot, SlotCount);
   _class = reader.Finish();
+  _host = &_class->Host();
+  _update = _class->Function(UpdateSlot);
   _bound = true;
 }
 
@@ -130,6 +134,8 @@ void LuaMono::ReceiveMessage(std::string_view name) {
 
 void LuaMono::ReleaseHandles() {
   _bound = false;
+  _update = {LUA_NOREF};
+  _host = nullptr;
   if (_class) _instance.Release(_class->Host());
   _class = {};
 }
