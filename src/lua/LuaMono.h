@@ -117,7 +117,7 @@ class LuaMono : public engine::Behaviour {
   void Forward(Slot slot, Record& record) const {
     if (Bound(slot)) _class->Action(slot, _instance.Value(), &record);
   }
-  void Bind(luabridge::LuaTable luaClass, const std::string& className);
+  void Bind(luabridge::FunctionSetShare luaClass, const std::string& className);
   // The list that the signature check of the class may keep.
   const std::shared_ptr<std::vector<LuaArg>>& SignatureArgs(const std::string& className) const;
   void ReleaseHandles();
