@@ -30,7 +30,9 @@ void LuaMono::ReadFields(engine::FieldReader& fields) {
       item.Read("ArgValue", arg.ArgValue);
     });
   }
-  fields.Read("Singleton", _singleton);
+  bool singleton = _singleton;
+  fields.Read("Singleton", singleton);
+  _singleton = singleton;
 }
 
 const std::shared_ptr<std::vector<LuaArg>>& LuaMono::Args() const {
@@ -84,17 +86,17 @@ void LuaMono::Awake() {
   std::replace(module.begin(), module.end(), '/', '.');
   const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
 
-  auto results = LuaSystem::Env().DoCachedString(" return  require ('" + module + "')", className);
-  auto* luaClass = results.empty() ? nullptr : results.front().TryGet<luabridge::LuaTable>();
+  auto luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), " return  require ('" + module + "')",
+                                                          className, SlotNames);
   if (!luaClass) {
     ReleaseHandles();
     throw std::runtime_error("LuaClass dont't find.");
   }
-  Bind(std::move(*luaClass), className);
+  Bind(std::move(luaClass), className);
 }
 
-void LuaMono::Bind(luabridge::LuaTable luaClass, const std::string& className) {
-  _class = luabridge::FunctionSet::LastRead(luaClass, SlotNames);
+void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& className) {
+  _class = std::move(luaClass);
   luabridge::FunctionSetReader reader(_class);
   reader.Read(NewSlot, AwakeSlot);
   const auto values = LuaSystem::GetAllChange(SignatureArgs(className), className);
@@ -102,7 +104,7 @@ void LuaMono::Bind(luabridge::LuaTable luaClass, const std::string& className) {
   auto instance = reader.Current().Call(NewSlot, values);
   auto* tableIns = instance.empty() ? nullptr : instance.front().TryGet<luabridge::LuaTable>();
   luabridge::LuaTable table = tableIns ? std::move(*tableIns) : luabridge::LuaTable();
-  if (_singleton) luaClass.Set("ins", table);
+  if (_singleton) _class->Table().Set("ins", table);
   if (!table) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
   _instance = luabridge::TableReference(std::move(table));
 
@@ -116,6 +118,8 @@ void LuaMono::Bind(luabridge::LuaTable luaClass, const std::string& className) {
   // Read after Awake, so functions that Awake adds to the class are bound too.
   reader.Read(StartSlot, SlotCount);
   _class = reader.Finish();
+  _host = &_class->Host();
+  _update = _class->Function(UpdateSlot);
   _bound = true;
 }
 
@@ -130,6 +134,8 @@ void LuaMono::ReceiveMessage(std::string_view name) {
 
 void LuaMono::ReleaseHandles() {
   _bound = false;
+  _update = {LUA_NOREF};
+  _host = nullptr;
   if (_class) _instance.Release(_class->Host());
   _class = {};
 }

@@ -23,13 +23,15 @@ class LuaMono : public engine::Behaviour {
 
  private:
   // What an Update reads comes right after the engine's flags, so that a frame over many
-  // components reads as few cache lines of each as it can; the flags fill the gap before the
-  // pointers.
-  luabridge::TableReference _instance;  // released through _class's environment
-  bool _bound = false;                  // the binding completed
-  bool _singleton = false;
-  bool _hasFilePath = false;
-  bool _emptyArgsDue = false;  // the creation hook found no arguments: Args reads a new empty list
+  // components reads as few cache lines of each as it can, and reads it without going through
+  // the class's set; the flags fill the end of the engine's word.
+  bool _bound : 1 = false;  // the binding completed
+  bool _singleton : 1 = false;
+  bool _hasFilePath : 1 = false;
+  bool _emptyArgsDue : 1 = false;               // the creation hook found no arguments: Args reads a new empty list
+  luabridge::TableReference _instance;          // released through _class's environment
+  luabridge::RegistryValue _update{LUA_NOREF};  // the class's Update, held by _class
+  luabridge::LuaHandleHost* _host = nullptr;    // _class's environment
   luabridge::FunctionSetShare _class;
   std::string _filePath;
   mutable std::shared_ptr<std::vector<LuaArg>> _args;
@@ -72,7 +74,7 @@ class LuaMono : public engine::Behaviour {
   void Start() override { Forward(StartSlot); }
   void OnEnable() override { Forward(OnEnableSlot); }
   void Update() override {
-    if (_bound) luabridge::RefCall{&_class->Host(), _class->Function(UpdateSlot).Ref, _instance.Value().Ref}();
+    if (_bound) luabridge::RefCall{_host, _update.Ref, _instance.Value().Ref}();
   }
   void FixedUpdate() override { Forward(FixedUpdateSlot); }
   void OnDestroy() override;
@@ -115,7 +117,7 @@ class LuaMono : public engine::Behaviour {
   void Forward(Slot slot, Record& record) const {
     if (Bound(slot)) _class->Action(slot, _instance.Value(), &record);
   }
-  void Bind(luabridge::LuaTable luaClass, const std::string& className);
+  void Bind(luabridge::FunctionSetShare luaClass, const std::string& className);
   // The list that the signature check of the class may keep.
   const std::shared_ptr<std::vector<LuaArg>>& SignatureArgs(const std::string& className) const;
   void ReleaseHandles();

@@ -93,13 +93,14 @@ class Behaviour : public Component {
   friend class Engine;
   friend class Physics2D;
 
-  bool _enabled = true;
-  bool _awoken = false;
-  bool _started = false;
-  bool _live = false;    // OnEnable has run and OnDisable has not since
   int _updateSlot = -1;  // places in the engine's walk lists
   int _fixedUpdateSlot = -1;
   int _lateUpdateSlot = -1;
+  // In one byte at the end, so that a derived behaviour's small fields fill the rest of the word.
+  bool _enabled : 1 = true;
+  bool _awoken : 1 = false;
+  bool _started : 1 = false;
+  bool _live : 1 = false;  // OnEnable has run and OnDisable has not since
 };
 
 }  // namespace engine

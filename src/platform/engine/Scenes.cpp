@@ -135,7 +135,9 @@ class SceneBuilder {
     component->_owner = &object;
     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
       FieldReader flags(_file + ": " + place, authored);
-      flags.Read("enabled", behaviour->_enabled);
+      bool enabled = behaviour->_enabled;
+      flags.Read("enabled", enabled);
+      behaviour->_enabled = enabled;
     }
     _fields.push_back({component.get(), &MemberOrNull(authored, "fields"), place});
     object._components.push_back(std::move(component));

@@ -12,14 +12,31 @@ FunctionSetShare::~FunctionSetShare() {
   if (_set && --_set->_shares == 0) delete _set;
 }
 
+FunctionSet* FunctionSet::Remembered(LuaEnv& env, std::size_t identity, Names names) {
+  auto& sets = env.FunctionSets();
+  const auto found = sets.find({identity, names.data()});
+  return found == sets.end() ? nullptr : found->second;
+}
+
 FunctionSetShare FunctionSet::LastRead(const LuaTable& table, Names names) {
-  auto& sets = LuaEnv::Of(table.Host()->State()).FunctionSets();
-  if (const auto found = sets.find({table.IdentityHash(), names.data()}); found != sets.end())
-    return FunctionSetShare(found->second);
+  if (FunctionSet* remembered = Remembered(LuaEnv::Of(table.Host()->State()), table.IdentityHash(), names))
+    return FunctionSetShare(remembered);
   auto* set = new FunctionSet(table, names);
   FunctionSetShare share(set);
   set->Remember();
   return share;
+}
+
+FunctionSetShare FunctionSet::LastReadOfChunk(LuaEnv& env, const std::string& chunk, const std::string& chunkName,
+                                              Names names) {
+  FunctionSetShare set;
+  env.DoCachedString(chunk, chunkName, [&env, &set, names](int first, int count) {
+    lua_State* state = env.State();
+    if (count == 0 || !lua_istable(state, first)) return;
+    FunctionSet* remembered = Remembered(env, LuaTable::IdentityHashAt(state, first), names);
+    set = remembered ? FunctionSetShare(remembered) : LastRead(LuaTable(state, first), names);
+  });
+  return set;
 }
 
 FunctionSet::FunctionSet(LuaTable table, Names names)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 namespace luabridge {
 
 class FunctionSet;
+class LuaEnv;
 
 // A holder's share of a function set, which lives while any holder has one: a single pointer,
 // for holders that are many.
@@ -51,6 +53,10 @@ class FunctionSet {
   // The set last read from table under names (which must outlive it); an empty one, never read,
   // when there is none.
   static FunctionSetShare LastRead(const LuaTable& table, Names names);
+  // The same for the table that the cached chunk returns first (LuaEnv::DoCachedString), for
+  // which no handle is made when its set exists; none when the chunk returns no table.
+  static FunctionSetShare LastReadOfChunk(LuaEnv& env, const std::string& chunk, const std::string& chunkName,
+                                          Names names);
 
   ~FunctionSet();
   FunctionSet(const FunctionSet&) = delete;
@@ -79,6 +85,8 @@ class FunctionSet {
   FunctionSet(LuaTable table, Names names);
 
   Key KeyInEnvironment() const { return {_table.IdentityHash(), _names.data()}; }
+  // The set last read from the table of that identity under names; none.
+  static FunctionSet* Remembered(LuaEnv& env, std::size_t identity, Names names);
   // Makes it the set last read from its table under its names.
   void Remember();
   // The same functions, by references of its own.

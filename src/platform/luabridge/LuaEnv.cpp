@@ -273,6 +273,13 @@ void GuardXpcall(lua_State* state) {
   lua_setglobal(state, "xpcall");
 }
 
+// A visitor that converts every result into results.
+LuaEnv::ResultsVisitor CollectInto(lua_State* state, std::vector<LuaValue>& results) {
+  return [state, &results](int first, int count) {
+    for (int index = first; index < first + count; ++index) results.push_back(ToLuaValue(state, index));
+  };
+}
+
 int Panic(lua_State* state) {
   const char* message = lua_tostring(state, -1);
   std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
@@ -406,33 +413,49 @@ std::vector<LuaValue> LuaEnv::DoString(std::string_view chunk, const std::string
   const int base = lua_gettop(_state);
   if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
     ThrowCallError(_state, handler);
-  return RunLoaded(handler, base);
+  std::vector<LuaValue> results;
+  RunLoaded(handler, base, CollectInto(_state, results));
+  return results;
 }
 
 std::vector<LuaValue> LuaEnv::DoCachedString(const std::string& chunk, const std::string& chunkName) {
+  std::vector<LuaValue> results;
+  DoCachedString(chunk, chunkName, CollectInto(_state, results));
+  return results;
+}
+
+void LuaEnv::DoCachedString(const std::string& chunk, const std::string& chunkName, const ResultsVisitor& visit) {
   const auto keepAlive = shared_from_this();
   const StackGuard guard(_state);
   const CallHandler handler = PrepareCall(*this);
   const int base = lua_gettop(_state);
+  PushCachedChunk(handler, chunk, chunkName);
+  RunLoaded(handler, base, visit);
+}
+
+void LuaEnv::PushCachedChunk(CallHandler handler, const std::string& chunk, const std::string& chunkName) {
   const std::string key = chunkName + '\0' + chunk;
   if (const auto compiled = _compiledChunks.find(key); compiled != _compiledChunks.end()) {
     lua_rawgeti(_state, LUA_REGISTRYINDEX, compiled->second);
-  } else {
-    if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
-      ThrowCallError(_state, handler);
-    lua_pushvalue(_state, -1);
-    _compiledChunks.emplace(key, luaL_ref(_state, LUA_REGISTRYINDEX));
+    return;
   }
-  return RunLoaded(handler, base);
+  if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
+    ThrowCallError(_state, handler);
+  lua_pushvalue(_state, -1);
+  _compiledChunks.emplace(key, luaL_ref(_state, LUA_REGISTRYINDEX));
 }
 
-std::vector<LuaValue> LuaEnv::RunLoaded(CallHandler handler, int base) {
+void LuaEnv::RunLoaded(CallHandler handler, int base, const ResultsVisitor& visit) {
   FinishCall(_state, handler, 0, LUA_MULTRET);
-  std::vector<LuaValue> results;
-  for (int index = base + 1; index <= lua_gettop(_state); ++index) results.push_back(ToLuaValue(_state, index));
+  try {
+    visit(base + 1, lua_gettop(_state) - base);
+  } catch (...) {
+    lua_settop(_state, base);
+    DropHandler(_state, handler);
+    throw;
+  }
   lua_settop(_state, base);
   DropHandler(_state, handler);
-  return results;
 }
 
 void LuaEnv::AddLoader(ModuleLoader loader) {

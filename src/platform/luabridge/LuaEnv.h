@@ -38,6 +38,10 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // again, such as a binding's require, whose compilation would leave garbage among the objects
   // that each run makes.
   std::vector<LuaValue> DoCachedString(const std::string& chunk, const std::string& chunkName);
+  // The same, the results left to visit on the stack, at indexes first to first + count - 1, for a
+  // caller that keeps few of them: taking none keeps the registry from growing with each run.
+  using ResultsVisitor = std::function<void(int first, int count)>;
+  void DoCachedString(const std::string& chunk, const std::string& chunkName, const ResultsVisitor& visit);
 
   // Consulted by require, after the preloaded modules and before the interpreter's own searchers,
   // in the order added. It receives the module name and may replace it: the name it leaves
@@ -69,8 +73,10 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   LuaEnv();
   void ReplacePrint();
   void RememberNativeSearchers();
-  // Runs the function at the top of the stack, above the handler, and returns its results.
-  std::vector<LuaValue> RunLoaded(CallHandler handler, int base);
+  // Runs the function at the top of the stack, above the handler, and hands its results to visit.
+  void RunLoaded(CallHandler handler, int base, const ResultsVisitor& visit);
+  // Leaves the cached chunk's function on the stack, compiled on its first run.
+  void PushCachedChunk(CallHandler handler, const std::string& chunk, const std::string& chunkName);
 
   LuaAllocator _memory;  // declared first: the state lives in it until the destructor closes it
 

@@ -80,6 +80,10 @@ class LuaTable : public LuaRef {
 
   // Equal for every handle of the same table.
   std::size_t IdentityHash() const { return reinterpret_cast<std::uintptr_t>(_identity); }
+  // What IdentityHash gives for a handle of the table at index.
+  static std::size_t IdentityHashAt(lua_State* state, int index) {
+    return reinterpret_cast<std::uintptr_t>(lua_topointer(state, index));
+  }
   friend bool operator==(const LuaTable& a, const LuaTable& b) { return a._identity == b._identity; }
 
   // An ordinary field read, metamethods included.

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Probes.h"
 #include "support/TestContent.h"
 
@@ -174,6 +176,24 @@ TEST_F(SceneTreeTest, AnObjectKeepsAnyNumberOfComponentsInOrderAndEndsEachOnce) 
     StepFrames(1);
     EXPECT_EQ(ended, numbers);
   }
+}
+
+TEST_F(SceneTreeTest, ComponentsOfOneSizeMadeInARowLieInARow) {
+  if (!engine::BlockPool::PoolsBlocks()) GTEST_SKIP() << "the sanitizer build gives every block to the C allocator";
+  static_assert(sizeof(Probe) > sizeof(Marker) + alignof(std::max_align_t));
+  std::vector<const char*> markers;
+  for (int i = 0; i < 1000; ++i) {
+    SceneObject& object = SceneObject::Create("Marked");  // the object and its transform go elsewhere
+    markers.push_back(reinterpret_cast<const char*>(&object.AddComponent<Marker>()));
+    object.AddComponent<Probe>();  // a component of another size between them
+  }
+  const auto stride = markers[1] - markers[0];
+  EXPECT_GE(stride, static_cast<std::ptrdiff_t>(sizeof(Marker)));
+  EXPECT_LT(stride, static_cast<std::ptrdiff_t>(sizeof(Marker) + alignof(std::max_align_t)));
+  int adjacent = 0;
+  for (std::size_t i = 1; i < markers.size(); ++i) adjacent += markers[i] - markers[i - 1] == stride;
+  // Only a change of chunk breaks the row.
+  EXPECT_GE(adjacent, 990);
 }
 
 TEST_F(SceneTreeTest, SetParentMovesTheObjectToTheEndAndCarriesActivation) {

@@ -80,6 +80,19 @@ TEST_F(FunctionSetTest, FieldsAreReadAsGetFunctionReadsThemInTheRangesAsked) {
               testing::ThrowsMessage<LuaException>(testing::StrEq("The field 'second' is not a function")));
 }
 
+TEST_F(FunctionSetTest, TheTableOfACachedChunkFindsItsSetWithoutAHandleOfItsOwn) {
+  Env->DoString("shared = { first = function() end }", "class");
+  const auto set = ReadAll(Table("return shared"));
+  const auto released = Env->QueuedReleases();
+  EXPECT_EQ(FunctionSet::LastReadOfChunk(*Env, "return shared", "class", Names), set);
+  EXPECT_EQ(Env->QueuedReleases(), released) << "no handle was made and dropped";
+  EXPECT_FALSE(FunctionSet::LastReadOfChunk(*Env, "return 1, shared", "number", Names));
+  EXPECT_FALSE(FunctionSet::LastReadOfChunk(*Env, "", "nothing", Names));
+  const auto other = FunctionSet::LastReadOfChunk(*Env, "return {}", "other", Names);
+  ASSERT_TRUE(other);
+  EXPECT_NE(other, set);
+}
+
 TEST_F(FunctionSetTest, ASetThatNoneHoldsIsForgottenAndReleasesItsFunctions) {
   const auto table = Table("return { first = function() end, third = function() end }");
   auto set = ReadAll(table);
