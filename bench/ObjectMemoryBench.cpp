@@ -72,7 +72,7 @@ int main() {
   Line("scene object and transform", static_cast<double>(withObjects - start) / Objects);
   Line("LuaMono component, unbound", static_cast<double>(withComponents - withObjects) / Objects);
   Line("binding, Lua heap (instance, proxies, their caches, references)", luaPerObject);
-  Line("binding, host heap (handles, lists, allocator slack)",
+  Line("binding, host heap (the engine's walk and start lists, slack)",
        static_cast<double>(bound - withComponents) / Objects - luaPerObject);
 
   const std::size_t luaPlain = LuaBytes(L);

@@ -168,12 +168,12 @@ struct LuaValue
 
 namespace luabridge {
 
-// Pushes the function and its arguments. Only a host object can fail to push (its class may be
-// unbound); then the stack is left as it was.
 // Values whose push cannot fail: what a handle or a reference holds.
 template <class T>
 inline constexpr bool PushesSurely = std::is_base_of_v<LuaRef, T> || std::is_same_v<T, RegistryValue>;
 
+// Pushes the function and its arguments. Only a host object can fail to push (its class may be
+// unbound); then the stack is left as it was.
 template <class Function, class... Args>
 void PushCall(lua_State* state, CallHandler handler, const Function& function, const Args&... args) {
   constexpr bool mayThrow = (!PushesSurely<std::remove_cvref_t<Args>> || ...);

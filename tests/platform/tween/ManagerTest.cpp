@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "platform/engine/EngineLog.h"
-#include "platform/engine/Life.h"
 #include "platform/engine/Math.h"
 #include "platform/tween/TweenManager.h"
 
 namespace {
-
-// The life of an object that has been destroyed.
-engine::LifeToken EndedLife() {
-  const engine::LifeToken life = engine::Lives::Begin();
-  engine::Lives::End(life);
-  return life;
-}
 
 using engine::Vector2;
 using engine::Vector3;
@@ -66,12 +58,12 @@ class ManagerTest : public testing::Test {
 TEST_F(ManagerTest, EveryKindOfTweenStepsInTheOrderItWasMade) {
   auto journal = [this](const char* name) { return [this, name](auto) { Journal.push_back(name); }; };
   int target = 0;
-  const engine::LifeToken alive = engine::Lives::Begin();
+  const engine::Object alive;  // the life of the target
   Float("a");
   Tweens.To<Vector3>(nullptr, journal("b"), {1, 1, 1}, 1).From({0, 0, 0});
   Float("c").OnUpdate([] {});  // steps through its tween at every frame
   Tweens.NewSequence().Append(Float("d"));
-  Float("e").SetTarget({&target, alive});
+  Float("e").SetTarget({&target, alive.Life()});
   Tweens.To<Vector2>(nullptr, journal("f"), {1, 1}, 1).From({0, 0});
   Float("g").SetLoops(-1, LoopType::Yoyo);
   for (int frame = 0; frame < 3; ++frame) EXPECT_THAT(Frame(), ElementsAre("a", "b", "c", "d", "e", "f", "g"));
@@ -155,7 +147,7 @@ TEST_F(ManagerTest, ChangesToARunningTweenTakeEffectAtItsNextStep) {
        10, true},
       {"a callback at every step", [&](FloatTweener& t) { t.OnUpdate([&] { ++updates; }); }, 4, true},
       {"a kill", [](FloatTweener& t) { t.Kill(); }, 3, false},
-      {"a target that is gone", [](FloatTweener& t) { t.SetTarget({&t, EndedLife()}); },
+      {"a target that is gone", [](FloatTweener& t) { t.SetTarget({&t, engine::LifeToken()}); },
        3, false},
   };
   for (const Case& c : cases) {
@@ -182,7 +174,7 @@ TEST_F(ManagerTest, RunningTweensWriteWhatTheirEaseLoopsAndClockSay) {
     bool RealTime;                      // the game clock stands still
     std::function<float(float)> Value;  // at a time, of a tween from 0 to 10 in a second
   };
-  const engine::LifeToken alive = engine::Lives::Begin();
+  const engine::Object alive;  // the life of the target
   int target = 0;
   auto wave = [](float t) {  // there and back again, and again
     const float u = std::fmod(t, 2.0f);
@@ -197,7 +189,7 @@ TEST_F(ManagerTest, RunningTweensWriteWhatTheirEaseLoopsAndClockSay) {
       {"restart, endless, a function as its ease",
        [](Tween& t) { t.SetEase(tween::EaseSetting([](float e, float d) { return e * e / (d * d); })).SetLoops(-1); },
        false, [](float t) { return 10 * std::pow(std::fmod(t, 1.0f), 2.0f); }},
-      {"a target alive", [&](Tween& t) { t.SetTarget({&target, alive}).SetLoops(-1, LoopType::Yoyo); }, false, wave},
+      {"a target alive", [&](Tween& t) { t.SetTarget({&target, alive.Life()}).SetLoops(-1, LoopType::Yoyo); }, false, wave},
       {"in real time", [](Tween& t) { t.SetUpdate(UpdateType::Normal, true).SetLoops(-1, LoopType::Yoyo); }, true,
        wave},
   };
