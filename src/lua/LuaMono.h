@@ -73,8 +73,10 @@ class LuaMono : public engine::Behaviour {
   void Awake() override;
   void Start() override { Forward(StartSlot); }
   void OnEnable() override { Forward(OnEnableSlot); }
+  // Only the engine's walk calls Update, so the walk's number tells when the host's answer to
+  // whether it calls Lua from top level may have changed.
   void Update() override {
-    if (_bound) luabridge::RefCall{_host, _update.Ref, _instance.Value().Ref}();
+    if (_bound) luabridge::RefCall{_host, _update.Ref, _instance.Value().Ref}(_host->AtTopLevelDuring(CurrentWalk()));
   }
   void FixedUpdate() override { Forward(FixedUpdateSlot); }
   void OnDestroy() override;

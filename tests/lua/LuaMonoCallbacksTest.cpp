@@ -13,6 +13,7 @@ using testing::AllOf;
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 class LuaMonoCallbacksTest : public LuaHostTest {
  protected:
@@ -110,6 +111,27 @@ TEST_F(LuaMonoCallbacksTest, ALuaErrorInACallbackIsLoggedAndForwardingGoesOn) {
   EXPECT_THAT(exceptions, Each(AllOf(HasSubstr("LuaFiles/game/Faulty.lua:"), HasSubstr("stack traceback:"))));
   EXPECT_THAT(exceptions, ElementsAre(HasSubstr("update failed"), HasSubstr("update failed"), HasSubstr("click failed"),
                                       HasSubstr("click failed")));
+}
+
+// A frame stepped from inside a script's Update calls its Updates from inside Lua, and the rest
+// of the outer frame calls them from top level again: each error comes back with its traceback.
+TEST_F(LuaMonoCallbacksTest, AFrameSteppedFromInsideAnUpdateAndTheRestOfTheOuterFrameEachForwardSoundly) {
+  PackageFixture("game.Stepper");
+  lua_register(Env().State(), "stepFrame", [](lua_State*) {
+    engine::Engine::Get().Step(1 / 60.0f);
+    return 0;
+  });
+  LoadScene({LuaObject("Stepper", {Mono("game/Stepper")}), LuaObject("Faulty", {Mono("game/Faulty")})});
+
+  StepFrames(2);
+
+  EXPECT_EQ(FieldOf<std::int64_t>(MonoOn("Stepper").TableIns(), "updates"), 3);
+  EXPECT_EQ(FieldOf<std::int64_t>(MonoOn("Faulty").TableIns(), "updates"), 3);
+  const auto exceptions = Exceptions();
+  EXPECT_THAT(exceptions, ElementsAre(HasSubstr("update failed"), HasSubstr("update failed"), HasSubstr("update failed")));
+  EXPECT_THAT(exceptions, Each(AllOf(HasSubstr("LuaFiles/game/Faulty.lua:"), HasSubstr("stack traceback:"))));
+  EXPECT_THAT(exceptions[0], HasSubstr("in function 'stepFrame'"));  // the frame stepped from inside
+  EXPECT_THAT(exceptions[1], Not(HasSubstr("stepFrame")));
 }
 
 TEST_F(LuaMonoCallbacksTest, ALuaInstanceThatOutlivesItsObjectGetsALuaErrorNotACrash) {

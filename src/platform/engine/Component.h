@@ -6,6 +6,7 @@
 // LateUpdate for those that want it; FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
 // The 2D contact and pointer hooks run whenever a contact or a pointer event of its object is reported.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "Object.h"
@@ -57,6 +58,11 @@ class Behaviour : public Component {
   void StopAllTasks();
 
  protected:
+  // The walk of a per-frame hook under way, by a number that no other walk has had; 0 outside
+  // every walk. The hooks that one walk calls under one number all come straight from the walk,
+  // so they can share what they learn of their caller. Meant for the hook's own body.
+  static std::uint64_t CurrentWalk() { return _currentWalk; }
+
   // Asked once, right after Awake: a behaviour that will never act on a per-frame hook says so
   // and is left out of that walk, which then costs it nothing.
   virtual bool WantsUpdate() const { return true; }
@@ -92,6 +98,9 @@ class Behaviour : public Component {
   friend class SceneBuilder;
   friend class Engine;
   friend class Physics2D;
+
+  inline static std::uint64_t _currentWalk = 0;
+  inline static std::uint64_t _walksBegun = 0;
 
   int _updateSlot = -1;  // places in the engine's walk lists
   int _fixedUpdateSlot = -1;

@@ -143,8 +143,29 @@ void Engine::RunPendingStarts() {
   _pendingStart.clear();
 }
 
+namespace {
+
+// Numbers a walk for its length; a walk run from inside a hook hands the outer one its number
+// back when it ends.
+class WalkNumber {
+ public:
+  WalkNumber(std::uint64_t& current, std::uint64_t& begun) : _current(current), _outer(current) {
+    _current = ++begun;
+  }
+  ~WalkNumber() { _current = _outer; }
+  WalkNumber(const WalkNumber&) = delete;
+  WalkNumber& operator=(const WalkNumber&) = delete;
+
+ private:
+  std::uint64_t& _current;
+  const std::uint64_t _outer;
+};
+
+}  // namespace
+
 template <void (Behaviour::*Hook)()>
 void Engine::Walk(const WalkList& list) {
+  const WalkNumber number(Behaviour::_currentWalk, Behaviour::_walksBegun);
   // Behaviours added during the walk wait for the next frame; removed ones leave a hole.
   const std::size_t count = list.Items.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -14,12 +14,29 @@
 
 namespace luabridge {
 
+// Whether no function runs on the main thread, so that the host's own code is the caller: the
+// environment's traceback handler then sits at stack index 1. Host code called from Lua, from a
+// coroutine (which the main thread resumed) or from a finalizer always has a function below it.
+inline bool AtTopLevel(lua_State* mainState) {
+  lua_Debug frame;
+  return lua_getstack(mainState, 0, &frame) == 0;
+}
+
 // What a call needs of its environment; the environment's base, kept in the state's extra space.
 class LuaHandleHost {
  public:
   lua_State* State() const { return _state; }
   void QueueRelease(int reference) { _queuedReleases.push_back(reference); }
   std::size_t QueuedReleases() const { return _queuedReleases.size(); }
+
+  // AtTopLevel, asked once per mark: for a caller that calls Lua many times in a row from one
+  // place, where the answer cannot change while its mark stays the same (one walk of the engine's
+  // Update). Saves the question on every call of the row but the first. Mark 0 stands for no
+  // row: the question is asked every time.
+  bool AtTopLevelDuring(std::uint64_t mark) const {
+    if (mark == _topLevelMark) [[likely]] return _topLevelDuringMark;
+    return AskAtTopLevel(mark);
+  }
 
   // The instruction budget of a call from the host, counted down in steps by the environment's
   // count hook; a call made at top level starts it afresh. Once it has run out, the hook fails
@@ -33,17 +50,15 @@ class LuaHandleHost {
  protected:
   lua_State* _state = nullptr;
   std::vector<int> _queuedReleases;  // released by the environment's tick
+
+ private:
+  bool AskAtTopLevel(std::uint64_t mark) const;
+
+  mutable std::uint64_t _topLevelMark = UINT64_MAX;  // none yet: a row never has this mark
+  mutable bool _topLevelDuringMark = false;
 };
 
 inline LuaHandleHost& HostOf(lua_State* state) { return **static_cast<LuaHandleHost**>(lua_getextraspace(state)); }
-
-// Whether no function runs on the main thread, so that the host's own code is the caller: the
-// environment's traceback handler then sits at stack index 1. Host code called from Lua, from a
-// coroutine (which the main thread resumed) or from a finalizer always has a function below it.
-inline bool AtTopLevel(lua_State* mainState) {
-  lua_Debug frame;
-  return lua_getstack(mainState, 0, &frame) == 0;
-}
 
 // Appends the traceback to an error message, as the stand-alone interpreter does.
 int MessageHandler(lua_State* state);
@@ -57,19 +72,28 @@ struct CallHandler {
   bool Pushed;
 };
 
-inline CallHandler PrepareCall(const LuaHandleHost& host) {
-  lua_State* state = host.State();
-  if (AtTopLevel(state)) {
-    host.BudgetStepsLeft = host.BudgetSteps;
-    if (host.BudgetSpent) {
-      host.BudgetSpent = false;
-      lua_sethook(state, host.BudgetHook, LUA_MASKCOUNT, host.BudgetStep);
-    }
-    return {1, false};
+// A call from top level takes the environment's handler and starts the budget afresh.
+inline CallHandler StartTopLevelCall(const LuaHandleHost& host) {
+  host.BudgetStepsLeft = host.BudgetSteps;
+  if (host.BudgetSpent) [[unlikely]] {
+    host.BudgetSpent = false;
+    lua_sethook(host.State(), host.BudgetHook, LUA_MASKCOUNT, host.BudgetStep);
   }
+  return {1, false};
+}
+
+// A call from anywhere else runs under a handler of its own, inside the budget of the call that
+// the host made from top level.
+inline CallHandler PushHandler(lua_State* state) {
   lua_pushcfunction(state, &MessageHandler);
   return {lua_gettop(state), true};
 }
+
+inline CallHandler PrepareCall(const LuaHandleHost& host, bool atTopLevel) {
+  return atTopLevel ? StartTopLevelCall(host) : PushHandler(host.State());
+}
+
+inline CallHandler PrepareCall(const LuaHandleHost& host) { return PrepareCall(host, AtTopLevel(host.State())); }
 
 // Pops the error message (and a handler that PrepareCall pushed) and throws it.
 [[noreturn]] void ThrowCallError(lua_State* state, CallHandler handler);

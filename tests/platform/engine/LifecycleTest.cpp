@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -500,6 +502,54 @@ TEST_F(LifecycleTest, ASceneThatAsksForItselfEntersOncePerFrame) {
   StepFrames(2);
   EXPECT_THAT(Journal(), ElementsAre("asked", "asked", "asked"));
   EXPECT_EQ(Engine().Roots().size(), 1u);
+}
+
+// Records the walk each of its per-frame hooks runs in; the first one to update steps a frame of
+// its own from inside its Update, as host code called from a script could.
+class WalkWatcher : public Behaviour {
+  ENGINE_TYPE_NAME(WalkWatcher)
+ public:
+  static inline std::vector<std::pair<std::string, std::uint64_t>> Seen;
+  bool StepsInside = false;
+  static std::uint64_t Outside() { return CurrentWalk(); }
+
+ protected:
+  bool WantsLateUpdate() const override { return true; }
+  void Update() override {
+    Seen.emplace_back(Owner().Name() + ".Update", CurrentWalk());
+    if (std::exchange(StepsInside, false)) {
+      engine::Engine::Get().Step(1 / 60.0f);
+      Seen.emplace_back(Owner().Name() + ".back", CurrentWalk());
+    }
+  }
+  void LateUpdate() override { Seen.emplace_back(Owner().Name() + ".LateUpdate", CurrentWalk()); }
+};
+
+TEST_F(LifecycleTest, EachWalkHasANumberOfItsOwnThatAWalkInsideItHandsBack) {
+  auto& first = SceneObject::Create("A").AddComponent<WalkWatcher>();
+  SceneObject::Create("B").AddComponent<WalkWatcher>();
+  StepFrames(1);  // runs every Start
+  WalkWatcher::Seen.clear();
+  first.StepsInside = true;
+  StepFrames(1);
+
+  const auto& seen = WalkWatcher::Seen;
+  std::vector<std::string> hooks;
+  for (const auto& [hook, walk] : seen) hooks.push_back(hook);
+  ASSERT_THAT(hooks, ElementsAre("A.Update", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.back",
+                                 "B.Update", "A.LateUpdate", "B.LateUpdate"));
+  const std::uint64_t outer = seen[0].second, inner = seen[1].second;
+  EXPECT_NE(outer, 0u);
+  EXPECT_NE(inner, outer);
+  EXPECT_EQ(seen[2].second, inner);
+  EXPECT_NE(seen[3].second, inner);  // the inner frame's late walk
+  EXPECT_EQ(seen[3].second, seen[4].second);
+  EXPECT_EQ(seen[5].second, outer);  // handed back
+  EXPECT_EQ(seen[6].second, outer);
+  std::set<std::uint64_t> walks;
+  for (const auto& entry : seen) walks.insert(entry.second);
+  EXPECT_EQ(walks.size(), 4u);  // outer and inner Update walks, their two late walks
+  EXPECT_EQ(WalkWatcher::Outside(), 0u);
 }
 
 }  // namespace
