@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "LuaSystem.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/luabridge/LuaCall.h"
 #include "platform/luabridge/LuaClass.h"
+#include "platform/luabridge/StackGuard.h"
 
 namespace host {
 
@@ -121,6 +124,57 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   _host = &_class->Host();
   _update = _class->Function(UpdateSlot);
   _bound = true;
+}
+
+namespace {
+
+// What the row's protected body reads through its one argument.
+struct UpdateRow {
+  LuaMono* Current;
+  engine::WalkCursor* Walk;
+};
+
+}  // namespace
+
+void LuaMono::Update() {
+  if (!_bound) return;
+  engine::WalkCursor* walk = CurrentWalk();
+  // Only the engine's walk calls Update, so the walk's number tells when the host's answer to
+  // whether it calls Lua from top level may have changed.
+  const bool atTopLevel = _host->AtTopLevelDuring(walk ? walk->Number() : 0);
+  if (!walk || !atTopLevel) return luabridge::RefCall{_host, _update.Ref, _instance.Value().Ref}(atTopLevel);
+
+  // One protected call for the whole row instead of one for each Update: its cost is a large
+  // part of a short Update's. A Lua error ends the row at the component that raised it, whose
+  // Update throws it as it would alone; the walk goes on after that component.
+  lua_State* state = _host->State();
+  const luabridge::StackGuard guard(state);
+  lua_pushcfunction(state, &luabridge::RowMessageHandler);
+  const luabridge::CallHandler handler{lua_gettop(state), true};
+  UpdateRow row{this, walk};
+  lua_pushcfunction(state, &RunUpdateRow);
+  lua_pushlightuserdata(state, &row);
+  luabridge::FinishCall(state, handler, 1, 0);
+  luabridge::DropHandler(state, handler);
+}
+
+int LuaMono::RunUpdateRow(lua_State* state) {
+  // Nothing here has a destructor: a Lua error leaves this frame by a long jump.
+  auto& row = *static_cast<UpdateRow*>(lua_touserdata(state, 1));
+  luabridge::LuaHandleHost* const host = row.Current->_host;
+  for (;;) {
+    luabridge::StartTopLevelCall(*host);  // each Update has a budget of its own
+    lua_rawgeti(state, LUA_REGISTRYINDEX, row.Current->_update.Ref);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, row.Current->_instance.Value().Ref);
+    lua_call(state, 1, 0);
+    // The component just called may be gone now: only the walk is read before the next one.
+    engine::Behaviour* next = row.Walk->Next();
+    if (!next || typeid(*next) != typeid(LuaMono)) return 0;
+    auto* mono = static_cast<LuaMono*>(next);
+    if (!mono->_bound || mono->_host != host) return 0;
+    row.Walk->Take();
+    row.Current = mono;
+  }
 }
 
 bool LuaMono::AnswersMessage(std::string_view name) const {

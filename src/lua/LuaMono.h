@@ -73,11 +73,9 @@ class LuaMono : public engine::Behaviour {
   void Awake() override;
   void Start() override { Forward(StartSlot); }
   void OnEnable() override { Forward(OnEnableSlot); }
-  // Only the engine's walk calls Update, so the walk's number tells when the host's answer to
-  // whether it calls Lua from top level may have changed.
-  void Update() override {
-    if (_bound) luabridge::RefCall{_host, _update.Ref, _instance.Value().Ref}(_host->AtTopLevelDuring(CurrentWalk()));
-  }
+  // From top level, the Update of this component and of the components of its environment that
+  // the walk reaches right after it run in one row (see RunUpdateRow).
+  void Update() override;
   void FixedUpdate() override { Forward(FixedUpdateSlot); }
   void OnDestroy() override;
   void OnCollisionEnter2D(engine::Collision2D& collision) override { Forward(OnCollisionEnter2DSlot, collision); }
@@ -123,6 +121,8 @@ class LuaMono : public engine::Behaviour {
   // The list that the signature check of the class may keep.
   const std::shared_ptr<std::vector<LuaArg>>& SignatureArgs(const std::string& className) const;
   void ReleaseHandles();
+  // The row's protected body: calls the Update of the row's component, then of each one it takes.
+  static int RunUpdateRow(lua_State* state);
 };
 
 }  // namespace host

@@ -134,6 +134,86 @@ TEST_F(LuaMonoCallbacksTest, AFrameSteppedFromInsideAnUpdateAndTheRestOfTheOuter
   EXPECT_THAT(exceptions[1], Not(HasSubstr("stepFrame")));
 }
 
+// Components one after another in the walk have their Updates run together: each as it would
+// run alone, with a budget and an error of its own.
+class LuaMonoUpdateRowTest : public LuaHostTest {
+ protected:
+  void SetUp() override {
+    PackageFixture("main");
+    PackageFixture("root");
+    PackageFixture("game.Actor");
+    Content.Write("Game/Resources/LuaSettings.asset.json",
+                  R"({"type": "LuaSettings", "fields": {"InstructionBudget": 20000}})");
+    StartHost();
+    SendStartPlay();
+    lua_register(Env().State(), "disable", [](lua_State* state) {
+      MonoOn(luaL_checkstring(state, 1)).SetEnabled(false);
+      return 0;
+    });
+    lua_register(Env().State(), "addActor", [](lua_State* state) {
+      auto& object = engine::SceneObject::Create(luaL_checkstring(state, 1));
+      object.SetActive(false);  // bound on activation, once the module path is set
+      auto& mono = object.AddComponent<host::LuaMono>();
+      mono.SetFilePath("game/Actor");
+      mono.SetArgs(std::make_shared<std::vector<host::LuaArg>>(
+          std::vector<host::LuaArg>{{host::ArgTypes::String, luaL_checkstring(state, 1)}}));
+      object.SetActive(true);
+      return 0;
+    });
+    LoadScene({Actor("A"), Actor("B"), Actor("C"), Actor("D")});
+    Run("actions = {}");
+    StepFrames(1);  // runs every Start
+    ClearLuaJournal();
+  }
+  void TearDown() override {
+    Content.Remove("Game/Resources/LuaSettings.asset.json");  // for the teardown's check
+    LuaHostTest::TearDown();
+  }
+  static nlohmann::json Actor(const char* name) { return LuaObject(name, {Mono("game/Actor", {Arg("String", name)})}); }
+};
+
+TEST_F(LuaMonoUpdateRowTest, EachUpdateOfARowRunsAsItWouldAlone) {
+  struct Case {
+    const char* Name;
+    const char* Actions;
+    std::vector<std::string> Journal;
+    const char* Exception;  // a part of the one exception logged, if any
+  };
+  const Case cases[] = {
+      {"AllRun", "", {"A", "B", "C", "D"}, nullptr},
+      {"AnErrorEndsOnlyItsOwnUpdate", "actions.B = function() error('b failed') end", {"A", "B", "C", "D"}, "b failed"},
+      {"TheFirstAndTheLastMayFail", "actions.A = function() error('a failed') end", {"A", "B", "C", "D"}, "a failed"},
+      {"EachHasABudgetOfItsOwn", "actions.A = function() for i = 1, 12000 do end end actions.B = actions.A", {"A", "B", "C", "D"}, nullptr},
+      {"ABudgetSpentEndsOnlyItsOwnUpdate", "actions.B = function() while true do end end", {"A", "B", "C", "D"},
+       "script ran too long"},
+      {"OneAddedWaitsForTheNextFrame", "actions.D = function() addActor('E') end", {"A", "B", "C", "D"}, nullptr},
+      {"OneDisabledByAnEarlierIsLeftOut", "actions.A = function() disable('C') end", {"A", "B", "D", "E"}, nullptr},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Log.Clear();
+    Run(std::string("actions = {} ") + test.Actions);
+    ClearLuaJournal();
+    StepFrames(1);
+    EXPECT_EQ(LuaJournal(), test.Journal);
+    const auto exceptions = Exceptions();
+    if (!test.Exception) {
+      EXPECT_THAT(exceptions, testing::IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_THAT(exceptions[0], HasSubstr(test.Exception));
+    // The traceback ends where that of an Update called alone ends.
+    EXPECT_THAT(exceptions[0], testing::EndsWith("in function 'game.Actor.Update'"));
+  }
+  // The one that was added, and the one that was disabled once enabled again, join the next frame.
+  MonoOn("C").SetEnabled(true);
+  Run("actions = {}");
+  ClearLuaJournal();
+  StepFrames(1);
+  EXPECT_THAT(LuaJournal(), ElementsAre("A", "B", "C", "D", "E"));
+}
+
 TEST_F(LuaMonoCallbacksTest, ALuaInstanceThatOutlivesItsObjectGetsALuaErrorNotACrash) {
   // Both keepers have one signature: a target, which the doomed one lacks.
   LoadScene({LuaObject("Doomed", {Mono("game/Keeper", {Arg("SceneObject", "Nothing")})}),

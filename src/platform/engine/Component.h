@@ -5,9 +5,11 @@
 // being so; Start once, before its first FixedUpdate or Update; Update every frame, then
 // LateUpdate for those that want it; FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
 // The 2D contact and pointer hooks run whenever a contact or a pointer event of its object is reported.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "Object.h"
 #include "Task.h"
@@ -19,6 +21,7 @@ class FieldReader;
 class PointerEventData;
 class SceneObject;
 class Transform;
+class WalkCursor;
 
 class Component : public Object {
  public:
@@ -58,10 +61,9 @@ class Behaviour : public Component {
   void StopAllTasks();
 
  protected:
-  // The walk of a per-frame hook under way, by a number that no other walk has had; 0 outside
-  // every walk. The hooks that one walk calls under one number all come straight from the walk,
-  // so they can share what they learn of their caller. Meant for the hook's own body.
-  static std::uint64_t CurrentWalk() { return _currentWalk; }
+  // The walk of a per-frame hook under way; none outside every walk. Meant for the hook's own
+  // body.
+  static WalkCursor* CurrentWalk() { return _currentWalk; }
 
   // Asked once, right after Awake: a behaviour that will never act on a per-frame hook says so
   // and is left out of that walk, which then costs it nothing.
@@ -99,8 +101,9 @@ class Behaviour : public Component {
   friend class Engine;
   friend class Physics2D;
 
-  inline static std::uint64_t _currentWalk = 0;
-  inline static std::uint64_t _walksBegun = 0;
+  friend class WalkCursor;
+
+  inline static WalkCursor* _currentWalk = nullptr;
 
   int _updateSlot = -1;  // places in the engine's walk lists
   int _fixedUpdateSlot = -1;
@@ -110,6 +113,49 @@ class Behaviour : public Component {
   bool _awoken : 1 = false;
   bool _started : 1 = false;
   bool _live : 1 = false;  // OnEnable has run and OnDisable has not since
+};
+
+// Where a walk of a per-frame hook is. Each walk has a number that no other walk has had, so the
+// hooks that one walk calls under one number all come straight from it and can share what they
+// learn of their caller. A hook may also take the behaviours that the walk would call right after
+// it, to run their hook together with its own where that is cheaper than one call each (a script
+// binding runs many under one protected call); the walk goes on after the last one taken.
+class WalkCursor {
+ public:
+  WalkCursor(const std::vector<Behaviour*>& items, std::uint64_t number)
+      : _items(items), _count(items.size()), _number(number) {}
+  WalkCursor(const WalkCursor&) = delete;
+  WalkCursor& operator=(const WalkCursor&) = delete;
+
+  std::uint64_t Number() const { return _number; }
+
+  // The next behaviour that the walk would call now, passing over holes and behaviours that are
+  // not live; none at the end of the walk. Behaviours added during the walk wait for the next
+  // frame.
+  Behaviour* Next() {
+    for (; _next < _count; ++_next) {
+      // Behaviours lie scattered in memory: fetching the next ones' first lines ahead of time
+      // hides most of the wait for them, which is otherwise the largest cost of a walk over many.
+      // (A hole prefetches nothing harmful: a prefetch never faults.)
+      const auto ahead = reinterpret_cast<std::uintptr_t>(_items[std::min(_next + PrefetchDistance, _count - 1)]);
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
+      Behaviour* behaviour = _items[_next];
+      if (behaviour && behaviour->_started && behaviour->_live) return behaviour;
+    }
+    return nullptr;
+  }
+  // Takes the behaviour that Next found: the walk does not call it.
+  void Take() { ++_next; }
+
+ private:
+  static constexpr std::size_t PrefetchDistance = 8;
+
+  // By reference: a hook may add behaviours, which moves the list, but those after _count wait.
+  const std::vector<Behaviour*>& _items;
+  const std::size_t _count;
+  const std::uint64_t _number;
+  std::size_t _next = 0;
 };
 
 }  // namespace engine

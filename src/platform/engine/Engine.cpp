@@ -28,8 +28,6 @@ Engine* current = nullptr;
 // stall does not turn into a burst of catch-up steps.
 constexpr double MaximumPhysicsTimePerFrame = 1.0 / 3.0;
 
-constexpr std::size_t PrefetchDistance = 8;
-
 constexpr const char* PreferencesFileName = "preferences.json";
 
 }  // namespace
@@ -145,38 +143,30 @@ void Engine::RunPendingStarts() {
 
 namespace {
 
-// Numbers a walk for its length; a walk run from inside a hook hands the outer one its number
-// back when it ends.
-class WalkNumber {
+// Makes a walk the one under way for its length; a walk run from inside a hook hands the outer
+// one back when it ends.
+class CurrentWalkScope {
  public:
-  WalkNumber(std::uint64_t& current, std::uint64_t& begun) : _current(current), _outer(current) {
-    _current = ++begun;
-  }
-  ~WalkNumber() { _current = _outer; }
-  WalkNumber(const WalkNumber&) = delete;
-  WalkNumber& operator=(const WalkNumber&) = delete;
+  CurrentWalkScope(WalkCursor*& current, WalkCursor& walk) : _current(current), _outer(current) { _current = &walk; }
+  ~CurrentWalkScope() { _current = _outer; }
+  CurrentWalkScope(const CurrentWalkScope&) = delete;
+  CurrentWalkScope& operator=(const CurrentWalkScope&) = delete;
 
  private:
-  std::uint64_t& _current;
-  const std::uint64_t _outer;
+  WalkCursor*& _current;
+  WalkCursor* const _outer;
 };
+
+std::uint64_t walksBegun = 0;
 
 }  // namespace
 
 template <void (Behaviour::*Hook)()>
 void Engine::Walk(const WalkList& list) {
-  const WalkNumber number(Behaviour::_currentWalk, Behaviour::_walksBegun);
-  // Behaviours added during the walk wait for the next frame; removed ones leave a hole.
-  const std::size_t count = list.Items.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    // Behaviours lie scattered in memory: fetching the next ones' first lines ahead of time hides
-    // most of the wait for them, which is otherwise the largest cost of a walk over many.
-    // (A hole prefetches nothing harmful: a prefetch never faults.)
-    const auto ahead = reinterpret_cast<std::uintptr_t>(list.Items[std::min(i + PrefetchDistance, count - 1)]);
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
-    Behaviour* behaviour = list.Items[i];
-    if (!behaviour || !behaviour->_started || !behaviour->_live) continue;
+  WalkCursor walk(list.Items, ++walksBegun);
+  const CurrentWalkScope scope(Behaviour::_currentWalk, walk);
+  while (Behaviour* behaviour = walk.Next()) {
+    walk.Take();
     // The per-frame path: the frame already counts as a callback, so no depth is kept per call.
     try {
       (behaviour->*Hook)();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "LuaCall.h"
 #include "LuaClass.h"
@@ -320,6 +321,16 @@ int MessageHandler(lua_State* state) {
       message = lua_pushfstring(state, "(error object is a %s value)", luaL_typename(state, 1));
   }
   luaL_traceback(state, state, message, 1);
+  return 1;
+}
+
+int RowMessageHandler(lua_State* state) {
+  MessageHandler(state);
+  // A host function called by the host has no name the traceback could find.
+  constexpr std::string_view rowLevel = "\n\t[C]: in ?";
+  std::size_t length = 0;
+  const char* traceback = lua_tolstring(state, -1, &length);
+  if (std::string_view(traceback, length).ends_with(rowLevel)) lua_pushlstring(state, traceback, length - rowLevel.size());
   return 1;
 }
 

@@ -511,18 +511,18 @@ class WalkWatcher : public Behaviour {
  public:
   static inline std::vector<std::pair<std::string, std::uint64_t>> Seen;
   bool StepsInside = false;
-  static std::uint64_t Outside() { return CurrentWalk(); }
+  static bool AnyWalkOutside() { return CurrentWalk() != nullptr; }
 
  protected:
   bool WantsLateUpdate() const override { return true; }
   void Update() override {
-    Seen.emplace_back(Owner().Name() + ".Update", CurrentWalk());
+    Seen.emplace_back(Owner().Name() + ".Update", CurrentWalk()->Number());
     if (std::exchange(StepsInside, false)) {
       engine::Engine::Get().Step(1 / 60.0f);
-      Seen.emplace_back(Owner().Name() + ".back", CurrentWalk());
+      Seen.emplace_back(Owner().Name() + ".back", CurrentWalk()->Number());
     }
   }
-  void LateUpdate() override { Seen.emplace_back(Owner().Name() + ".LateUpdate", CurrentWalk()); }
+  void LateUpdate() override { Seen.emplace_back(Owner().Name() + ".LateUpdate", CurrentWalk()->Number()); }
 };
 
 TEST_F(LifecycleTest, EachWalkHasANumberOfItsOwnThatAWalkInsideItHandsBack) {
@@ -549,7 +549,40 @@ TEST_F(LifecycleTest, EachWalkHasANumberOfItsOwnThatAWalkInsideItHandsBack) {
   std::set<std::uint64_t> walks;
   for (const auto& entry : seen) walks.insert(entry.second);
   EXPECT_EQ(walks.size(), 4u);  // outer and inner Update walks, their two late walks
-  EXPECT_EQ(WalkWatcher::Outside(), 0u);
+  EXPECT_FALSE(WalkWatcher::AnyWalkOutside());
+}
+
+// Runs the Update of the takers that the walk would call right after it together with its own.
+class Taker : public Behaviour {
+  ENGINE_TYPE_NAME(Taker)
+ public:
+  static inline bool AddsOne = false;  // taking B makes a probe, which waits for the next frame
+
+ protected:
+  void Update() override {
+    Journal().push_back(Owner().Name() + ".Update");
+    engine::WalkCursor& walk = *CurrentWalk();
+    while (Behaviour* next = walk.Next()) {
+      if (!dynamic_cast<Taker*>(next)) break;
+      walk.Take();
+      Journal().push_back(next->Owner().Name() + ".taken");
+      if (next->Owner().Name() == "B" && std::exchange(AddsOne, false)) Probed("Late");
+    }
+  }
+};
+
+TEST_F(LifecycleTest, AHookThatTakesTheNextBehavioursOfTheWalkRunsThemAndTheWalkGoesOnAfterThem) {
+  for (const char* name : {"A", "B", "Off", "C"}) SceneObject::Create(name).AddComponent<Taker>();
+  Probed("P");
+  for (const char* name : {"D", "E"}) SceneObject::Create(name).AddComponent<Taker>();
+  StepFrames(1);  // runs every Start
+  engine::SceneObject::Find("Off")->GetComponent<Taker>()->SetEnabled(false);
+  Journal().clear();
+  Taker::AddsOne = true;
+
+  StepFrames(1);
+  EXPECT_THAT(Journal(), ElementsAre("A.Update", "B.taken", "Late.Awake", "Late.OnEnable", "C.taken", "P.Update",
+                                     "D.Update", "E.taken"));
 }
 
 }  // namespace
