@@ -139,9 +139,7 @@ struct UpdateRow {
 void LuaMono::Update() {
   if (!_bound) return;
   engine::WalkCursor* walk = CurrentWalk();
-  // Only the engine's walk calls Update, so the walk's number tells when the host's answer to
-  // whether it calls Lua from top level may have changed.
-  const bool atTopLevel = _host->AtTopLevelDuring(walk ? walk->Number() : 0);
+  const bool atTopLevel = luabridge::AtTopLevel(_host->State());
   if (!walk || !atTopLevel) return luabridge::RefCall{_host, _update.Ref, _instance.Value().Ref}(atTopLevel);
 
   // One protected call for the whole row instead of one for each Update: its cost is a large

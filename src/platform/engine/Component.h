@@ -115,19 +115,15 @@ class Behaviour : public Component {
   bool _live : 1 = false;  // OnEnable has run and OnDisable has not since
 };
 
-// Where a walk of a per-frame hook is. Each walk has a number that no other walk has had, so the
-// hooks that one walk calls under one number all come straight from it and can share what they
-// learn of their caller. A hook may also take the behaviours that the walk would call right after
-// it, to run their hook together with its own where that is cheaper than one call each (a script
-// binding runs many under one protected call); the walk goes on after the last one taken.
+// Where a walk of a per-frame hook is. A hook may take the behaviours that the walk would call
+// right after it, to run their hook together with its own where that is cheaper than one call
+// each (a script binding runs many under one protected call); the walk goes on after the last
+// one taken.
 class WalkCursor {
  public:
-  WalkCursor(const std::vector<Behaviour*>& items, std::uint64_t number)
-      : _items(items), _count(items.size()), _number(number) {}
+  explicit WalkCursor(const std::vector<Behaviour*>& items) : _items(items), _count(items.size()) {}
   WalkCursor(const WalkCursor&) = delete;
   WalkCursor& operator=(const WalkCursor&) = delete;
-
-  std::uint64_t Number() const { return _number; }
 
   // The next behaviour that the walk would call now, passing over holes and behaviours that are
   // not live; none at the end of the walk. Behaviours added during the walk wait for the next
@@ -154,7 +150,6 @@ class WalkCursor {
   // By reference: a hook may add behaviours, which moves the list, but those after _count wait.
   const std::vector<Behaviour*>& _items;
   const std::size_t _count;
-  const std::uint64_t _number;
   std::size_t _next = 0;
 };
 

@@ -157,13 +157,11 @@ class CurrentWalkScope {
   WalkCursor* const _outer;
 };
 
-std::uint64_t walksBegun = 0;
-
 }  // namespace
 
 template <void (Behaviour::*Hook)()>
 void Engine::Walk(const WalkList& list) {
-  WalkCursor walk(list.Items, ++walksBegun);
+  WalkCursor walk(list.Items);
   const CurrentWalkScope scope(Behaviour::_currentWalk, walk);
   while (Behaviour* behaviour = walk.Next()) {
     walk.Take();

@@ -29,15 +29,6 @@ class LuaHandleHost {
   void QueueRelease(int reference) { _queuedReleases.push_back(reference); }
   std::size_t QueuedReleases() const { return _queuedReleases.size(); }
 
-  // AtTopLevel, asked once per mark: for a caller that calls Lua many times in a row from one
-  // place, where the answer cannot change while its mark stays the same (one walk of the engine's
-  // Update). Saves the question on every call of the row but the first. Mark 0 stands for no
-  // row: the question is asked every time.
-  bool AtTopLevelDuring(std::uint64_t mark) const {
-    if (mark == _topLevelMark) [[likely]] return _topLevelDuringMark;
-    return AskAtTopLevel(mark);
-  }
-
   // The instruction budget of a call from the host, counted down in steps by the environment's
   // count hook; a call made at top level starts it afresh. Once it has run out, the hook fails
   // every instruction until then.
@@ -50,12 +41,6 @@ class LuaHandleHost {
  protected:
   lua_State* _state = nullptr;
   std::vector<int> _queuedReleases;  // released by the environment's tick
-
- private:
-  bool AskAtTopLevel(std::uint64_t mark) const;
-
-  mutable std::uint64_t _topLevelMark = UINT64_MAX;  // none yet: a row never has this mark
-  mutable bool _topLevelDuringMark = false;
 };
 
 inline LuaHandleHost& HostOf(lua_State* state) { return **static_cast<LuaHandleHost**>(lua_getextraspace(state)); }

@@ -303,15 +303,6 @@ void Warn(void* warnings, const char* message, int toContinue) {
 
 }  // namespace
 
-bool LuaHandleHost::AskAtTopLevel(std::uint64_t mark) const {
-  const bool atTopLevel = AtTopLevel(_state);
-  if (mark != 0) {
-    _topLevelMark = mark;
-    _topLevelDuringMark = atTopLevel;
-  }
-  return atTopLevel;
-}
-
 int MessageHandler(lua_State* state) {
   const char* message = lua_tostring(state, 1);
   if (!message) {

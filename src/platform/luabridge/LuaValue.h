@@ -103,34 +103,23 @@ class LuaTable : public LuaRef {
 };
 
 // One function called with one table, by their references alone, for a caller that keeps them
-// beside its hottest data and knows whether it calls from top level (see AtTopLevelDuring). It is
-// valid while the holders of the references keep them.
+// beside its hottest data and has found out whether it calls from top level. It is valid while
+// the holders of the references keep them.
 struct RefCall {
   LuaHandleHost* Host = nullptr;
   int Function = LUA_NOREF;
   int Argument = LUA_NOREF;
 
   explicit operator bool() const { return Function != LUA_NOREF; }
-  // A Lua error comes back as LuaException. The call from top level is the one made in rows,
-  // so it alone is inlined.
+  // A Lua error comes back as LuaException.
   void operator()(bool atTopLevel) const {
-    if (!atTopLevel) [[unlikely]] return CallNested(*this);
-    const StackGuard guard(Host->State());
-    Call(StartTopLevelCall(*Host));
-  }
-
- private:
-  [[gnu::always_inline]] void Call(CallHandler handler) const {
     lua_State* state = Host->State();
+    const StackGuard guard(state);
+    const CallHandler handler = PrepareCall(*Host, atTopLevel);
     lua_rawgeti(state, LUA_REGISTRYINDEX, Function);
     lua_rawgeti(state, LUA_REGISTRYINDEX, Argument);
     FinishCall(state, handler, 1, 0);
     DropHandler(state, handler);
-  }
-  // By value, so that the inlined caller keeps the call in registers.
-  [[gnu::noinline]] static void CallNested(const RefCall call) {
-    const StackGuard guard(call.Host->State());
-    call.Call(PushHandler(call.Host->State()));
   }
 };
 

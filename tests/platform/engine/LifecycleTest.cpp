@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
 #include <utility>
 #include <stdexcept>
 #include <string>
@@ -509,23 +508,23 @@ TEST_F(LifecycleTest, ASceneThatAsksForItselfEntersOncePerFrame) {
 class WalkWatcher : public Behaviour {
   ENGINE_TYPE_NAME(WalkWatcher)
  public:
-  static inline std::vector<std::pair<std::string, std::uint64_t>> Seen;
+  static inline std::vector<std::pair<std::string, const engine::WalkCursor*>> Seen;
   bool StepsInside = false;
-  static bool AnyWalkOutside() { return CurrentWalk() != nullptr; }
+  static const engine::WalkCursor* WalkOutside() { return CurrentWalk(); }
 
  protected:
   bool WantsLateUpdate() const override { return true; }
   void Update() override {
-    Seen.emplace_back(Owner().Name() + ".Update", CurrentWalk()->Number());
+    Seen.emplace_back(Owner().Name() + ".Update", CurrentWalk());
     if (std::exchange(StepsInside, false)) {
       engine::Engine::Get().Step(1 / 60.0f);
-      Seen.emplace_back(Owner().Name() + ".back", CurrentWalk()->Number());
+      Seen.emplace_back(Owner().Name() + ".back", CurrentWalk());
     }
   }
-  void LateUpdate() override { Seen.emplace_back(Owner().Name() + ".LateUpdate", CurrentWalk()->Number()); }
+  void LateUpdate() override { Seen.emplace_back(Owner().Name() + ".LateUpdate", CurrentWalk()); }
 };
 
-TEST_F(LifecycleTest, EachWalkHasANumberOfItsOwnThatAWalkInsideItHandsBack) {
+TEST_F(LifecycleTest, AWalkInsideAHookHandsTheOuterWalkBackWhenItEnds) {
   auto& first = SceneObject::Create("A").AddComponent<WalkWatcher>();
   SceneObject::Create("B").AddComponent<WalkWatcher>();
   StepFrames(1);  // runs every Start
@@ -538,18 +537,13 @@ TEST_F(LifecycleTest, EachWalkHasANumberOfItsOwnThatAWalkInsideItHandsBack) {
   for (const auto& [hook, walk] : seen) hooks.push_back(hook);
   ASSERT_THAT(hooks, ElementsAre("A.Update", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.back",
                                  "B.Update", "A.LateUpdate", "B.LateUpdate"));
-  const std::uint64_t outer = seen[0].second, inner = seen[1].second;
-  EXPECT_NE(outer, 0u);
-  EXPECT_NE(inner, outer);
-  EXPECT_EQ(seen[2].second, inner);
-  EXPECT_NE(seen[3].second, inner);  // the inner frame's late walk
-  EXPECT_EQ(seen[3].second, seen[4].second);
+  const engine::WalkCursor* outer = seen[0].second;
+  EXPECT_NE(outer, nullptr);
+  EXPECT_NE(seen[1].second, outer);  // the inner frame's own
+  EXPECT_EQ(seen[2].second, seen[1].second);
   EXPECT_EQ(seen[5].second, outer);  // handed back
   EXPECT_EQ(seen[6].second, outer);
-  std::set<std::uint64_t> walks;
-  for (const auto& entry : seen) walks.insert(entry.second);
-  EXPECT_EQ(walks.size(), 4u);  // outer and inner Update walks, their two late walks
-  EXPECT_FALSE(WalkWatcher::AnyWalkOutside());
+  EXPECT_EQ(WalkWatcher::WalkOutside(), nullptr);
 }
 
 // Runs the Update of the takers that the walk would call right after it together with its own.
