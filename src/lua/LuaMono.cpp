@@ -147,13 +147,11 @@ void LuaMono::Update() {
   // Update throws it as it would alone; the walk goes on after that component.
   lua_State* state = _host->State();
   const luabridge::StackGuard guard(state);
-  lua_pushcfunction(state, &luabridge::RowMessageHandler);
-  const luabridge::CallHandler handler{lua_gettop(state), true};
   UpdateRow row{this, walk};
   lua_pushcfunction(state, &RunUpdateRow);
   lua_pushlightuserdata(state, &row);
-  luabridge::FinishCall(state, handler, 1, 0);
-  luabridge::DropHandler(state, handler);
+  // The environment's handler; each Update starts its budget afresh inside the row.
+  luabridge::FinishCall(state, luabridge::CallHandler{1, false}, 1, 0);
 }
 
 int LuaMono::RunUpdateRow(lua_State* state) {

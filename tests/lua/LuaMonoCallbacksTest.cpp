@@ -131,6 +131,7 @@ TEST_F(LuaMonoCallbacksTest, AFrameSteppedFromInsideAnUpdateAndTheRestOfTheOuter
   EXPECT_THAT(exceptions, ElementsAre(HasSubstr("update failed"), HasSubstr("update failed"), HasSubstr("update failed")));
   EXPECT_THAT(exceptions, Each(AllOf(HasSubstr("LuaFiles/game/Faulty.lua:"), HasSubstr("stack traceback:"))));
   EXPECT_THAT(exceptions[0], HasSubstr("in function 'stepFrame'"));  // the frame stepped from inside
+  EXPECT_THAT(exceptions[0], testing::EndsWith("in function 'game.Stepper.Update'"));
   EXPECT_THAT(exceptions[1], Not(HasSubstr("stepFrame")));
 }
 

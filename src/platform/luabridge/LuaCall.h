@@ -47,10 +47,6 @@ inline LuaHandleHost& HostOf(lua_State* state) { return **static_cast<LuaHandleH
 
 // Appends the traceback to an error message, as the stand-alone interpreter does.
 int MessageHandler(lua_State* state);
-// The same for the calls that a host function makes in a row from top level, itself called from
-// top level: its own level, the bottom one, is left out, so that the traceback of each call reads
-// as that of a call made alone.
-int RowMessageHandler(lua_State* state);
 
 // Where the traceback handler of a call sits: at top level the environment's own at stack index
 // 1, otherwise one the call pushes and removes again. A pushed one can sit at index 1 as well:

@@ -312,16 +312,13 @@ int MessageHandler(lua_State* state) {
       message = lua_pushfstring(state, "(error object is a %s value)", luaL_typename(state, 1));
   }
   luaL_traceback(state, state, message, 1);
-  return 1;
-}
-
-int RowMessageHandler(lua_State* state) {
-  MessageHandler(state);
-  // A host function called by the host has no name the traceback could find.
-  constexpr std::string_view rowLevel = "\n\t[C]: in ?";
+  // A bottom level without a name is a function of the host's that the host called itself (the
+  // one that runs a row of Updates): it says nothing to a script's author, and a call made alone
+  // has no such level.
+  constexpr std::string_view hostLevel = "\n\t[C]: in ?";
   std::size_t length = 0;
   const char* traceback = lua_tolstring(state, -1, &length);
-  if (std::string_view(traceback, length).ends_with(rowLevel)) lua_pushlstring(state, traceback, length - rowLevel.size());
+  if (std::string_view(traceback, length).ends_with(hostLevel)) lua_pushlstring(state, traceback, length - hostLevel.size());
   return 1;
 }
 
