@@ -139,8 +139,9 @@ struct UpdateRow {
 void LuaMono::Update() {
   if (!_bound) return;
   engine::WalkCursor* walk = CurrentWalk();
-  const bool atTopLevel = luabridge::AtTopLevel(_host->State());
-  if (!walk || !atTopLevel) return luabridge::RefCall{_host, _update.Ref, _instance.Value().Ref}(atTopLevel);
+  // Away from top level (a frame stepped from inside Lua) an Update is part of the call that
+  // stepped it, and outside a walk there is no row: one call, as any other callback makes.
+  if (!walk || !luabridge::AtTopLevel(_host->State())) return Forward(UpdateSlot);
 
   // One protected call for the whole row instead of one for each Update: its cost is a large
   // part of a short Update's. A Lua error ends the row at the component that raised it, whose

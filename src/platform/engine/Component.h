@@ -5,10 +5,10 @@
 // being so; Start once, before its first FixedUpdate or Update; Update every frame, then
 // LateUpdate for those that want it; FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
 // The 2D contact and pointer hooks run whenever a contact or a pointer event of its object is reported.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Object.h"
@@ -118,12 +118,13 @@ class Behaviour : public Component {
 // Where a walk of a per-frame hook is. A hook may take the behaviours that the walk would call
 // right after it, to run their hook together with its own where that is cheaper than one call
 // each (a script binding runs many under one protected call); the walk goes on after the last
-// one taken.
+// one taken. The engine's walk makes one, which is the walk under way for its life: a walk run
+// from inside a hook hands the outer one back when it ends.
 class WalkCursor {
  public:
-  explicit WalkCursor(const std::vector<Behaviour*>& items) : _items(items), _count(items.size()) {}
   WalkCursor(const WalkCursor&) = delete;
   WalkCursor& operator=(const WalkCursor&) = delete;
+  ~WalkCursor() { Behaviour::_currentWalk = _outer; }
 
   // The next behaviour that the walk would call now, passing over holes and behaviours that are
   // not live; none at the end of the walk. Behaviours added during the walk wait for the next
@@ -133,7 +134,8 @@ class WalkCursor {
       // Behaviours lie scattered in memory: fetching the next ones' first lines ahead of time
       // hides most of the wait for them, which is otherwise the largest cost of a walk over many.
       // (A hole prefetches nothing harmful: a prefetch never faults.)
-      const auto ahead = reinterpret_cast<std::uintptr_t>(_items[std::min(_next + PrefetchDistance, _count - 1)]);
+      const std::size_t aheadPlace = _next + PrefetchDistance < _count ? _next + PrefetchDistance : _count - 1;
+      const auto ahead = reinterpret_cast<std::uintptr_t>(_items[aheadPlace]);
       __builtin_prefetch(reinterpret_cast<const void*>(ahead));
       __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
       Behaviour* behaviour = _items[_next];
@@ -145,11 +147,16 @@ class WalkCursor {
   void Take() { ++_next; }
 
  private:
+  friend class Engine;
+  explicit WalkCursor(const std::vector<Behaviour*>& items)
+      : _items(items), _count(items.size()), _outer(std::exchange(Behaviour::_currentWalk, this)) {}
+
   static constexpr std::size_t PrefetchDistance = 8;
 
   // By reference: a hook may add behaviours, which moves the list, but those after _count wait.
   const std::vector<Behaviour*>& _items;
   const std::size_t _count;
+  WalkCursor* const _outer;
   std::size_t _next = 0;
 };
 

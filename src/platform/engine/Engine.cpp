@@ -141,28 +141,9 @@ void Engine::RunPendingStarts() {
   _pendingStart.clear();
 }
 
-namespace {
-
-// Makes a walk the one under way for its length; a walk run from inside a hook hands the outer
-// one back when it ends.
-class CurrentWalkScope {
- public:
-  CurrentWalkScope(WalkCursor*& current, WalkCursor& walk) : _current(current), _outer(current) { _current = &walk; }
-  ~CurrentWalkScope() { _current = _outer; }
-  CurrentWalkScope(const CurrentWalkScope&) = delete;
-  CurrentWalkScope& operator=(const CurrentWalkScope&) = delete;
-
- private:
-  WalkCursor*& _current;
-  WalkCursor* const _outer;
-};
-
-}  // namespace
-
 template <void (Behaviour::*Hook)()>
 void Engine::Walk(const WalkList& list) {
   WalkCursor walk(list.Items);
-  const CurrentWalkScope scope(Behaviour::_currentWalk, walk);
   while (Behaviour* behaviour = walk.Next()) {
     walk.Take();
     // The per-frame path: the frame already counts as a callback, so no depth is kept per call.

@@ -21,10 +21,7 @@ FunctionSet* FunctionSet::Remembered(LuaEnv& env, std::size_t identity, Names na
 FunctionSetShare FunctionSet::LastRead(const LuaTable& table, Names names) {
   if (FunctionSet* remembered = Remembered(LuaEnv::Of(table.Host()->State()), table.IdentityHash(), names))
     return FunctionSetShare(remembered);
-  auto* set = new FunctionSet(table, names);
-  FunctionSetShare share(set);
-  set->Remember();
-  return share;
+  return Remember(std::unique_ptr<FunctionSet>(new FunctionSet(table, names)));
 }
 
 FunctionSetShare FunctionSet::LastReadOfChunk(LuaEnv& env, const std::string& chunk, const std::string& chunkName,
@@ -34,7 +31,8 @@ FunctionSetShare FunctionSet::LastReadOfChunk(LuaEnv& env, const std::string& ch
     lua_State* state = env.State();
     if (count == 0 || !lua_istable(state, first)) return;
     FunctionSet* remembered = Remembered(env, LuaTable::IdentityHashAt(state, first), names);
-    set = remembered ? FunctionSetShare(remembered) : LastRead(LuaTable(state, first), names);
+    set = remembered ? FunctionSetShare(remembered)
+                     : Remember(std::unique_ptr<FunctionSet>(new FunctionSet(LuaTable(state, first), names)));
   });
   return set;
 }
@@ -50,7 +48,11 @@ FunctionSet::~FunctionSet() {
     if (ref != LUA_NOREF) Host().QueueRelease(ref);
 }
 
-void FunctionSet::Remember() { LuaEnv::Of(Host().State()).FunctionSets()[KeyInEnvironment()] = this; }
+FunctionSetShare FunctionSet::Remember(std::unique_ptr<FunctionSet> set) {
+  FunctionSetShare share(set.release());
+  LuaEnv::Of(share->Host().State()).FunctionSets()[share->KeyInEnvironment()] = share._set;
+  return share;
+}
 
 std::unique_ptr<FunctionSet> FunctionSet::Copy() const {
   std::unique_ptr<FunctionSet> copy(new FunctionSet(_table, _names));
@@ -98,12 +100,6 @@ void FunctionSetReader::Read(std::size_t first, std::size_t end) {
   }
 }
 
-FunctionSetShare FunctionSetReader::Finish() {
-  if (!_own) return _last;
-  FunctionSet* set = _own.release();
-  FunctionSetShare share(set);
-  set->Remember();
-  return share;
-}
+FunctionSetShare FunctionSetReader::Finish() { return _own ? FunctionSet::Remember(std::move(_own)) : _last; }
 
 }  // namespace luabridge

@@ -87,8 +87,8 @@ class FunctionSet {
   Key KeyInEnvironment() const { return {_table.IdentityHash(), _names.data()}; }
   // The set last read from the table of that identity under names; none.
   static FunctionSet* Remembered(LuaEnv& env, std::size_t identity, Names names);
-  // Makes it the set last read from its table under its names.
-  void Remember();
+  // Makes the new set the one last read from its table under its names; its first share.
+  static FunctionSetShare Remember(std::unique_ptr<FunctionSet> set);
   // The same functions, by references of its own.
   std::unique_ptr<FunctionSet> Copy() const;
   // Holds the function (or nil) at the top of the stack in the slot, and pops it.

@@ -74,11 +74,9 @@ inline CallHandler PushHandler(lua_State* state) {
   return {lua_gettop(state), true};
 }
 
-inline CallHandler PrepareCall(const LuaHandleHost& host, bool atTopLevel) {
-  return atTopLevel ? StartTopLevelCall(host) : PushHandler(host.State());
+inline CallHandler PrepareCall(const LuaHandleHost& host) {
+  return AtTopLevel(host.State()) ? StartTopLevelCall(host) : PushHandler(host.State());
 }
-
-inline CallHandler PrepareCall(const LuaHandleHost& host) { return PrepareCall(host, AtTopLevel(host.State())); }
 
 // Pops the error message (and a handler that PrepareCall pushed) and throws it.
 [[noreturn]] void ThrowCallError(lua_State* state, CallHandler handler);

@@ -102,27 +102,6 @@ class LuaTable : public LuaRef {
   const void* _identity = nullptr;
 };
 
-// One function called with one table, by their references alone, for a caller that keeps them
-// beside its hottest data and has found out whether it calls from top level. It is valid while
-// the holders of the references keep them.
-struct RefCall {
-  LuaHandleHost* Host = nullptr;
-  int Function = LUA_NOREF;
-  int Argument = LUA_NOREF;
-
-  explicit operator bool() const { return Function != LUA_NOREF; }
-  // A Lua error comes back as LuaException.
-  void operator()(bool atTopLevel) const {
-    lua_State* state = Host->State();
-    const StackGuard guard(state);
-    const CallHandler handler = PrepareCall(*Host, atTopLevel);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, Function);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, Argument);
-    FinishCall(state, handler, 1, 0);
-    DropHandler(state, handler);
-  }
-};
-
 // A table held by its reference alone, for a holder of many that keeps their environment through
 // one other handle: a quarter of a full handle. The holder releases it through that environment.
 class TableReference {
