@@ -40,6 +40,11 @@ void ShowIfPresent(const std::shared_ptr<Ad>& adObject, const std::string& adUni
                                "\" has no ad object yet, so nothing is shown");
 }
 
+template <auto field>
+ads::AdObject& AdObjectOf(MediationAdvert& provider) {
+  return *(provider.*field);
+}
+
 template <class Ad>
 void ShowIfLoaded(const std::shared_ptr<Ad>& adObject) {
   if (IsLoaded(adObject)) adObject->Show();
@@ -119,20 +124,63 @@ void MediationAdvert::InsertDefaultClose() {
   RootLuaSystem().LuaBackLobby();
 }
 
+struct MediationAdvert::Unit {
+  const char* initializationFailed;  // before the message
+  const char* loaded;
+  const char* failedLoad;  // a line before the message's
+  const char* shown;
+  const char* failedShow;  // before the message
+  const char* closed;
+  const char* clicked;
+  const char* impression;  // before the unit id and the record
+  Step setUp;
+  ads::AdObject& (*adObject)(MediationAdvert& provider);
+  Step close;
+};
+
+// The blanks and spellings are the words the units have always logged.
+const MediationAdvert::Unit MediationAdvert::Units[3] = {
+    {.initializationFailed = "Initialization Failed: ",
+     .loaded = "Ad loaded",
+     .failedLoad = "Failed to load ad",
+     .shown = "Ad shown!",
+     .failedShow = "",
+     .closed = "Ad has closed",
+     .clicked = "Ad has been clicked",
+     .impression = "Impression event from ad unit id ",
+     .setUp = &MediationAdvert::SetupAd,
+     .adObject = &AdObjectOf<&MediationAdvert::ad>,
+     .close = &MediationAdvert::InsertClose},
+    {.initializationFailed = "Initialization 2 Failed: ",
+     .loaded = "Ad  2 loaded",
+     .failedLoad = "Failed 2 to load ad",
+     .shown = "Ad 2 shown!",
+     .failedShow = "faildShow 2",
+     .closed = "Ad 2 has closed",
+     .clicked = "Ad 2 has been clicked",
+     .impression = "Impression 2 event from ad unit id ",
+     .setUp = &MediationAdvert::SetupAd2,
+     .adObject = &AdObjectOf<&MediationAdvert::ad2_insert_default>,
+     .close = &MediationAdvert::InsertDefaultClose},
+    {.initializationFailed = "Initialization  3 Failed: ",
+     .loaded = "Ad 3 loaded",
+     .failedLoad = "Failed 3 to load ad",
+     .shown = "Ad 3 shown!",
+     .failedShow = "failedShow 3 ",
+     .closed = "Ad 3 has closed",
+     .clicked = "Ad  3 has been clicked",
+     .impression = "Impression 3 event from ad unit id ",
+     .setUp = &MediationAdvert::SetupAd3,
+     .adObject = &AdObjectOf<&MediationAdvert::ad3_vedio>,
+     .close = &MediationAdvert::AwardClose},
+};
+
 // The chains run as tasks of this provider, so none outlives it.
-void MediationAdvert::InitServices() {
-  StartTask(StartUp(&MediationAdvert::InitializationComplete, &MediationAdvert::InitializationFailed));
-}
+void MediationAdvert::InitServices() { StartTask(StartUp(Units[0])); }
+void MediationAdvert::InitServices2() { StartTask(StartUp(Units[1])); }
+void MediationAdvert::InitServices3() { StartTask(StartUp(Units[2])); }
 
-void MediationAdvert::InitServices2() {
-  StartTask(StartUp(&MediationAdvert::InitializationComplete2, &MediationAdvert::InitializationFailed2));
-}
-
-void MediationAdvert::InitServices3() {
-  StartTask(StartUp(&MediationAdvert::InitializationComplete3, &MediationAdvert::InitializationFailed3));
-}
-
-engine::Task MediationAdvert::StartUp(Step complete, FailedStep failed) {
+engine::Task MediationAdvert::StartUp(const Unit& unit) {
   ads::InitializationOptions options;
   options.SetGameId(gameId);
   const auto request = ads::ServicesCore::Initialize(options);
@@ -140,151 +188,86 @@ engine::Task MediationAdvert::StartUp(Step complete, FailedStep failed) {
   auto done = [&request] { return request->IsDone(); };
   co_await engine::WaitUntil{done};
   if (request->Failed()) {
-    (this->*failed)(request->Error());
+    InitializationFailed(unit, request->Error());
     co_return;
   }
   try {
-    (this->*complete)();
+    InitializationComplete(unit);
   } catch (const std::exception& error) {
-    (this->*failed)(error.what());
+    InitializationFailed(unit, error.what());
   }
 }
 
-void MediationAdvert::InitializationComplete() {
-  SetupAd();
-  ad->Load();
+void MediationAdvert::InitializationComplete(const Unit& unit) {
+  (this->*unit.setUp)();
+  unit.adObject(*this).Load();
 }
 
-void MediationAdvert::InitializationComplete2() {
-  SetupAd2();
-  ad2_insert_default->Load();
-}
-
-void MediationAdvert::InitializationComplete3() {
-  SetupAd3();
-  ad3_vedio->Load();
-}
-
-void MediationAdvert::InitializationFailed(const std::string& message) { Info("Initialization Failed: " + message); }
-void MediationAdvert::InitializationFailed2(const std::string& message) { Info("Initialization 2 Failed: " + message); }
-void MediationAdvert::InitializationFailed3(const std::string& message) {
-  Info("Initialization  3 Failed: " + message);
+void MediationAdvert::InitializationFailed(const Unit& unit, const std::string& message) {
+  Info(unit.initializationFailed + message);
 }
 
 // Handlers hold the provider by reference: once it is destroyed its handlers do nothing, while
 // they stay subscribed to ad objects that may outlive it.
-template <class Handler>
-auto MediationAdvert::Bound(Handler handler) {
-  return [self = engine::Ref<MediationAdvert>(this), handler](const auto&... args) {
-    if (MediationAdvert* provider = self.Get()) (provider->*handler)(args...);
+template <class Handler, class... Leading>
+auto MediationAdvert::Bound(Handler handler, const Leading&... leading) {
+  return [self = engine::Ref<MediationAdvert>(this), handler, &leading...](const auto&... args) {
+    if (MediationAdvert* provider = self.Get()) (provider->*handler)(leading..., args...);
   };
 }
 
-void MediationAdvert::Subscribe(ads::AdObject& adObject, Step loaded, TextHandler failedLoad, Step shown,
-                                TextHandler failedShow, Step closed, Step clicked) {
-  adObject.OnLoaded.Subscribe(Bound(loaded));
-  adObject.OnFailedLoad.Subscribe(Bound(failedLoad));
-  adObject.OnShown.Subscribe(Bound(shown));
-  adObject.OnFailedShow.Subscribe(Bound(failedShow));
-  adObject.OnClosed.Subscribe(Bound(closed));
-  adObject.OnClicked.Subscribe(Bound(clicked));
-}
-
-// Once more at every set-up, never undone: each set-up adds a line to every later impression.
-void MediationAdvert::SubscribeImpressions(ImpressionHandler impression) {
-  ads::MediationService::Instance().ImpressionEventPublisher().OnImpression.Subscribe(Bound(impression));
+// The impression handler once more at every set-up, never undone: each set-up adds a line to
+// every later impression.
+void MediationAdvert::Subscribe(ads::AdObject& adObject, const Unit& unit) {
+  adObject.OnLoaded.Subscribe(Bound(&MediationAdvert::AdLoaded, unit));
+  adObject.OnFailedLoad.Subscribe(Bound(&MediationAdvert::AdFailedLoad, unit));
+  adObject.OnShown.Subscribe(Bound(&MediationAdvert::AdShown, unit));
+  adObject.OnFailedShow.Subscribe(Bound(&MediationAdvert::AdFailedShow, unit));
+  adObject.OnClosed.Subscribe(Bound(&MediationAdvert::AdClosed, unit));
+  adObject.OnClicked.Subscribe(Bound(&MediationAdvert::AdClicked, unit));
+  ads::MediationService::Instance().ImpressionEventPublisher().OnImpression.Subscribe(
+      Bound(&MediationAdvert::ImpressionEvent, unit));
 }
 
 void MediationAdvert::SetupAd() {
   ad = ads::MediationService::Instance().CreateInterstitialAd(adUnitId);
-  Subscribe(*ad, &MediationAdvert::AdLoaded, &MediationAdvert::AdFailedLoad, &MediationAdvert::AdShown,
-            &MediationAdvert::AdFailedShow, &MediationAdvert::AdClosed, &MediationAdvert::AdClicked);
-  SubscribeImpressions(&MediationAdvert::ImpressionEvent);
+  Subscribe(*ad, Units[0]);
 }
 
 void MediationAdvert::SetupAd2() {
   ad2_insert_default = ads::MediationService::Instance().CreateInterstitialAd(adUnitId2);
-  Subscribe(*ad2_insert_default, &MediationAdvert::AD2InsertDefaultLoaded2,
-            &MediationAdvert::AD2InsertDefaultFailedLoad2, &MediationAdvert::AD2InsertDefaultShown2,
-            &MediationAdvert::AD2InsertDefaultFailedShow2, &MediationAdvert::AD2InsertDefaultClosed2,
-            &MediationAdvert::AD2InsertDefaultClicked2);
-  SubscribeImpressions(&MediationAdvert::ImpressionEvent2);
+  Subscribe(*ad2_insert_default, Units[1]);
 }
 
 void MediationAdvert::SetupAd3() {
   ad3_vedio = ads::MediationService::Instance().CreateRewardedAd(adUnitId3_vedio);
-  Subscribe(*ad3_vedio, &MediationAdvert::AD3VedioLoaded3, &MediationAdvert::AD3VedioFailedLoad3,
-            &MediationAdvert::AD3VedioShown3, &MediationAdvert::AD3VedioFailedShow3, &MediationAdvert::AD3VedioClosed3,
-            &MediationAdvert::AD3VedioClicked3);
+  Subscribe(*ad3_vedio, Units[2]);
   ad3_vedio->OnUserRewarded.Subscribe(Bound(&MediationAdvert::UserRewarded3));
-  SubscribeImpressions(&MediationAdvert::ImpressionEvent3);
 }
 
 void MediationAdvert::ShowAd() { ShowIfLoaded(ad); }
 void MediationAdvert::ShowAd2() { ShowIfLoaded(ad2_insert_default); }
 void MediationAdvert::ShowAd3() { ShowIfLoaded(ad3_vedio); }
 
-void MediationAdvert::AdLoaded() { Info("Ad loaded"); }
+void MediationAdvert::AdLoaded(const Unit& unit) { Info(unit.loaded); }
 
-void MediationAdvert::AdFailedLoad(const std::string& message) {
-  Info("Failed to load ad");
+void MediationAdvert::AdFailedLoad(const Unit& unit, const std::string& message) {
+  Info(unit.failedLoad);
   Info(message);
 }
 
-void MediationAdvert::AdShown() { Info("Ad shown!"); }
-void MediationAdvert::AdFailedShow(const std::string& message) { Info(message); }
+void MediationAdvert::AdShown(const Unit& unit) { Info(unit.shown); }
+void MediationAdvert::AdFailedShow(const Unit& unit, const std::string& message) { Info(unit.failedShow + message); }
 
-void MediationAdvert::AdClosed() {
-  Info("Ad has closed");
-  InsertClose();
+void MediationAdvert::AdClosed(const Unit& unit) {
+  Info(unit.closed);
+  (this->*unit.close)();
 }
 
-void MediationAdvert::AdClicked() { Info("Ad has been clicked"); }
+void MediationAdvert::AdClicked(const Unit& unit) { Info(unit.clicked); }
 
-void MediationAdvert::ImpressionEvent(const ads::ImpressionEventArgs& impression) {
-  Info("Impression event from ad unit id " + ImpressionText(impression));
-}
-
-void MediationAdvert::AD2InsertDefaultLoaded2() { Info("Ad  2 loaded"); }
-
-void MediationAdvert::AD2InsertDefaultFailedLoad2(const std::string& message) {
-  Info("Failed 2 to load ad");
-  Info(message);
-}
-
-void MediationAdvert::AD2InsertDefaultShown2() { Info("Ad 2 shown!"); }
-void MediationAdvert::AD2InsertDefaultFailedShow2(const std::string& message) { Info("faildShow 2" + message); }
-
-void MediationAdvert::AD2InsertDefaultClosed2() {
-  Info("Ad 2 has closed");
-  InsertDefaultClose();
-}
-
-void MediationAdvert::AD2InsertDefaultClicked2() { Info("Ad 2 has been clicked"); }
-
-void MediationAdvert::ImpressionEvent2(const ads::ImpressionEventArgs& impression) {
-  Info("Impression 2 event from ad unit id " + ImpressionText(impression));
-}
-
-void MediationAdvert::AD3VedioLoaded3() { Info("Ad 3 loaded"); }
-
-void MediationAdvert::AD3VedioFailedLoad3(const std::string& message) {
-  Info("Failed 3 to load ad");
-  Info(message);
-}
-
-void MediationAdvert::AD3VedioShown3() { Info("Ad 3 shown!"); }
-void MediationAdvert::AD3VedioFailedShow3(const std::string& message) { Info("failedShow 3 " + message); }
-
-void MediationAdvert::AD3VedioClosed3() {
-  Info("Ad 3 has closed");
-  AwardClose();
-}
-
-void MediationAdvert::AD3VedioClicked3() { Info("Ad  3 has been clicked"); }
-
-void MediationAdvert::ImpressionEvent3(const ads::ImpressionEventArgs& impression) {
-  Info("Impression 3 event from ad unit id " + ImpressionText(impression));
+void MediationAdvert::ImpressionEvent(const Unit& unit, const ads::ImpressionEventArgs& impression) {
+  Info(unit.impression + ImpressionText(impression));
 }
 
 void MediationAdvert::UserRewarded3(const ads::AdReward& reward) {

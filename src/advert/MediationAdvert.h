@@ -58,50 +58,32 @@ class MediationAdvert : public IAdvert {
   void Awake() override;
 
  private:
+  // What tells the units apart: the fixed words of their log lines, their set-up, their ad
+  // object and the close they report. One table holds the three, in the units' order.
+  struct Unit;
+  static const Unit Units[3];
+
   using Step = void (MediationAdvert::*)();
-  using FailedStep = void (MediationAdvert::*)(const std::string&);
-  using TextHandler = void (MediationAdvert::*)(const std::string&);
-  using ImpressionHandler = void (MediationAdvert::*)(const ads::ImpressionEventArgs&);
 
   void InitSomeID();
-  engine::Task StartUp(Step complete, FailedStep failed);
-  // Subscribes the handlers every unit has, in the SDK's event order.
-  void Subscribe(ads::AdObject& adObject, Step loaded, TextHandler failedLoad, Step shown, TextHandler failedShow,
-                 Step closed, Step clicked);
-  void SubscribeImpressions(ImpressionHandler impression);
-  template <class Handler>
-  auto Bound(Handler handler);
+  engine::Task StartUp(const Unit& unit);
+  // Subscribes the handlers every unit has, in the SDK's event order, and the unit's impression
+  // handler.
+  void Subscribe(ads::AdObject& adObject, const Unit& unit);
+  // The handler with the leading arguments given, held by reference: they outlive the provider.
+  template <class Handler, class... Leading>
+  auto Bound(Handler handler, const Leading&... leading);
 
-  void InitializationComplete();
-  void InitializationComplete2();
-  void InitializationComplete3();
-  void InitializationFailed(const std::string& message);
-  void InitializationFailed2(const std::string& message);
-  void InitializationFailed3(const std::string& message);
+  void InitializationComplete(const Unit& unit);
+  void InitializationFailed(const Unit& unit, const std::string& message);
 
-  void AdLoaded();
-  void AdFailedLoad(const std::string& message);
-  void AdShown();
-  void AdFailedShow(const std::string& message);
-  void AdClosed();
-  void AdClicked();
-  void ImpressionEvent(const ads::ImpressionEventArgs& impression);
-
-  void AD2InsertDefaultLoaded2();
-  void AD2InsertDefaultFailedLoad2(const std::string& message);
-  void AD2InsertDefaultShown2();
-  void AD2InsertDefaultFailedShow2(const std::string& message);
-  void AD2InsertDefaultClosed2();
-  void AD2InsertDefaultClicked2();
-  void ImpressionEvent2(const ads::ImpressionEventArgs& impression);
-
-  void AD3VedioLoaded3();
-  void AD3VedioFailedLoad3(const std::string& message);
-  void AD3VedioShown3();
-  void AD3VedioFailedShow3(const std::string& message);
-  void AD3VedioClosed3();
-  void AD3VedioClicked3();
-  void ImpressionEvent3(const ads::ImpressionEventArgs& impression);
+  void AdLoaded(const Unit& unit);
+  void AdFailedLoad(const Unit& unit, const std::string& message);
+  void AdShown(const Unit& unit);
+  void AdFailedShow(const Unit& unit, const std::string& message);
+  void AdClosed(const Unit& unit);
+  void AdClicked(const Unit& unit);
+  void ImpressionEvent(const Unit& unit, const ads::ImpressionEventArgs& impression);
   void UserRewarded3(const ads::AdReward& reward);
 };
 
