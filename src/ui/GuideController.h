@@ -23,7 +23,6 @@ class GuideController : public engine::Behaviour {
 
   engine::RectTransform* Target() const;
   float ShrinkTime() const { return _shrinkTime; }
-  const std::shared_ptr<engine::Material>& MaskMaterial() const { return _material; }
 
  protected:
   void Start() override {

@@ -12,8 +12,6 @@ class GuideRectController : public GuideController {
 
   float TargetOffsetX() const { return _targetOffsetX; }
   float TargetOffsetY() const { return _targetOffsetY; }
-  float CurrentOffsetX() const { return _currentOffsetX; }
-  float CurrentOffsetY() const { return _currentOffsetY; }
 
  protected:
   void Update() override;

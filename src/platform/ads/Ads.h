@@ -30,7 +30,6 @@ class AdEvent {
   using Handler = std::function<void(const Args&...)>;
 
   void Subscribe(Handler handler) { _handlers.push_back(std::move(handler)); }
-  std::size_t SubscriberCount() const { return _handlers.size(); }
   // Handlers that subscribe while it runs wait for the next event.
   void Raise(const Args&... args) const {
     const std::size_t count = _handlers.size();
@@ -111,8 +110,6 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   AdObject& operator=(const AdObject&) = delete;
   virtual ~AdObject() = default;
 
-  const std::string& AdUnitId() const { return _adUnitId; }
-  const std::string& AdFormat() const { return _adFormat; }
   AdState State() const { return _state; }
   // Asks the network for an ad. Does nothing while a load runs or the ad is showing.
   void Load();

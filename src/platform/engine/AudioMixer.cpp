@@ -31,7 +31,6 @@ void AudioMixer::RecordTo(const std::filesystem::path& path) {
   sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   _recording = std::make_unique<Recording>();
   _recording->File = file;
-  _recordedFrames = 0;
 }
 
 void AudioMixer::Add(AudioSource& source) {
@@ -60,7 +59,6 @@ void AudioMixer::Advance(double seconds) {
     _recording.reset();
     return;
   }
-  _recordedFrames += frames;
 }
 
 }  // namespace engine

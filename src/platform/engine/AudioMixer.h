@@ -28,7 +28,6 @@ class AudioMixer {
   // date as frames are written, so a run that ends abruptly still leaves a playable file. Raises
   // std::runtime_error naming the file when it cannot be written.
   void RecordTo(const std::filesystem::path& path);
-  std::int64_t RecordedFrames() const { return _recordedFrames; }
 
   // A source that starts to sound joins the mix; it leaves it when it falls silent.
   void Add(AudioSource& source);
@@ -41,7 +40,6 @@ class AudioMixer {
   std::vector<Ref<AudioSource>> _sources;
   std::vector<float> _buffer;
   double _pendingFrames = 0;  // the part of a frame that the next call's frames complete
-  std::int64_t _recordedFrames = 0;
 };
 
 }  // namespace engine

@@ -33,7 +33,6 @@ class AudioSource : public Behaviour {
   void Stop();     // the clip and every one-shot; the clip's time goes back to 0
 
   bool IsPlaying() const { return _playing && !_paused; }  // the clip, not the one-shots
-  bool Paused() const { return _paused; }
   int OneShotsPlaying() const { return static_cast<int>(_oneShots.size()); }
   double Time() const;  // seconds into the clip
 

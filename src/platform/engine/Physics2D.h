@@ -1,7 +1,6 @@
 #pragma once
 // Contacts between 2D bodies, as the behaviours of a body hear of them. There is no simulation:
 // whoever models the movement (a game's own code, a test) reports each contact's phases.
-#include "Math.h"
 #include "Object.h"
 
 namespace engine {
@@ -12,7 +11,6 @@ class SceneObject;
 class Collision2D : public Object {
  public:
   Ref<SceneObject> Other;  // the object on the other side of the contact
-  Vector2 RelativeVelocity;
 };
 
 enum class ContactPhase { Enter, Stay, Exit };

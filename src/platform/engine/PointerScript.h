@@ -36,7 +36,6 @@ class PointerScript {
   // Reads and parses a file; a file that cannot be read is a PointerScriptError too.
   static PointerScript Load(const std::string& file);
 
-  const std::vector<Event>& Events() const { return _events; }
   // The events due in the frame about to run, given its number and the game time it starts at;
   // each is handed out once.
   std::vector<Event> TakeDue(std::int64_t frame, double time);

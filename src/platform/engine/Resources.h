@@ -25,7 +25,6 @@ enum class AssetKind { Any, Text, Sprite, AudioClip, Material, Font, Template, D
 class Asset : public Object {
  public:
   virtual std::string_view TypeName() const = 0;
-  virtual AssetKind Kind() const = 0;
   const std::string& Name() const { return _name; }            // the file name without the kind suffix
   const std::filesystem::path& File() const { return _file; }  // empty for an asset made from bytes
 
@@ -36,10 +35,9 @@ class Asset : public Object {
   std::filesystem::path _file;
 };
 
-#define ENGINE_ASSET_KIND(K)                            \
- public:                                                \
-  static constexpr AssetKind StoredKind = AssetKind::K; \
-  AssetKind Kind() const override { return StoredKind; }
+#define ENGINE_ASSET_KIND(K) \
+ public:                     \
+  static constexpr AssetKind StoredKind = AssetKind::K;
 
 class TextAsset : public Asset {
   ENGINE_TYPE_NAME(TextAsset)

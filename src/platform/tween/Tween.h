@@ -82,7 +82,6 @@ class Tween : public engine::Object {
 
   const std::string& Id() const { return _cold->Id; }
   const TweenTarget& Target() const { return _target; }
-  UpdateType GetUpdateType() const { return _updateType; }
   bool IsActive() const { return !_killed; }
   bool IsPlaying() const { return _playing && !_killed; }
   bool IsComplete() const { return _complete; }
