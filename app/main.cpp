@@ -12,7 +12,7 @@
 #include "RunnerOptions.h"
 #include "SnapshotSchedule.h"
 #include "app/Composition.h"
-#include "lua/LuaBindings.h"
+#include "bindings/LuaBindings.h"
 #include "lua/LuaSettings.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/engine/AtomicFile.h"
