@@ -2,9 +2,9 @@
 
 #include "advert/AdvertSystem.h"
 #include "advert/AdvertTypes.h"
+#include "bindings/LuaBindings.h"
 #include "core/CoreTypes.h"
 #include "core/Game.h"
-#include "lua/LuaBindings.h"
 #include "lua/LuaSystem.h"
 #include "lua/LuaTypes.h"
 #include "platform/tween/Tweening.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "BenchDefaults.h"
-#include "lua/LuaBindings.h"
+#include "bindings/LuaBindings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/luabridge/LuaClass.h"

@@ -18,7 +18,7 @@
 #include "BenchDefaults.h"
 #include "CountingClass.h"
 #include "app/Composition.h"
-#include "lua/LuaBindings.h"
+#include "bindings/LuaBindings.h"
 #include "lua/LuaMono.h"
 #include "lua/LuaSystem.h"
 #include "platform/engine/Engine.h"

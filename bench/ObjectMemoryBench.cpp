@@ -12,7 +12,7 @@
 
 #include "CountingClass.h"
 #include "app/Composition.h"
-#include "lua/LuaBindings.h"
+#include "bindings/LuaBindings.h"
 #include "lua/LuaMono.h"
 #include "lua/LuaSystem.h"
 #include "platform/engine/Engine.h"

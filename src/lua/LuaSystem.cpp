@@ -1,9 +1,11 @@
 #include "LuaSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "ArgText.h"
 #include "LuaMono.h"
@@ -52,7 +54,7 @@ std::string Replace(std::string text, char from, char to) {
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("Could not find file '" + path + "'");
+  if (!file) throw std::runtime_error("No Lua source file " + path);
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
@@ -197,7 +199,8 @@ std::vector<luabridge::LuaValue> LuaSystem::GetAllChange(const ArgList& args, co
       case ArgTypes::LuaTable: values.emplace_back(ChangeTable(arg.ArgValue)); break;
       case ArgTypes::LuaFunction: values.emplace_back(ChangeFunction(arg.ArgValue)); break;
       default:
-        throw std::out_of_range("Specified argument was out of the range of valid values. (Parameter 'ArgType')");
+        throw std::out_of_range("The argument type " + std::to_string(static_cast<std::int32_t>(arg.ArgType)) +
+                                " is none of the types 0..6 that a Lua argument converts by");
     }
   }
   return values;

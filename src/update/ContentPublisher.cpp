@@ -38,7 +38,7 @@ void RefuseKeyInsideContent(const fs::path& content, const fs::path& keyFile) {
 }
 
 std::string ReadBytes(const fs::path& file) {
-  if (!fs::is_regular_file(file)) throw std::runtime_error("Could not find file '" + file.string() + "'");
+  if (!fs::is_regular_file(file)) throw std::runtime_error("There is no file " + file.string());
   return engine::ReadBinaryFile(file);
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Composition.h"
 #include "core/BundleAssetFactory.h"
+#include "core/CoreTypes.h"
 #include "core/DataAssets.h"
 #include "core/Factorys.h"
 #include "core/ResourceAssetFactory.h"
@@ -112,7 +112,7 @@ TEST_F(AssetFactoryTest, LevelSpritesAreListedAfreshInFileNameOrder) {
 }
 
 TEST_F(AssetFactoryTest, DataAssetsAreAskedForOnEveryCall) {
-  host::ComposeHost();
+  RegisterOnce<&host::RegisterCoreTypes>();
   Content.Write("Game/Resources/VersionToolData.asset.json", R"({"type":"VersionToolData","fields":{"OpenLog":true}})");
   StartEngine();
   host::ResourceAssetProxyFactory factory;

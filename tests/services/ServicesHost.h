@@ -1,10 +1,11 @@
 #pragma once
 // A game service on an object of its own, over a test's own content folder and engine, with the
-// host's types registered as the runner registers them. No root starts: the systems need none.
+// services' own types registered. No root starts: the systems need none.
 #include <gmock/gmock.h>
 
-#include "app/Composition.h"
 #include "platform/engine/SceneObject.h"
+#include "services/ServicesTypes.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 
 class ServicesTest : public EngineTest {
@@ -13,7 +14,7 @@ class ServicesTest : public EngineTest {
   template <class System>
   System& StartWith(engine::EngineSettings settings = {}) {
     StartEngine(settings);
-    host::ComposeHost();
+    RegisterOnce<&host::RegisterServicesTypes>();
     return engine::SceneObject::Create("Services").AddComponent<System>();
   }
 };

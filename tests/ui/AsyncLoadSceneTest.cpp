@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Composition.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/UiGraphics.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 #include "ui/AsyncLoadScene.h"
+#include "ui/UiTypes.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class AsyncLoadSceneTest : public EngineTest {
     const json loading = {{"name", "tempGame"}, {"components", json::array({Loader})}, {"children", {canvas}}};
     Content.WriteJson("Game/Scenes/Loading.scene.json", {{"objects", json::array({loading})}});
     StartEngine(settings);
-    host::ComposeHost();
+    RegisterOnce<&host::RegisterUiTypes>();
     Engine().Scenes.LoadScene("Loading");
   }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/Composition.h"
 #include "core/Events.h"
 #include "core/Incident.h"
 #include "platform/bundles/BundleList.h"
@@ -16,10 +15,12 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TaskScheduler.h"
 #include "support/LoopbackFileServer.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 #include "update/HotUpdateSettings.h"
 #include "update/HotUpdateSystem.h"
 #include "update/UpdateCheck.h"
+#include "update/UpdateTypes.h"
 
 namespace host {
 
@@ -76,7 +77,7 @@ class HotUpdateSystemTest : public EngineTest {
     engine::EngineSettings settings;
     settings.Platform = platform;
     StartEngine(settings);
-    ComposeHost();
+    RegisterOnce<&RegisterUpdateTypes>();
     return engine::SceneObject::Create("Updates").AddComponent<HotUpdateSystem>();
   }
 

@@ -4,11 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Composition.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
+#include "support/RegisterOnce.h"
 #include "support/TestContent.h"
 #include "util/Rotate.h"
+#include "util/UtilTypes.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void PrintTo(const SpinCase& param, std::ostream* out) { *out << param.Name; }
 class RotateTest : public EngineTest, public testing::WithParamInterface<SpinCase> {
  protected:
   void SetUp() override {
-    host::ComposeHost();
+    RegisterOnce<&host::RegisterUtilTypes>();
     const Quaternion start = Quaternion::Euler({10, 0, 5});
     Content.WriteJson("Game/Scenes/Spin.scene.json",
                       {{"objects",

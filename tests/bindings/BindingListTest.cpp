@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "lua/LuaBindings.h"
-#include "lua/LuaManualConfig.h"
+#include "bindings/LuaBindings.h"
+#include "bindings/LuaManualConfig.h"
 #include "platform/luabridge/Definitions.h"
 #include "support/TestContent.h"
 

@@ -2,8 +2,8 @@
 // from Lua, and a Lua class on a pooled object answering the pool's messages.
 #include <gtest/gtest.h>
 
-#include "LuaHost.h"
 #include "core/Game.h"
+#include "lua/LuaHost.h"
 #include "platform/engine/AudioSource.h"
 #include "services/AudioSystem.h"
 #include "services/LanguageSystem.h"

@@ -2,9 +2,9 @@
 // read and written from Lua and seen by every host caller.
 #include <gtest/gtest.h>
 
-#include "LuaHost.h"
 #include "advert/AdvertSystem.h"
 #include "core/Game.h"
+#include "lua/LuaHost.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Ui.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lua/LuaBindings.h"
+#include "bindings/LuaBindings.h"
 #include "platform/luabridge/LuaClass.h"
 #include "support/TestContent.h"
 

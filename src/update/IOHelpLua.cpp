@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "IOHelper.h"
 #include "log/Log.h"
 #include "platform/engine/Engine.h"
-#include "update/IOHelper.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "lua/LuaBindings.h"
+#include "bindings/LuaBindings.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/UiGraphics.h"
 #include "platform/luabridge/LuaClass.h"

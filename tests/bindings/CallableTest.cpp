@@ -5,8 +5,8 @@
 #include <string>
 #include <tuple>
 
-#include "LuaHost.h"
-#include "lua/LuaManualConfig.h"
+#include "bindings/LuaManualConfig.h"
+#include "lua/LuaHost.h"
 #include "platform/luabridge/LuaEnumerator.h"
 
 namespace {

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "IOHelpLua.h"
-#include "LuaMono.h"
-#include "LuaSystem.h"
 #include "advert/AdvertSystem.h"
 #include "core/DataAssets.h"
 #include "core/Device.h"
 #include "core/Differences.h"
 #include "core/Game.h"
+#include "lua/LuaMono.h"
+#include "lua/LuaSystem.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Curve.h"
@@ -31,6 +30,7 @@
 #include "platform/engine/VisualEffect.h"
 #include "platform/luabridge/LuaClass.h"
 #include "update/HotUpdateSystem.h"
+#include "update/IOHelpLua.h"
 #include "update/IOHelper.h"
 #include "util/TransformExpand.h"
 

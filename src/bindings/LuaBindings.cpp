@@ -8,11 +8,11 @@
 
 #include "LuaBindingsTween.h"
 #include "LuaBindingsUi.h"
-#include "LuaMono.h"
-#include "LuaSystem.h"
 #include "advert/AdvertSystem.h"
 #include "core/DataAssets.h"
 #include "core/Game.h"
+#include "lua/LuaMono.h"
+#include "lua/LuaSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/PointerEvents.h"

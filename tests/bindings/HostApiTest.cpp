@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "LuaHost.h"
-#include "lua/IOHelpLua.h"
+#include "lua/LuaHost.h"
 #include "platform/engine/Engine.h"
+#include "update/IOHelpLua.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "IOHelpLua.h"
 #include "LuaBindings.h"
 #include "core/DataAssets.h"
 #include "core/Device.h"
@@ -13,6 +12,7 @@
 #include "core/Factorys.h"
 #include "core/ResourceAssetProxyFactory.h"
 #include "platform/luabridge/LuaClass.h"
+#include "update/IOHelpLua.h"
 #include "update/IOHelper.h"
 
 namespace host {

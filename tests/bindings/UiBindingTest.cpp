@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "LuaHost.h"
+#include "lua/LuaHost.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/UiGraphics.h"
@@ -40,8 +40,9 @@ TEST_F(UiBindingTest, LuaFindsAMasksControllerOnItsObjectAndPointsItAtATarget) {
     host.GuideCircleController.Of(mask):ChangeTarget(button.transform)
   )");
   EXPECT_EQ(Circle->Target(), engine::SceneObject::Find("Button")->GetRectTransform());
-  EXPECT_TRUE(RunAs<bool>("return host.GuideEventPenetrate.Of(host.SceneObject.Find('Mask')).targetImage == "
-                          "host.SceneObject.Find('Button').transform"));
+  EXPECT_TRUE(
+      RunAs<bool>("return host.GuideEventPenetrate.Of(host.SceneObject.Find('Mask')).targetImage == "
+                  "host.SceneObject.Find('Button').transform"));
   EXPECT_NEAR(RunAs<double>("return host.GuideCircleController.Of(host.SceneObject.Find('Mask')).radius"), 111.803,
               1e-3);
   EXPECT_TRUE(RunAs<bool>("return host.GuideRectController.Of(host.SceneObject.Find('Mask')) == nil"));

@@ -1,0 +1,18 @@
+#pragma once
+// The runner's commands, one source file each; main runs the one its command line names.
+#include <filesystem>
+
+#include "RunnerOptions.h"
+#include "platform/engine/Application.h"
+
+// The game itself: loads the content, enters its first scene and steps frames.
+int RunGame(const RunnerOptions& options);
+// gamehost pack, and with --publish the update server's folder.
+int Pack(const PackOptions& options);
+int Keygen(const KeygenOptions& options);
+int Update(const UpdateOptions& options);
+int LuaApi(const LuaApiOptions& options);
+
+// The engine's settings for a content folder and a writable data folder, which it creates.
+engine::EngineSettings SettingsFor(const std::filesystem::path& content, const std::filesystem::path& data,
+                                   engine::RuntimePlatform platform);
