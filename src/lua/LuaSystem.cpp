@@ -14,7 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/NumberText.h"
-#include "platform/engine/Text.h"
+#include "platform/base/Text.h"
 #include "platform/luabridge/LuaClass.h"
 
 namespace host {

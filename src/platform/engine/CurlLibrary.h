@@ -7,25 +7,30 @@
 // curl.h included).
 #include <curl/curl.h>
 
+#include "platform/base/SharedLibrary.h"
+
+#define CURL_LIBRARY_FUNCTIONS(F) \
+  F(curl_global_init)             \
+  F(curl_easy_init)               \
+  F(curl_easy_cleanup)            \
+  F(curl_easy_setopt)             \
+  F(curl_easy_getinfo)            \
+  F(curl_easy_strerror)           \
+  F(curl_multi_init)              \
+  F(curl_multi_cleanup)           \
+  F(curl_multi_add_handle)        \
+  F(curl_multi_remove_handle)     \
+  F(curl_multi_perform)           \
+  F(curl_multi_poll)              \
+  F(curl_multi_info_read)         \
+  F(curl_multi_wakeup)
+
 namespace engine {
 
 // Loads libcurl and fills the pointers below, once; raises std::runtime_error naming what is
 // missing when it cannot.
 void LoadCurlLibrary();
 
-inline decltype(&::curl_global_init) curl_global_init = nullptr;
-inline decltype(&::curl_easy_init) curl_easy_init = nullptr;
-inline decltype(&::curl_easy_cleanup) curl_easy_cleanup = nullptr;
-inline decltype(&::curl_easy_setopt) curl_easy_setopt = nullptr;
-inline decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;
-inline decltype(&::curl_easy_strerror) curl_easy_strerror = nullptr;
-inline decltype(&::curl_multi_init) curl_multi_init = nullptr;
-inline decltype(&::curl_multi_cleanup) curl_multi_cleanup = nullptr;
-inline decltype(&::curl_multi_add_handle) curl_multi_add_handle = nullptr;
-inline decltype(&::curl_multi_remove_handle) curl_multi_remove_handle = nullptr;
-inline decltype(&::curl_multi_perform) curl_multi_perform = nullptr;
-inline decltype(&::curl_multi_poll) curl_multi_poll = nullptr;
-inline decltype(&::curl_multi_info_read) curl_multi_info_read = nullptr;
-inline decltype(&::curl_multi_wakeup) curl_multi_wakeup = nullptr;
+CURL_LIBRARY_FUNCTIONS(BASE_LAZY_FUNCTION)
 
 }  // namespace engine

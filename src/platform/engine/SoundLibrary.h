@@ -6,18 +6,23 @@
 // call libsndfile itself (the type checks of sndfile.h included).
 #include <sndfile.h>
 
+#include "platform/base/SharedLibrary.h"
+
+#define SOUND_LIBRARY_FUNCTIONS(F) \
+  F(sf_open)                       \
+  F(sf_open_virtual)               \
+  F(sf_close)                      \
+  F(sf_command)                    \
+  F(sf_strerror)                   \
+  F(sf_readf_float)                \
+  F(sf_writef_float)
+
 namespace engine {
 
 // Loads libsndfile and fills the pointers below, once; raises std::runtime_error naming what is
 // missing when it cannot.
 void LoadSoundLibrary();
 
-inline decltype(&::sf_open) sf_open = nullptr;
-inline decltype(&::sf_open_virtual) sf_open_virtual = nullptr;
-inline decltype(&::sf_close) sf_close = nullptr;
-inline decltype(&::sf_command) sf_command = nullptr;
-inline decltype(&::sf_strerror) sf_strerror = nullptr;
-inline decltype(&::sf_readf_float) sf_readf_float = nullptr;
-inline decltype(&::sf_writef_float) sf_writef_float = nullptr;
+SOUND_LIBRARY_FUNCTIONS(BASE_LAZY_FUNCTION)
 
 }  // namespace engine
