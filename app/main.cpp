@@ -15,7 +15,6 @@
 #include "lua/LuaBindings.h"
 #include "lua/LuaSettings.h"
 #include "platform/ads/AdNetwork.h"
-#include "platform/engine/AtomicFile.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -25,6 +24,7 @@
 #include "platform/engine/Scenes.h"
 #include "platform/luabridge/Definitions.h"
 #include "platform/luabridge/LuaClass.h"
+#include "platform/storage/AtomicFile.h"
 #include "update/ContentPublisher.h"
 #include "update/HotUpdateSettings.h"
 #include "update/HotUpdateSystem.h"
@@ -148,7 +148,7 @@ int Update(const UpdateOptions& options) {
 // Written from the bindings' own records: the definitions name exactly what Lua reaches.
 int LuaApi(const LuaApiOptions& options) {
   const auto env = host::CreateBoundEnvironment();
-  engine::WriteFileAtomically(options.Out, luabridge::WriteDefinitions(env->Classes()));
+  storage::WriteFileAtomically(options.Out, luabridge::WriteDefinitions(env->Classes()));
   std::printf("wrote the definitions of %zu Lua classes to %s\n", env->Classes().InOrder().size(),
               options.Out.string().c_str());
   return 0;

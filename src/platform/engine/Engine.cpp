@@ -8,16 +8,16 @@
 #include "EngineLog.h"
 #include "EngineTypes.h"
 #include "Hooks.h"
-#include "Http.h"
 #include "Layers.h"
 #include "PointerEvents.h"
-#include "Preferences.h"
 #include "ProjectSettings.h"
 #include "RandomSource.h"
 #include "Resources.h"
 #include "SceneObject.h"
 #include "Scenes.h"
 #include "TaskScheduler.h"
+#include "platform/net/Http.h"
+#include "platform/storage/Preferences.h"
 
 namespace engine {
 namespace {
@@ -45,8 +45,8 @@ struct Engine::Subsystems {
   RandomSource Random;
   DeviceClock Clock;
   LayerTable Layers;
-  Preferences Prefs;
-  HttpClient Http;
+  storage::Preferences Prefs;
+  net::HttpClient Http;
   PointerInput Pointer;
   AudioMixer Audio;
 };

@@ -11,15 +11,20 @@
 #include "Application.h"
 #include "Object.h"
 
+namespace net {
+class HttpClient;
+}
+namespace storage {
+class Preferences;
+}
+
 namespace engine {
 
 class AudioMixer;
 class Behaviour;
 class DeviceClock;
-class HttpClient;
 class LayerTable;
 class PointerInput;
-class Preferences;
 class RandomSource;
 class ResourceStore;
 class SceneManager;
@@ -62,10 +67,10 @@ class Engine {
   RandomSource& Random;
   DeviceClock& Clock;
   LayerTable& Layers;
-  Preferences& Prefs;     // in the writable data folder
-  HttpClient& Http;       // its completions are delivered first in Step
-  PointerInput& Pointer;  // its presses are carried out after the physics steps
-  AudioMixer& Audio;      // advanced last in Step
+  storage::Preferences& Prefs;  // in the writable data folder
+  net::HttpClient& Http;        // its completions are delivered first in Step
+  PointerInput& Pointer;        // its presses are carried out after the physics steps
+  AudioMixer& Audio;            // advanced last in Step
 
   // A platform layer above the engine delivers its completions here: the hook runs at the start of
   // every frame, right after the HTTP client's deliveries, and lives as long as the engine.

@@ -15,7 +15,7 @@
 #include "CurlLibrary.h"
 #include "platform/base/Text.h"
 
-namespace engine {
+namespace net {
 namespace {
 
 constexpr long MaxRedirects = 10;
@@ -363,4 +363,4 @@ void HttpClient::Work() {
   }
 }
 
-}  // namespace engine
+}  // namespace net

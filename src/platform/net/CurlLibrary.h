@@ -2,7 +2,7 @@
 // libcurl, loaded when the first transfer is made rather than when the program starts: with it
 // come some thirty libraries (TLS, Kerberos, LDAP, SSH, compression, ...) whose loading would
 // otherwise be most of the time a start takes, and a start that makes no request needs none of
-// them. Inside the engine the libcurl functions it uses are pointers of the same names, filled
+// them. Inside the HTTP client the libcurl functions it uses are pointers of the same names, filled
 // by LoadCurlLibrary, so code calls them as it would call libcurl itself (the type checks of
 // curl.h included).
 #include <curl/curl.h>
@@ -25,7 +25,7 @@
   F(curl_multi_info_read)         \
   F(curl_multi_wakeup)
 
-namespace engine {
+namespace net {
 
 // Loads libcurl and fills the pointers below, once; raises std::runtime_error naming what is
 // missing when it cannot.
@@ -33,4 +33,4 @@ void LoadCurlLibrary();
 
 CURL_LIBRARY_FUNCTIONS(BASE_LAZY_FUNCTION)
 
-}  // namespace engine
+}  // namespace net

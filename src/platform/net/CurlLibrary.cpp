@@ -4,7 +4,7 @@
 
 #include "platform/base/SharedLibrary.h"
 
-namespace engine {
+namespace net {
 namespace {
 
 void Resolve(const std::string& purpose) { CURL_LIBRARY_FUNCTIONS(BASE_RESOLVE_FUNCTION) }
@@ -16,4 +16,4 @@ void LoadCurlLibrary() {
   base::LoadLibrariesOnce(loaded, {"libcurl.so.4"}, "cannot start the HTTP client", &Resolve);
 }
 
-}  // namespace engine
+}  // namespace net
