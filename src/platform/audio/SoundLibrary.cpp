@@ -4,7 +4,7 @@
 
 #include "platform/base/SharedLibrary.h"
 
-namespace engine {
+namespace audio {
 namespace {
 
 void Resolve(const std::string& purpose) { SOUND_LIBRARY_FUNCTIONS(BASE_RESOLVE_FUNCTION) }
@@ -16,4 +16,4 @@ void LoadSoundLibrary() {
   base::LoadLibrariesOnce(loaded, {"libsndfile.so.1"}, "cannot start the audio decoder", &Resolve);
 }
 
-}  // namespace engine
+}  // namespace audio
