@@ -33,11 +33,12 @@ constexpr const char* PreferencesFileName = "preferences.json";
 }  // namespace
 
 struct Engine::Subsystems {
-  explicit Subsystems(const EngineSettings& settings)
+  Subsystems(const EngineSettings& settings, const ScreenInfo& screen)
       : Resources(settings.ContentPath / "Game" / "Resources"),
         Scenes(settings.ContentPath / "Game" / "Scenes"),
         Prefs(settings.PersistentDataPath.empty() ? std::filesystem::path()
-                                                  : settings.PersistentDataPath / PreferencesFileName) {}
+                                                  : settings.PersistentDataPath / PreferencesFileName),
+        Pointer(screen) {}
 
   ResourceStore Resources;
   SceneManager Scenes;
@@ -53,7 +54,7 @@ struct Engine::Subsystems {
 
 Engine::Engine(const EngineSettings& settings)
     : Screen(settings.Screen),
-      _subsystems(std::make_unique<Subsystems>(settings)),
+      _subsystems(std::make_unique<Subsystems>(settings, Screen)),
       Resources(_subsystems->Resources),
       Scenes(_subsystems->Scenes),
       Tasks(_subsystems->Tasks),

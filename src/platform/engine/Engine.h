@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "GameClock.h"
 #include "Object.h"
 
 namespace net {
@@ -30,15 +31,6 @@ class ResourceStore;
 class SceneManager;
 class SceneObject;
 class TaskScheduler;
-
-struct GameClock {
-  double Time = 0;               // seconds of game time since start, scaled by TimeScale
-  float DeltaTime = 0;           // game time of the current frame
-  float UnscaledDeltaTime = 0;   // the frame's length, whatever the time scale
-  float FixedDeltaTime = 0.02f;  // the physics step
-  float TimeScale = 1;
-  std::int64_t FrameCount = 0;
-};
 
 class Engine {
  public:
