@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
-#include "platform/base/Text.h"
 
 namespace host {
 namespace {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/engine/NumberText.h"
 #include "platform/base/Text.h"
+#include "platform/engine/NumberText.h"
 
 namespace host::ArgText {
 namespace {
