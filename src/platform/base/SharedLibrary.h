@@ -4,11 +4,11 @@
 // stays open and its names are found whichever library defines them.
 //
 // A layer lists the functions it uses once, as an X-macro of names:
-//   #define SOUND_FUNCTIONS(F) F(sf_open) F(sf_close)
-//   SOUND_FUNCTIONS(BASE_LAZY_FUNCTION)
+//   #define SOUND_LIBRARY_FUNCTIONS(F) F(sf_open) F(sf_close)
+//   SOUND_LIBRARY_FUNCTIONS(BASE_LAZY_FUNCTION)
 // which declares, in the layer's namespace, a pointer of each function's own name and type, so
 // that code calls it as it would call the library itself (the type checks of its header
-// included); the layer's loader fills them with SOUND_FUNCTIONS(BASE_RESOLVE_FUNCTION).
+// included); the layer's loader fills them with SOUND_LIBRARY_FUNCTIONS(BASE_RESOLVE_FUNCTION).
 #include <initializer_list>
 #include <mutex>
 #include <string>
