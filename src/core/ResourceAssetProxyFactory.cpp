@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
-#include "platform/engine/Text.h"
 
 namespace host {
 namespace {
@@ -28,11 +28,11 @@ std::shared_ptr<engine::Template> ResourceAssetProxyFactory::LoadEffect(std::str
 }
 
 std::shared_ptr<engine::AudioClip> ResourceAssetProxyFactory::LoadAudioClip(std::string_view name) {
-  return Cached(m_Audios, engine::Trim(name), [this](std::string_view key) { return m_ResFactory.LoadAudioClip(key); });
+  return Cached(m_Audios, base::Trim(name), [this](std::string_view key) { return m_ResFactory.LoadAudioClip(key); });
 }
 
 std::shared_ptr<engine::Sprite> ResourceAssetProxyFactory::LoadSprite(std::string_view name) {
-  return Cached(m_Sprites, engine::Trim(name), [this](std::string_view key) { return m_ResFactory.LoadSprite(key); });
+  return Cached(m_Sprites, base::Trim(name), [this](std::string_view key) { return m_ResFactory.LoadSprite(key); });
 }
 
 std::shared_ptr<engine::TextAsset> ResourceAssetProxyFactory::LoadTextAsset(std::string_view name) {

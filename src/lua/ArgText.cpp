@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/Text.h"
 #include "platform/engine/NumberText.h"
-#include "platform/engine/Text.h"
 
 namespace host::ArgText {
 namespace {
@@ -30,7 +30,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // A number as authored: the invariant format whatever the process's locale (a decimal point,
 // an exponent, group separators in the integral part).
 float ParseFloat(std::string_view text) {
-  text = engine::Trim(text);
+  text = base::Trim(text);
   std::string plain;
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -77,7 +77,7 @@ int ParseInt(std::string_view text) {
 }
 
 bool ParseBoolean(const std::string& text) {
-  const std::string_view value = engine::Trim(text);
+  const std::string_view value = base::Trim(text);
   if (EqualsIgnoringCase(value, "True")) return true;
   if (EqualsIgnoringCase(value, "False")) return false;
   throw std::invalid_argument("String '" + text + "' was not recognized as a valid Boolean.");

@@ -13,10 +13,10 @@
 #include "core/Differences.h"
 #include "core/Factorys.h"
 #include "core/Incident.h"
+#include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/NumberText.h"
-#include "platform/engine/Text.h"
 #include "platform/luabridge/LuaClass.h"
 
 namespace host {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace host {
 

@@ -8,9 +8,9 @@
 #include "VersionFile.h"
 #include "platform/bundles/BundlePublisher.h"
 #include "platform/bundles/PlatformFolder.h"
-#include "platform/engine/AtomicFile.h"
 #include "platform/engine/JsonFile.h"
 #include "platform/engine/Resources.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace host {
 namespace {
@@ -121,7 +121,7 @@ std::string ContentPublisher::GenerateKey(const fs::path& content, const fs::pat
   key.SavePem(keyFile);
   const std::string publicKey = key.Public().ToHex();
   settings["fields"]["BundleListPublicKey"] = publicKey;
-  engine::WriteFileAtomically(content / SettingsAsset, settings.dump(2) + "\n");
+  storage::WriteFileAtomically(content / SettingsAsset, settings.dump(2) + "\n");
   return publicKey;
 }
 

@@ -18,7 +18,7 @@
 #include "platform/bundles/PackagedFolderFlag.h"
 #include "platform/bundles/PlatformFolder.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Http.h"
+#include "platform/net/Http.h"
 
 namespace host {
 namespace {
@@ -64,8 +64,8 @@ void RecreateBundleFolder() {
   fs::create_directories(folder);
 }
 
-std::shared_ptr<engine::HttpRequest> Get(const std::string& url, std::size_t limit) {
-  engine::HttpOptions options;
+std::shared_ptr<net::HttpRequest> Get(const std::string& url, std::size_t limit) {
+  net::HttpOptions options;
   options.MaxBodyBytes = limit;
   return engine::Engine::Get().Http.Get(url, options);
 }
@@ -127,7 +127,7 @@ engine::Task HotUpdateSystem::LoadRemoteVersion() {
 engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   _lastDownload = {};
   RecreateBundleFolder();
-  const std::string listUrl = Join(GetIA(), engine::UrlPathSegment(bundles::BundleList::FileName));
+  const std::string listUrl = Join(GetIA(), net::UrlPathSegment(bundles::BundleList::FileName));
   Log::LogParas({listUrl});
   const auto listRequest = Get(listUrl, SmallFileLimit);
   auto listDone = [&] { return listRequest->IsDone(); };
@@ -147,14 +147,14 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   // download however its bundles are written: they wait for the disk once, together, when the
   // version file that ends the list is committed after them, staged Alone. A version file in the
   // folder thus means that every bundle written before it is whole.
-  engine::AtomicFileBatch downloaded(_syncBundle);
-  std::deque<std::shared_ptr<engine::HttpRequest>> requests;
+  storage::AtomicFileBatch downloaded(_syncBundle);
+  std::deque<std::shared_ptr<net::HttpRequest>> requests;
   std::size_t requested = 0;
   for (const std::string& entry : list) {
     for (; requested < list.size() && requests.size() < RequestsAhead; ++requested) {
       const std::string& next = list[requested];
       const std::size_t limit = next == list.front() ? verifiedList.size() : table.FindFile(next)->Size;
-      requests.push_back(Get(Join(GetIA(), engine::UrlPathSegment(next)), limit));
+      requests.push_back(Get(Join(GetIA(), net::UrlPathSegment(next)), limit));
     }
     const auto request = std::move(requests.front());
     requests.pop_front();
@@ -172,8 +172,8 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
     // the end of the download. Only checked bytes replace the file.
     auto mismatch = std::async(std::launch::async, [&] { return Mismatch(entry, body, verifiedList, table, url); });
     const auto durability =
-        &entry == &list.back() ? engine::StagedFile::Durability::Alone : engine::StagedFile::Durability::Batched;
-    engine::StagedFile staged(localPath, body, durability);
+        &entry == &list.back() ? storage::StagedFile::Durability::Alone : storage::StagedFile::Durability::Batched;
+    storage::StagedFile staged(localPath, body, durability);
     if (const std::string text = mismatch.get(); !text.empty()) {
       Log::LogParas({text});
       continue;

@@ -10,8 +10,8 @@
 
 #include "Ver.h"
 #include "core/GameSystem.h"
-#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Task.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace host {
 
@@ -56,7 +56,7 @@ class HotUpdateSystem : public GameSystem {
   DownloadReport _lastDownload;
   // Puts each downloaded bundle on disk before the version file lands; tests watch the order
   // through it.
-  engine::AtomicFileBatch::Sync _syncBundle = engine::SyncFile;
+  storage::AtomicFileBatch::Sync _syncBundle = storage::SyncFile;
 };
 
 }  // namespace host

@@ -6,7 +6,7 @@
 
 #include "TextDecoding.h"
 #include "log/Log.h"
-#include "platform/engine/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace host {
 namespace fs = std::filesystem;
@@ -224,11 +224,11 @@ void IOHelper::FileChangeName(const std::string& sourceFile, const std::string& 
 }
 
 void IOHelper::CreateFileByStream2(const std::string& filePath, std::string_view bytes) {
-  engine::WriteFileAtomically(filePath, bytes);
+  storage::WriteFileAtomically(filePath, bytes);
   Log::LogParas({CreatedLine});
 }
 
-void IOHelper::CommitFile(engine::AtomicFileBatch& batch, engine::StagedFile& staged) {
+void IOHelper::CommitFile(storage::AtomicFileBatch& batch, storage::StagedFile& staged) {
   batch.Commit(staged);
   Log::LogParas({CreatedLine});
 }
@@ -241,7 +241,7 @@ void IOHelper::RemoveBoomFileOne(const std::string& path) {
   } catch (const MalformedTextError& error) {
     throw MalformedTextError(path + ": " + error.what());
   }
-  engine::WriteFileAtomically(path, text);
+  storage::WriteFileAtomically(path, text);
 }
 
 void IOHelper::RemoveBoomFiles(const std::string& sourceDirPath) { RemoveMarksInTree(sourceDirPath); }

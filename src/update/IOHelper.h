@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace storage {
 class AtomicFileBatch;
 class StagedFile;
-}  // namespace engine
+}  // namespace storage
 
 namespace host {
 
@@ -73,7 +73,7 @@ class IOHelper {
   static void CreateFileByStream2(const std::string& filePath, std::string_view bytes);
   // CreateFileByStream2 for bytes written beforehand and made durable with the batch's files: puts
   // them in place through the batch and logs the same success.
-  static void CommitFile(engine::AtomicFileBatch& batch, engine::StagedFile& staged);
+  static void CommitFile(storage::AtomicFileBatch& batch, storage::StagedFile& staged);
   // Rewrites a text file as UTF-8 without a byte-order mark; UTF-16 and UTF-32 files need a mark.
   // Text that is not valid in its encoding is an error and leaves the file as it was.
   static void RemoveBoomFileOne(const std::string& path);

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Http.h"
+#include "platform/net/Http.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ServicesHost.h"
-#include "platform/engine/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "services/SaveSystem.h"
 
 namespace {
@@ -13,7 +13,7 @@ constexpr const char* BothOn = R"({"musicEnable":{"value":true},"soundEnable":{"
 class SaveSystemTest : public ServicesTest {
  protected:
   void SetUp() override { Save = &StartWith<host::SaveSystem>(); }
-  engine::Preferences& Prefs() { return Engine().Prefs; }
+  storage::Preferences& Prefs() { return Engine().Prefs; }
   std::filesystem::path PreferenceFile() const { return Content.Root() / "Persistent" / "preferences.json"; }
   host::SaveSystem* Save = nullptr;
 };

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
-
-#include "support/TestContent.h"
 
 float SoundData::Peak(std::size_t first, std::size_t count) const {
   float peak = 0;
@@ -26,16 +23,18 @@ std::string SoundFileBytes(SoundFormat format, int channels, int rate, const std
   info.format = format == SoundFormat::Wav16      ? SF_FORMAT_WAV | SF_FORMAT_PCM_16
                 : format == SoundFormat::WavFloat ? SF_FORMAT_WAV | SF_FORMAT_FLOAT
                                                   : SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-  const TestContent scratch;
-  const std::filesystem::path file = scratch.Root() / "sound";
-  SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
+  // A file of its own that no other test sees and that goes when it is closed.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch(std::tmpfile(), &std::fclose);
+  if (!scratch) throw std::runtime_error("cannot make a scratch file");
+  SNDFILE* sound = sf_open_fd(fileno(scratch.get()), SFM_WRITE, &info, SF_FALSE);
   if (!sound) throw std::runtime_error(std::string("cannot write a sound file: ") + sf_strerror(nullptr));
   sf_writef_float(sound, samples.data(), static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels)));
   sf_close(sound);
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  std::rewind(scratch.get());
+  std::string bytes;
+  char block[4096];
+  for (std::size_t read; (read = std::fread(block, 1, sizeof block, scratch.get())) > 0;) bytes.append(block, read);
+  return bytes;
 }
 
 std::vector<float> Square(std::size_t frames, int channels, float amplitude) {

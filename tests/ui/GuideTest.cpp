@@ -61,8 +61,8 @@ class GuideTest : public GameContentTest {
   static engine::Material& Material() {
     return *engine::SceneObject::Find("Mask")->GetComponent<engine::Image>()->ImageMaterial;
   }
-  static std::string HitAt(engine::Vector2 point) {
-    engine::SceneObject* hit = engine::PointerInput::Raycast(point);
+  std::string HitAt(engine::Vector2 point) {
+    engine::SceneObject* hit = Engine().Pointer.Raycast(point);
     return hit ? hit->Name() : "nothing";
   }
 };

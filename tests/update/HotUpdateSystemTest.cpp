@@ -30,7 +30,7 @@ struct HotUpdateSystemPeer {
   static std::string LocalVersionPath() { return HotUpdateSystem::LocalVersionPath(); }
   static void CopyFiles(HotUpdateSystem& system) { system.CopyFiles(); }
   static void UpdateError(HotUpdateSystem& system) { system.UpdateError(); }
-  static void WatchBundleSyncs(HotUpdateSystem& system, engine::AtomicFileBatch::Sync sync) {
+  static void WatchBundleSyncs(HotUpdateSystem& system, storage::AtomicFileBatch::Sync sync) {
     system._syncBundle = std::move(sync);
   }
 };
@@ -299,7 +299,7 @@ TEST_F(HotUpdateSystemTest, EveryBundleIsOnDiskBeforeTheVersionFileIsWrittenAndT
     HotUpdateSystemPeer::WatchBundleSyncs(system, [&](const fs::path& file) {
       EXPECT_FALSE(fs::exists(Writable() / "version.txt")) << "before " << file.filename();
       synced.push_back(file.filename().string());
-      engine::SyncFile(file);
+      storage::SyncFile(file);
     });
     const auto result = UpdateCheck::Run(system, 1.0f / 60);
     EXPECT_EQ(result.Written, test.Synced.size() + (test.FaultyEntry == "version.txt" ? 0 : 1));

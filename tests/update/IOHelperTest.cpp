@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/AtomicFile.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/storage/AtomicFile.h"
 #include "support/TestContent.h"
 #include "update/IOHelper.h"
 #include "update/TextDecoding.h"
@@ -124,8 +124,8 @@ TEST_F(IOHelperTest, WritersNeedTheFolderOfTheFile) {
       {"CreateFileByStream2", [](const std::string& path) { IOHelper::CreateFileByStream2(path, "x"); }},
       {"CommitFile",
        [](const std::string& path) {
-         engine::AtomicFileBatch batch;
-         engine::StagedFile staged(path, "x", engine::StagedFile::Durability::Batched);
+         storage::AtomicFileBatch batch;
+         storage::StagedFile staged(path, "x", storage::StagedFile::Durability::Batched);
          IOHelper::CommitFile(batch, staged);
        }},
   };
@@ -171,8 +171,8 @@ TEST_F(IOHelperTest, CommitFilePutsStagedBytesInPlaceAtOnceAndLogsSuccess) {
   const std::string bytes("\x00\xFF\r\n\x00", 5);
   Write("b.bin", "a longer older content");
   std::vector<std::string> synced;
-  engine::AtomicFileBatch batch([&](const fs::path& file) { synced.push_back(file.string()); });
-  engine::StagedFile staged(At("b.bin"), bytes, engine::StagedFile::Durability::Batched);
+  storage::AtomicFileBatch batch([&](const fs::path& file) { synced.push_back(file.string()); });
+  storage::StagedFile staged(At("b.bin"), bytes, storage::StagedFile::Durability::Batched);
   EXPECT_THAT(Log.Entries(), IsEmpty());
   IOHelper::CommitFile(batch, staged);
   EXPECT_EQ(Read("b.bin"), bytes);

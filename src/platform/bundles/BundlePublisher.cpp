@@ -6,9 +6,9 @@
 #include "BundleList.h"
 #include "Names.h"
 #include "TableRules.h"
-#include "platform/engine/AtomicFile.h"
 #include "platform/engine/JsonFile.h"
 #include "platform/engine/Resources.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace bundles {
 namespace {
@@ -64,9 +64,9 @@ ResourceTable BundlePublisher::Publish(const std::filesystem::path& resourceStor
 
   const std::string list = BundleList::Write(table, key);
   std::filesystem::create_directories(folder);
-  for (const ExtraFile& file : files) engine::WriteFileAtomically(folder / file.Name, file.Bytes);
+  for (const ExtraFile& file : files) storage::WriteFileAtomically(folder / file.Name, file.Bytes);
   // Last: a list names only files already in place.
-  engine::WriteFileAtomically(folder / BundleList::FileName, list);
+  storage::WriteFileAtomically(folder / BundleList::FileName, list);
   return table;
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Preferences.h"
+#include "platform/storage/Preferences.h"
 
 namespace bundles {
 namespace {

@@ -6,31 +6,15 @@
 
 #include "AudioSource.h"
 #include "EngineLog.h"
-#include "SoundLibrary.h"
+#include "platform/audio/WavRecorder.h"
 
 namespace engine {
-
-struct AudioMixer::Recording {
-  SNDFILE* File = nullptr;
-  ~Recording() { sf_close(File); }
-};
 
 AudioMixer::AudioMixer() = default;
 AudioMixer::~AudioMixer() = default;
 
 void AudioMixer::RecordTo(const std::filesystem::path& path) {
-  LoadSoundLibrary();
-  SF_INFO info{};
-  info.samplerate = Rate;
-  info.channels = Channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!file) throw std::runtime_error("cannot write the audio file \"" + path.string() + "\": " + sf_strerror(nullptr));
-  sf_command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
-  // Sources that add up past full scale are clipped, not wrapped around.
-  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  _recording = std::make_unique<Recording>();
-  _recording->File = file;
+  _recording = std::make_unique<audio::WavRecorder>(path, Rate, Channels);
 }
 
 void AudioMixer::Add(AudioSource& source) {
@@ -54,8 +38,8 @@ void AudioMixer::Advance(double seconds) {
                 [&](const Ref<AudioSource>& source) { return !source || !source->Render(out, frames, Rate); });
   if (!_recording) return;
   // A full disk ends the recording, not the game: the file keeps what was written.
-  if (sf_writef_float(_recording->File, out, frames) != frames) {
-    EngineLog::Error(std::string("The audio file stops here: ") + sf_strerror(_recording->File));
+  if (!_recording->Write(out, frames)) {
+    EngineLog::Error("The audio file stops here: " + _recording->Error());
     _recording.reset();
     return;
   }

@@ -12,6 +12,10 @@
 
 #include "Object.h"
 
+namespace audio {
+class WavRecorder;
+}
+
 namespace engine {
 
 class AudioSource;
@@ -35,8 +39,7 @@ class AudioMixer {
   void Advance(double seconds);
 
  private:
-  struct Recording;
-  std::unique_ptr<Recording> _recording;
+  std::unique_ptr<audio::WavRecorder> _recording;
   std::vector<Ref<AudioSource>> _sources;
   std::vector<float> _buffer;
   double _pendingFrames = 0;  // the part of a frame that the next call's frames complete

@@ -8,16 +8,16 @@
 #include "EngineLog.h"
 #include "EngineTypes.h"
 #include "Hooks.h"
-#include "Http.h"
 #include "Layers.h"
 #include "PointerEvents.h"
-#include "Preferences.h"
 #include "ProjectSettings.h"
 #include "RandomSource.h"
 #include "Resources.h"
 #include "SceneObject.h"
 #include "Scenes.h"
 #include "TaskScheduler.h"
+#include "platform/net/Http.h"
+#include "platform/storage/Preferences.h"
 
 namespace engine {
 namespace {
@@ -33,11 +33,12 @@ constexpr const char* PreferencesFileName = "preferences.json";
 }  // namespace
 
 struct Engine::Subsystems {
-  explicit Subsystems(const EngineSettings& settings)
+  Subsystems(const EngineSettings& settings, const ScreenInfo& screen)
       : Resources(settings.ContentPath / "Game" / "Resources"),
         Scenes(settings.ContentPath / "Game" / "Scenes"),
         Prefs(settings.PersistentDataPath.empty() ? std::filesystem::path()
-                                                  : settings.PersistentDataPath / PreferencesFileName) {}
+                                                  : settings.PersistentDataPath / PreferencesFileName),
+        Pointer(screen) {}
 
   ResourceStore Resources;
   SceneManager Scenes;
@@ -45,15 +46,15 @@ struct Engine::Subsystems {
   RandomSource Random;
   DeviceClock Clock;
   LayerTable Layers;
-  Preferences Prefs;
-  HttpClient Http;
+  storage::Preferences Prefs;
+  net::HttpClient Http;
   PointerInput Pointer;
   AudioMixer Audio;
 };
 
 Engine::Engine(const EngineSettings& settings)
     : Screen(settings.Screen),
-      _subsystems(std::make_unique<Subsystems>(settings)),
+      _subsystems(std::make_unique<Subsystems>(settings, Screen)),
       Resources(_subsystems->Resources),
       Scenes(_subsystems->Scenes),
       Tasks(_subsystems->Tasks),

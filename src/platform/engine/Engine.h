@@ -9,31 +9,28 @@
 #include <vector>
 
 #include "Application.h"
+#include "GameClock.h"
 #include "Object.h"
+
+namespace net {
+class HttpClient;
+}
+namespace storage {
+class Preferences;
+}
 
 namespace engine {
 
 class AudioMixer;
 class Behaviour;
 class DeviceClock;
-class HttpClient;
 class LayerTable;
 class PointerInput;
-class Preferences;
 class RandomSource;
 class ResourceStore;
 class SceneManager;
 class SceneObject;
 class TaskScheduler;
-
-struct GameClock {
-  double Time = 0;               // seconds of game time since start, scaled by TimeScale
-  float DeltaTime = 0;           // game time of the current frame
-  float UnscaledDeltaTime = 0;   // the frame's length, whatever the time scale
-  float FixedDeltaTime = 0.02f;  // the physics step
-  float TimeScale = 1;
-  std::int64_t FrameCount = 0;
-};
 
 class Engine {
  public:
@@ -62,10 +59,10 @@ class Engine {
   RandomSource& Random;
   DeviceClock& Clock;
   LayerTable& Layers;
-  Preferences& Prefs;     // in the writable data folder
-  HttpClient& Http;       // its completions are delivered first in Step
-  PointerInput& Pointer;  // its presses are carried out after the physics steps
-  AudioMixer& Audio;      // advanced last in Step
+  storage::Preferences& Prefs;  // in the writable data folder
+  net::HttpClient& Http;        // its completions are delivered first in Step
+  PointerInput& Pointer;        // its presses are carried out after the physics steps
+  AudioMixer& Audio;            // advanced last in Step
 
   // A platform layer above the engine delivers its completions here: the hook runs at the start of
   // every frame, right after the HTTP client's deliveries, and lives as long as the engine.

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "Text.h"
+#include "platform/base/Text.h"
 
 namespace engine {
 namespace {
@@ -72,7 +72,7 @@ namespace {
 template <class Number>
 Number ParseDecimal(std::string_view text, bool startsWithPoint) {
   const auto notNumber = [text] { return std::invalid_argument("\"" + std::string(text) + "\" is not a number"); };
-  std::string_view rest = Trim(text);
+  std::string_view rest = base::Trim(text);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     negative = rest.front() == '-';

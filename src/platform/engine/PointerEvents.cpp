@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Application.h"
 #include "Component.h"
-#include "Engine.h"
 #include "Hooks.h"
 #include "SceneObject.h"
 #include "Ui.h"
@@ -36,7 +36,7 @@ void PointerEvents::Send(SceneObject& target, PointerEventKind kind, PointerEven
   InvokeOnBehaviours(target, [&](Behaviour& behaviour) { (behaviour.*hook)(eventData); });
 }
 
-PointerInput::PointerInput() = default;
+PointerInput::PointerInput(const ScreenInfo& screen) : _screen(screen) {}
 PointerInput::~PointerInput() = default;
 
 void PointerInput::Press(const Vector2& screenPoint, int pointerId) {
@@ -85,10 +85,9 @@ void PointerInput::Carry(const Action& action) {
   if (target) PointerEvents::Send(*target, PointerEventKind::Exit, *data);
 }
 
-SceneObject* PointerInput::Raycast(const Vector2& screenPoint) {
-  const ScreenInfo& screen = Engine::Get().Screen;
-  if (screenPoint.X < 0 || screenPoint.Y < 0 || screenPoint.X > static_cast<float>(screen.Width) ||
-      screenPoint.Y > static_cast<float>(screen.Height))
+SceneObject* PointerInput::Raycast(const Vector2& screenPoint) const {
+  if (screenPoint.X < 0 || screenPoint.Y < 0 || screenPoint.X > static_cast<float>(_screen.Width) ||
+      screenPoint.Y > static_cast<float>(_screen.Height))
     return nullptr;
   const std::vector<Canvas*> canvases = Canvas::InDrawOrder();
   for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {

@@ -31,9 +31,12 @@ class PointerEvents {
   static void Send(SceneObject& target, PointerEventKind kind, PointerEventData& eventData);
 };
 
+struct ScreenInfo;
+
 class PointerInput {
  public:
-  PointerInput();
+  // Presses outside the screen hit nothing.
+  explicit PointerInput(const ScreenInfo& screen);
   ~PointerInput();
 
   // Queued, and carried out in the next frame after the physics steps and before Update. A
@@ -51,7 +54,7 @@ class PointerInput {
   // is on, the last drawn whose rectangle holds the point and whose raycast filters let it
   // through. Top-level canvases are drawn by sorting order, then in scene order; the elements of
   // one canvas in hierarchy order. None off the screen.
-  static SceneObject* Raycast(const Vector2& screenPoint);
+  SceneObject* Raycast(const Vector2& screenPoint) const;
 
  private:
   struct Action {
@@ -66,6 +69,7 @@ class PointerInput {
 
   void Carry(const Action& action);
 
+  const ScreenInfo& _screen;
   std::vector<Action> _queued;
   std::vector<Pressed> _pressed;
 };

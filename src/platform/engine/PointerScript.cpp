@@ -6,15 +6,15 @@
 #include "Fields.h"
 #include "JsonFile.h"
 #include "NumberText.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
 namespace engine {
 namespace {
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
-  while (!(line = Trim(line)).empty()) {
-    const auto end = line.find_first_of(WhiteSpace);
+  while (!(line = base::Trim(line)).empty()) {
+    const auto end = line.find_first_of(base::WhiteSpace);
     words.push_back(line.substr(0, end));
     line = end == std::string_view::npos ? std::string_view() : line.substr(end);
   }
@@ -79,7 +79,7 @@ PointerScript PointerScript::Parse(std::string_view text, const std::string& whe
   std::size_t number = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
-    const std::string_view line = Trim(text.substr(0, end));
+    const std::string_view line = base::Trim(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
     if (line.empty() || line.front() == '#') continue;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "Engine.h"
 #include "Fields.h"
+#include "GameClock.h"
 #include "JsonFile.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "CairoPixels.h"
 #include "RenderLibraries.h"
-#include "platform/engine/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace render {
 namespace {
@@ -36,7 +36,7 @@ std::string Picture::EncodePng() const {
 void Picture::WritePng(const std::filesystem::path& file) const {
   const std::string bytes = EncodePng();
   try {
-    engine::WriteFileAtomically(file, bytes);
+    storage::WriteFileAtomically(file, bytes);
   } catch (const std::filesystem::filesystem_error& error) {
     throw std::runtime_error("cannot write \"" + file.string() + "\": " + error.code().message());
   }

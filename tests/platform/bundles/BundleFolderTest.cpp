@@ -2,7 +2,7 @@
 
 #include "platform/bundles/PackagedFolderFlag.h"
 #include "platform/bundles/PlatformFolder.h"
-#include "platform/engine/Preferences.h"
+#include "platform/storage/Preferences.h"
 #include "support/TestContent.h"
 
 namespace {

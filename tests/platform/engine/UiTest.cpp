@@ -233,19 +233,19 @@ TEST_F(UiTest, ARaycastHitsTheTopmostElementThatTakesThePoint) {
   hidden.Owner().SetActive(false);
   engine::Image& ghost = Button("Ghost", {100, 50});
   ghost.RaycastTarget = false;
-  EXPECT_EQ(engine::PointerInput::Raycast({500, 250})->Name(), "Front");
-  EXPECT_EQ(engine::PointerInput::Raycast({650, 250})->Name(), "Back");
-  EXPECT_EQ(engine::PointerInput::Raycast({950, 250}), nullptr) << "no element there";
+  EXPECT_EQ(Engine().Pointer.Raycast({500, 250})->Name(), "Front");
+  EXPECT_EQ(Engine().Pointer.Raycast({650, 250})->Name(), "Back");
+  EXPECT_EQ(Engine().Pointer.Raycast({950, 250}), nullptr) << "no element there";
   for (const Vector2 off : {Vector2{-1, 250}, Vector2{500, 501}, Vector2{1001, 250}})
-    EXPECT_EQ(engine::PointerInput::Raycast(off), nullptr) << "off the screen";
+    EXPECT_EQ(Engine().Pointer.Raycast(off), nullptr) << "off the screen";
 
   // A later canvas is drawn over an earlier one, unless its sorting order is lower.
   SceneObject& overlay = SceneObject::Create("Overlay", nullptr, true);
   auto& overlayCanvas = overlay.AddComponent<engine::Canvas>();
   Button("Cover", {10000, 10000}, {}, &overlay);
-  EXPECT_EQ(engine::PointerInput::Raycast({500, 250})->Name(), "Cover");
+  EXPECT_EQ(Engine().Pointer.Raycast({500, 250})->Name(), "Cover");
   overlayCanvas.SortingOrder = -1;
-  EXPECT_EQ(engine::PointerInput::Raycast({500, 250})->Name(), "Front");
+  EXPECT_EQ(Engine().Pointer.Raycast({500, 250})->Name(), "Front");
 }
 
 TEST_F(UiTest, RaycastFiltersOnTheElementOrAboveItLetPointsThroughToWhatLiesBelow) {
@@ -254,10 +254,10 @@ TEST_F(UiTest, RaycastFiltersOnTheElementOrAboveItLetPointsThroughToWhatLiesBelo
   Button("Front", {400, 200}, {}, &group.Owner());
   auto& filter = group.Owner().AddComponent<LeftBlocker>();
   filter.FromX = 500;
-  EXPECT_EQ(engine::PointerInput::Raycast({600, 250})->Name(), "Front");
-  EXPECT_EQ(engine::PointerInput::Raycast({400, 250})->Name(), "Back");
+  EXPECT_EQ(Engine().Pointer.Raycast({600, 250})->Name(), "Front");
+  EXPECT_EQ(Engine().Pointer.Raycast({400, 250})->Name(), "Back");
   filter.SetEnabled(false);
-  EXPECT_EQ(engine::PointerInput::Raycast({400, 250})->Name(), "Front") << "a disabled filter filters nothing";
+  EXPECT_EQ(Engine().Pointer.Raycast({400, 250})->Name(), "Front") << "a disabled filter filters nothing";
 }
 
 TEST_F(UiTest, PressesAreDeliveredInTheFrameAsDownUpClickAndExit) {

@@ -1,8 +1,8 @@
 #pragma once
-// The engine's HTTP client: GET requests run on a worker thread over libcurl, one transfer at a
+// The HTTP client: GET requests run on a worker thread over libcurl, one transfer at a
 // time, and their completion reaches the main thread at the start of a frame, so a task waiting
 // on a request resumes in the frame loop like any other wait:
-//   auto request = Engine::Get().Http.Get(url);
+//   auto request = engine.Http.Get(url);
 //   auto done = [&] { return request->IsDone(); };  co_await WaitUntil{done};
 // TLS peers are verified against the system's certificate store. Redirects are followed only to
 // https addresses. Nothing but GET exists: no headers, query or body are sent.
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace net {
 
 struct HttpOptions {
   std::chrono::milliseconds ConnectTimeout{10'000};
@@ -93,4 +93,4 @@ class HttpClient {
   std::unique_ptr<Shared> _shared;
 };
 
-}  // namespace engine
+}  // namespace net

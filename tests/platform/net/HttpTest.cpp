@@ -16,15 +16,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Http.h"
-#include "platform/engine/SceneObject.h"
-#include "support/TestContent.h"
+#include "platform/net/Http.h"
 
 namespace {
 
-using engine::HttpOptions;
-using engine::HttpRequest;
+using net::HttpClient;
+using net::HttpOptions;
+using net::HttpRequest;
 using Result = HttpRequest::Result;
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -116,17 +114,7 @@ class CraftedServer {
   std::thread _thread;
 };
 
-class Waiter : public engine::Behaviour {
-  ENGINE_TYPE_NAME(Waiter)
-};
-
-engine::Task AwaitDone(std::shared_ptr<HttpRequest> request, std::int64_t* resumedInFrame) {
-  auto done = [&] { return request->IsDone(); };
-  co_await engine::WaitUntil{done};
-  *resumedInFrame = engine::Engine::Get().Time.FrameCount;
-}
-
-class HttpTest : public EngineTest {
+class HttpTest : public testing::Test {
  public:
   std::string Url(const std::string& path, const char* scheme = "http") const {
     return LoopbackUrl(_port, path, scheme);
@@ -163,27 +151,26 @@ class HttpTest : public EngineTest {
     _listening = std::thread([this] { _server.listen_after_bind(); });
     // stop() does nothing to a server that is not running yet.
     while (!_server.is_running()) std::this_thread::yield();
-    StartEngine();
+    _client = std::make_unique<HttpClient>();
   }
 
   void TearDown() override {
-    TearDownEngine();  // first: its connections are what a held answer waits to see closed
+    EndClient();  // first: its connections are what a held answer waits to see closed
     _crafted.reset();
     _server.stop();
     _listening.join();
   }
 
-  // Gets the address the way a game does, from a task that waits on the request, and steps frames
-  // until it is done.
+  HttpClient& Client() { return *_client; }
+  void EndClient() { _client.reset(); }
+  // Waits for the request and delivers it, as the frame loop does, until it is done.
   std::shared_ptr<HttpRequest> Fetch(const std::string& url, HttpOptions options = {}) {
-    auto request = Engine().Http.Get(url, options);
-    engine::SceneObject::Create("Waiter").AddComponent<Waiter>().StartTask(AwaitDone(request, &_resumedInFrame));
+    auto request = Client().Get(url, options);
     for (int frame = 0; frame < 100 && !request->IsDone(); ++frame) {
-      Engine().Http.WaitForCompletion(100ms);
-      Engine().Step(1 / 60.0f);
+      Client().WaitForCompletion(100ms);
+      Client().DeliverCompleted();
     }
     EXPECT_TRUE(request->IsDone()) << url;
-    EXPECT_EQ(_resumedInFrame, Engine().Time.FrameCount) << "the waiting task resumes in the frame that delivers";
     return request;
   }
 
@@ -199,7 +186,7 @@ class HttpTest : public EngineTest {
   int _port = 0;
   std::thread _listening;
   std::unique_ptr<CraftedServer> _crafted;
-  std::int64_t _resumedInFrame = -1;
+  std::unique_ptr<HttpClient> _client;
 };
 
 using Address = std::function<std::string(HttpTest&)>;
@@ -359,7 +346,7 @@ TEST(UrlPathSegmentTest, EveryByteButTheUnreservedOnesIsEncoded) {
       {"a b?c", "a%20b%3Fc"}, {"100%", "100%25"},
       {"x/y", "x%2Fy"},       {"\xC3\xA9", "%C3%A9"},
   };
-  for (const auto& [name, segment] : cases) EXPECT_EQ(engine::UrlPathSegment(name), segment) << name;
+  for (const auto& [name, segment] : cases) EXPECT_EQ(net::UrlPathSegment(name), segment) << name;
 }
 
 TEST_F(HttpTest, ARedirectToHttpsIsFollowed) {
@@ -375,9 +362,9 @@ TEST_F(HttpTest, ARedirectToHttpsIsFollowed) {
 bool CurlLoaded() { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; }
 
 TEST_F(HttpTest, LibcurlIsLoadedByTheFirstRequestAndNotBefore) {
-  Engine().Step(1 / 60.0f);
-  EXPECT_EQ(Engine().Http.Pending(), 0u);
-  EXPECT_FALSE(Engine().Http.WaitForCompletion(0ms));
+  Client().DeliverCompleted();
+  EXPECT_EQ(Client().Pending(), 0u);
+  EXPECT_FALSE(Client().WaitForCompletion(0ms));
   EXPECT_FALSE(CurlLoaded()) << "a run that makes no request needs no HTTP stack";
   EXPECT_EQ(Fetch(Url("/bytes"))->GetResult(), Result::Success);
   EXPECT_TRUE(CurlLoaded());
@@ -389,44 +376,37 @@ TEST_F(HttpTest, SuccessiveRequestsShareOneConnection) {
   EXPECT_EQ(first->Text(), second->Text()) << "both came from the same client port";
 }
 
-TEST_F(HttpTest, AFinishedRequestIsDoneOnlyOnceAFrameHasStarted) {
-  const auto request = Engine().Http.Get(Url("/bytes"));
-  EXPECT_EQ(Engine().Http.Pending(), 1u);
+TEST_F(HttpTest, AFinishedRequestIsDoneOnlyOnceDelivered) {
+  const auto request = Client().Get(Url("/bytes"));
+  EXPECT_EQ(Client().Pending(), 1u);
   bool finished = false;
-  for (int wait = 0; wait < 100 && !finished; ++wait) finished = Engine().Http.WaitForCompletion(100ms);
+  for (int wait = 0; wait < 100 && !finished; ++wait) finished = Client().WaitForCompletion(100ms);
   ASSERT_TRUE(finished);
   EXPECT_FALSE(request->IsDone());
-  EXPECT_EQ(Engine().Http.Pending(), 1u);
+  EXPECT_EQ(Client().Pending(), 1u);
 
-  Engine().Step(1 / 60.0f);
+  Client().DeliverCompleted();
   EXPECT_TRUE(request->IsDone());
-  EXPECT_EQ(Engine().Http.Pending(), 0u);
-  EXPECT_FALSE(Engine().Http.WaitForCompletion(0ms));
+  EXPECT_EQ(Client().Pending(), 0u);
+  EXPECT_FALSE(Client().WaitForCompletion(0ms));
 }
 
-TEST_F(HttpTest, ARequestOutlivesTheTaskThatWaitedOnIt) {
-  std::weak_ptr<HttpRequest> watched;
-  {
-    std::int64_t resumedInFrame = -1;
-    const auto request = Engine().Http.Get(Url("/bytes"));
-    engine::SceneObject::Create("Waiter").AddComponent<Waiter>().StartTask(AwaitDone(request, &resumedInFrame));
-    watched = request;
-    Engine().DestroySceneObjects();  // a scene change while the request is on its way
+TEST_F(HttpTest, ARequestOutlivesItsCaller) {
+  const std::weak_ptr<HttpRequest> watched = Client().Get(Url("/bytes"));
+  for (int frame = 0; frame < 100 && Client().Pending() > 0; ++frame) {
+    Client().WaitForCompletion(100ms);
+    Client().DeliverCompleted();
   }
-  for (int frame = 0; frame < 100 && Engine().Http.Pending() > 0; ++frame) {
-    Engine().Http.WaitForCompletion(100ms);
-    Engine().Step(1 / 60.0f);
-  }
-  EXPECT_EQ(Engine().Http.Pending(), 0u);
+  EXPECT_EQ(Client().Pending(), 0u);
   EXPECT_TRUE(watched.expired()) << "a delivered request is no longer held by the client";
 }
 
-TEST_F(HttpTest, TheEngineEndsWhileATransferIsStalled) {
+TEST_F(HttpTest, TheClientEndsWhileATransferIsStalled) {
   CraftedServer& server = Crafted(Headers, true);
   // Left to its stall timeout, the transfer would hold the test up far past any run's limit.
-  const auto request = Engine().Http.Get(server.Url(), {.StallTimeout = std::chrono::hours(1)});
+  const auto request = Client().Get(server.Url(), {.StallTimeout = std::chrono::hours(1)});
   server.AwaitAnswer();
-  TearDownEngine();
+  EndClient();
   EXPECT_FALSE(request->IsDone());
 }
 

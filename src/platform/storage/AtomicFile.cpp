@@ -9,7 +9,7 @@
 #include <random>
 #include <utility>
 
-namespace engine {
+namespace storage {
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::filesystem::path& path, std::error_code error) {
@@ -131,4 +131,4 @@ void AtomicFileBatch::MakeDurable() {
   for (const auto& folder : folders) SyncFolder(folder);
 }
 
-}  // namespace engine
+}  // namespace storage

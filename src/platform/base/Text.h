@@ -1,8 +1,8 @@
 #pragma once
-// Plain text helpers that the engine and the host share, so every caller agrees on white space.
+// Plain text helpers that the platform layers and the host share, so every caller agrees on white space.
 #include <string_view>
 
-namespace engine {
+namespace base {
 
 // Space, tab, line feed, vertical tab, form feed and carriage return: what std::isspace takes in
 // the C locale, and in every locale glibc ships, without depending on the process's locale.
@@ -15,4 +15,4 @@ constexpr std::string_view Trim(std::string_view text, std::string_view blanks =
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-}  // namespace engine
+}  // namespace base

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "CurlLibrary.h"
-#include "Text.h"
+#include "platform/base/Text.h"
 
-namespace engine {
+namespace net {
 namespace {
 
 constexpr long MaxRedirects = 10;
@@ -227,7 +227,7 @@ std::size_t HttpClient::Transfer::OnHeader(char* data, std::size_t size, std::si
     return 0;
   }
   // Each response of a redirect chain begins with its status line; the last one is the answer.
-  if (line.starts_with("HTTP/")) transfer._statusLine = Trim(line, HeaderBlanks);
+  if (line.starts_with("HTTP/")) transfer._statusLine = base::Trim(line, HeaderBlanks);
   return line.size();
 }
 
@@ -363,4 +363,4 @@ void HttpClient::Work() {
   }
 }
 
-}  // namespace engine
+}  // namespace net

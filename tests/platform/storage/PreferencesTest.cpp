@@ -6,9 +6,9 @@
 #include <csignal>
 #include <fstream>
 
-#include "platform/engine/Preferences.h"
+#include "platform/storage/Preferences.h"
 
-namespace engine {
+namespace storage {
 namespace {
 
 class PreferencesTest : public ::testing::Test {
@@ -77,4 +77,4 @@ TEST_F(PreferencesTest, WithoutAFileValuesLiveInMemory) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace storage

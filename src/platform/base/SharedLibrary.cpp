@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace engine {
+namespace base {
 
 void OpenLibrary(const char* name, const std::string& purpose) {
   // Never closed: its functions are used until the process ends. Global, so that FindFunction's
@@ -18,4 +18,12 @@ void* FindFunction(const char* name, const std::string& purpose) {
   return function;
 }
 
-}  // namespace engine
+void LoadLibrariesOnce(std::once_flag& loaded, std::initializer_list<const char*> libraries, const char* purpose,
+                       void (*resolve)(const std::string& purpose)) {
+  std::call_once(loaded, [&] {
+    for (const char* library : libraries) OpenLibrary(library, purpose);
+    resolve(purpose);
+  });
+}
+
+}  // namespace base

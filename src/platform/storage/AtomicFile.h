@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-namespace engine {
+namespace storage {
 
 // Raises std::filesystem::filesystem_error naming the file on failure; the temporary file is gone
 // then, and the file as it was.
@@ -75,4 +75,4 @@ class AtomicFileBatch {
   std::vector<std::filesystem::path> _unsynced;
 };
 
-}  // namespace engine
+}  // namespace storage

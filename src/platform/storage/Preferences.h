@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace storage {
 
 class Preferences {
  public:
@@ -30,4 +30,4 @@ class Preferences {
   bool _loaded = false;
 };
 
-}  // namespace engine
+}  // namespace storage

@@ -1,12 +1,26 @@
 #include "Preferences.h"
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "AtomicFile.h"
-#include "JsonFile.h"
 
-namespace engine {
+namespace storage {
+namespace {
+
+nlohmann::json ReadStore(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  try {
+    return nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const nlohmann::json::exception& error) {
+    throw std::runtime_error(file.string() + ": not valid JSON: " + error.what());
+  }
+}
+
+}  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) {}
 
@@ -45,7 +59,7 @@ void Preferences::Load() {
     _loaded = true;
     return;
   }
-  const nlohmann::json stored = ReadJsonFile(_file);
+  const nlohmann::json stored = ReadStore(_file);
   if (!stored.is_object()) throw std::runtime_error(_file.string() + ": the preference store is not a JSON object");
   std::map<std::string, std::string, std::less<>> values;
   for (const auto& [key, value] : stored.items()) {
@@ -62,4 +76,4 @@ void Preferences::Save() const {
   WriteFileAtomically(_file, nlohmann::json(_values).dump(2) + "\n");
 }
 
-}  // namespace engine
+}  // namespace storage

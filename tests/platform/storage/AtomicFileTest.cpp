@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/AtomicFile.h"
+#include "platform/storage/AtomicFile.h"
 
-namespace engine {
+namespace storage {
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,4 +140,4 @@ TEST_F(AtomicFileTest, AFileThatCannotBeSyncedIsAnErrorNamingIt) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace storage

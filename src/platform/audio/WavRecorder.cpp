@@ -1,0 +1,30 @@
+#include "WavRecorder.h"
+
+#include <stdexcept>
+
+#include "SoundLibrary.h"
+
+namespace audio {
+
+WavRecorder::WavRecorder(const std::filesystem::path& path, int rate, int channels) {
+  LoadSoundLibrary();
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  _file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!_file)
+    throw std::runtime_error("cannot write the audio file \"" + path.string() + "\": " + sf_strerror(nullptr));
+  sf_command(_file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+  sf_command(_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+WavRecorder::~WavRecorder() { sf_close(_file); }
+
+bool WavRecorder::Write(const float* samples, std::int64_t frames) {
+  return sf_writef_float(_file, samples, frames) == frames;
+}
+
+std::string WavRecorder::Error() const { return sf_strerror(_file); }
+
+}  // namespace audio

@@ -1,0 +1,80 @@
+// Sound files decoded from memory and recorded frame by frame, for samples of known values.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/audio/SoundDecoder.h"
+#include "platform/audio/WavRecorder.h"
+#include "support/SoundFiles.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+TEST(SoundDecoderTest, DecodesWavAndOggVorbisWithTheirChannelsRateAndSamples) {
+  struct Case {
+    SoundFormat Format;
+    int Channels;
+    int Rate;
+    std::size_t Frames;
+  };
+  const Case cases[] = {{SoundFormat::Wav16, 1, 22050, 11025},
+                        {SoundFormat::WavFloat, 2, 44100, 4410},
+                        {SoundFormat::OggVorbis, 2, 48000, 24000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rate);
+    const auto sound =
+        audio::DecodeSound(SoundFileBytes(c.Format, c.Channels, c.Rate, Square(c.Frames, c.Channels, 0.5f)));
+    EXPECT_EQ(sound.Channels, c.Channels);
+    EXPECT_EQ(sound.Frequency, c.Rate);
+    EXPECT_EQ(sound.Samples.size(), c.Frames * static_cast<std::size_t>(c.Channels));
+  }
+  const auto pcm = audio::DecodeSound(SoundFileBytes(SoundFormat::Wav16, 1, 8000, Square(2, 1, 0.5f)));
+  EXPECT_NEAR(pcm.Samples[0], 0.5f, 1e-4f);
+  EXPECT_NEAR(pcm.Samples[1], -0.5f, 1e-4f);
+}
+
+TEST(SoundDecoderTest, BytesThatAreNoSoundAreUnreadable) {
+  for (const char* bytes : {"", "RIFF....WAVEjunk", "OggS not really"}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_THROW(audio::DecodeSound(bytes), audio::UnreadableSound);
+  }
+}
+
+class WavRecorderTest : public testing::Test {
+ protected:
+  std::filesystem::path Folder =
+      std::filesystem::path(testing::TempDir()) / "wav" / testing::UnitTest::GetInstance()->current_test_info()->name();
+  void SetUp() override {
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+  }
+};
+
+TEST_F(WavRecorderTest, TheFileHoldsEveryFrameWrittenClippedAtFullScaleEvenBeforeItIsFinished) {
+  const auto file = Folder / "run.wav";
+  audio::WavRecorder recorder(file, 44100, 2);
+  const std::vector<float> loud = Square(100, 2, 2.0f);
+  ASSERT_TRUE(recorder.Write(loud.data(), 100));
+  ASSERT_TRUE(recorder.Write(loud.data(), 50));
+  const SoundData written = ReadSoundFile(file);
+  EXPECT_EQ(written.Channels, 2);
+  EXPECT_EQ(written.Rate, 44100);
+  EXPECT_EQ(written.Frames(), 150u);
+  EXPECT_NEAR(written.Peak(0, 150), 1.0f, 1e-3f);
+}
+
+TEST_F(WavRecorderTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
+  const auto file = Folder / "missing" / "run.wav";
+  try {
+    audio::WavRecorder recorder(file, 44100, 2);
+    ADD_FAILURE() << "expected an error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr(file.string()));
+  }
+}
+
+}  // namespace
