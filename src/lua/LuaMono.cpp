@@ -129,11 +129,11 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
 
 // The Lua components of one environment that the walk reaches one after another, from one that
 // started the row: the walk does not call those the row takes.
-class UpdateRow final : public luabridge::CallRowSource {
+class UpdateRow {
  public:
   UpdateRow(const LuaMono& first, engine::WalkCursor& walk) : _host(first._host), _walk(walk) {}
 
-  bool Next(luabridge::SelfCall& call) noexcept override {
+  bool Next(luabridge::SelfCall& call) noexcept {
     // The component called last may be gone now: only the walk is read before the next one.
     engine::Behaviour* next = _walk.Next();
     if (!next || typeid(*next) != typeid(LuaMono)) return false;

@@ -2,30 +2,11 @@
 
 #include <string_view>
 
-#include "StackGuard.h"
-
 namespace luabridge {
 namespace {
 
-// What the row's body reads through its one argument.
-struct Row {
-  LuaHandleHost* Host;
-  SelfCall Call;
-  CallRowSource* Rest;
-};
-
-// The protected body of every row.
-int RunRow(lua_State* state) {
-  // Nothing here has a destructor: a Lua error leaves this frame by a long jump.
-  auto& row = *static_cast<Row*>(lua_touserdata(state, 1));
-  do {
-    StartTopLevelCall(*row.Host);
-    row.Call.Function.Push(state);
-    row.Call.Self.Push(state);
-    lua_call(state, 1, 0);
-  } while (row.Rest->Next(row.Call));
-  return 0;
-}
+// The one upvalue of every row's body.
+constexpr char RowMark = 0;
 
 bool RowAtBottom(lua_State* state) {
   lua_Debug level;
@@ -33,21 +14,20 @@ bool RowAtBottom(lua_State* state) {
   while (lua_getstack(state, bottom + 1, &level)) ++bottom;
   if (bottom == 0 || !lua_getstack(state, bottom, &level)) return false;
   lua_getinfo(state, "f", &level);
-  const bool row = lua_tocfunction(state, -1) == &RunRow;
+  bool row = false;
+  if (lua_iscfunction(state, -1) && lua_getupvalue(state, -1, 1)) {
+    row = lua_touserdata(state, -1) == &RowMark;
+    lua_pop(state, 1);
+  }
   lua_pop(state, 1);
   return row;
 }
 
 }  // namespace
 
-void CallRow(LuaHandleHost& host, SelfCall first, CallRowSource& rest) {
-  lua_State* state = host.State();
-  const StackGuard guard(state);
-  Row row{&host, first, &rest};
-  lua_pushcfunction(state, &RunRow);
-  lua_pushlightuserdata(state, &row);
-  // From top level, so under the environment's handler.
-  FinishCall(state, CallHandler{1, false}, 1, 0);
+void PushRowBody(lua_State* state, lua_CFunction body) {
+  lua_pushlightuserdata(state, const_cast<char*>(&RowMark));
+  lua_pushcclosure(state, body, 1);
 }
 
 void PushTraceback(lua_State* state, const char* message) {

@@ -4,6 +4,7 @@
 // Updates of a frame) make them in rows.
 #include "LuaCall.h"
 #include "LuaValue.h"
+#include "StackGuard.h"
 
 namespace luabridge {
 
@@ -13,22 +14,47 @@ struct SelfCall {
   RegistryValue Self;
 };
 
-// Hands out the calls of a row after the first, one at a time. Asked between two calls, inside
-// the protected call, which a C++ exception must not cross.
-class CallRowSource {
- public:
-  // Fills call with the next one; false at the end of the row.
-  virtual bool Next(SelfCall& call) noexcept = 0;
-
- protected:
-  ~CallRowSource() = default;
+// What a row's body reads through its one argument. Rest hands out the calls after the first,
+// one at a time: bool Next(SelfCall&) noexcept fills in the next one, or says there is none. It
+// is asked between two calls, inside the protected call, which a C++ exception must not cross.
+template <class Rest>
+struct Row {
+  LuaHandleHost* Host;
+  SelfCall Call;
+  Rest* More;
 };
+
+// The protected body of a row; inlined with its source's Next, which costs a call otherwise.
+template <class Rest>
+int RunRow(lua_State* state) {
+  // Nothing here has a destructor: a Lua error leaves this frame by a long jump.
+  auto& row = *static_cast<Row<Rest>*>(lua_touserdata(state, 1));
+  do {
+    StartTopLevelCall(*row.Host);
+    row.Call.Function.Push(state);
+    row.Call.Self.Push(state);
+    lua_call(state, 1, 0);
+  } while (row.More->Next(row.Call));
+  return 0;
+}
+
+// Pushes the body of a row marked as one, so that a traceback finds its level.
+void PushRowBody(lua_State* state, lua_CFunction body);
 
 // Makes first, then each call that rest hands out, from top level (AtTopLevel). Each call is what
 // it would be alone: it starts the instruction budget afresh, and its Lua error, with the
 // traceback the call would have alone, ends the row and is thrown as a LuaException; the calls
 // after it are not asked for.
-void CallRow(LuaHandleHost& host, SelfCall first, CallRowSource& rest);
+template <class Rest>
+void CallRow(LuaHandleHost& host, SelfCall first, Rest& rest) {
+  lua_State* state = host.State();
+  const StackGuard guard(state);
+  Row<Rest> row{&host, first, &rest};
+  PushRowBody(state, &RunRow<Rest>);
+  lua_pushlightuserdata(state, &row);
+  // From top level, so under the environment's handler.
+  FinishCall(state, CallHandler{1, false}, 1, 0);
+}
 
 // Pushes the traceback of the stack, message first, as the stand-alone interpreter writes it. A
 // row's own level, the bottom one, is left out: a call made inside a row, or from code that a
