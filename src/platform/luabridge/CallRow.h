@@ -28,13 +28,17 @@ struct Row {
 template <class Rest>
 int RunRow(lua_State* state) {
   // Nothing here has a destructor: a Lua error leaves this frame by a long jump.
-  auto& row = *static_cast<Row<Rest>*>(lua_touserdata(state, 1));
+  const auto& row = *static_cast<const Row<Rest>*>(lua_touserdata(state, 1));
+  // In locals, which the calls into Lua leave alone, instead of fields read again after each.
+  LuaHandleHost& host = *row.Host;
+  Rest& rest = *row.More;
+  SelfCall call = row.Call;
   do {
-    StartTopLevelCall(*row.Host);
-    row.Call.Function.Push(state);
-    row.Call.Self.Push(state);
+    StartTopLevelCall(host);
+    call.Function.Push(state);
+    call.Self.Push(state);
     lua_call(state, 1, 0);
-  } while (row.More->Next(row.Call));
+  } while (rest.Next(call));
   return 0;
 }
 
