@@ -29,10 +29,6 @@ class AdvertSystem : public GameSystem {
   void AwardPlay();
   void InsertAwardPlay();
 
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
-
  private:
   IAdvert* Provider(std::string_view operation) const;
 };

@@ -55,9 +55,6 @@ class IAdvert : public engine::Behaviour {
  protected:
   // The root's Lua system, which rewards and returns to the lobby; an error when there is none.
   static LuaSystem& RootLuaSystem();
-
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
 };
 
 }  // namespace host

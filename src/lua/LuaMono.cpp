@@ -7,9 +7,8 @@
 #include "LuaSystem.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/luabridge/LuaCall.h"
+#include "platform/luabridge/CallRow.h"
 #include "platform/luabridge/LuaClass.h"
-#include "platform/luabridge/StackGuard.h"
 
 namespace host {
 
@@ -83,6 +82,7 @@ luabridge::LuaTable LuaMono::TableIns() const {
 }
 
 void LuaMono::Awake() {
+  SetFrameWalks({});  // a binding that fails forwards nothing
   if (!_hasFilePath) SetFilePath("root");
   if (!_args) _emptyArgsDue = true;
   std::string module = _filePath;
@@ -124,54 +124,40 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   _host = &_class->Host();
   _update = _class->Function(UpdateSlot);
   _bound = true;
+  SetFrameWalks({.Update = _class->Has(UpdateSlot), .FixedUpdate = _class->Has(FixedUpdateSlot)});
 }
 
-namespace {
+// The Lua components of one environment that the walk reaches one after another, from one that
+// started the row: the walk does not call those the row takes.
+class UpdateRow {
+ public:
+  UpdateRow(const LuaMono& first, engine::WalkCursor& walk) : _host(first._host), _walk(walk) {}
 
-// What the row's protected body reads through its one argument.
-struct UpdateRow {
-  LuaMono* Current;
-  engine::WalkCursor* Walk;
+  bool Next(luabridge::SelfCall& call) noexcept {
+    // The component called last may be gone now: only the walk is read before the next one.
+    engine::Behaviour* next = _walk.Next();
+    if (!next || typeid(*next) != typeid(LuaMono)) return false;
+    const auto* mono = static_cast<const LuaMono*>(next);
+    if (!mono->_bound || mono->_host != _host) return false;
+    _walk.Take();
+    call = {mono->_update, mono->_instance.Value()};
+    return true;
+  }
+
+ private:
+  luabridge::LuaHandleHost* const _host;
+  engine::WalkCursor& _walk;
 };
 
-}  // namespace
-
-void LuaMono::Update() {
+void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
   if (!_bound) return;
-  engine::WalkCursor* walk = CurrentWalk();
   // Away from top level (a frame stepped from inside Lua) an Update is part of the call that
-  // stepped it, and outside a walk there is no row: one call, as any other callback makes.
-  if (!walk || !luabridge::AtTopLevel(_host->State())) return Forward(UpdateSlot);
-
-  // One protected call for the whole row instead of one for each Update: its cost is a large
-  // part of a short Update's. A Lua error ends the row at the component that raised it, whose
-  // Update throws it as it would alone; the walk goes on after that component.
-  lua_State* state = _host->State();
-  const luabridge::StackGuard guard(state);
-  UpdateRow row{this, walk};
-  lua_pushcfunction(state, &RunUpdateRow);
-  lua_pushlightuserdata(state, &row);
-  // The environment's handler; each Update starts its budget afresh inside the row.
-  luabridge::FinishCall(state, luabridge::CallHandler{1, false}, 1, 0);
-}
-
-int LuaMono::RunUpdateRow(lua_State* state) {
-  // Nothing here has a destructor: a Lua error leaves this frame by a long jump.
-  auto& row = *static_cast<UpdateRow*>(lua_touserdata(state, 1));
-  luabridge::LuaHandleHost* const host = row.Current->_host;
-  for (;;) {
-    luabridge::StartTopLevelCall(*host);  // each Update has a budget of its own
-    lua_rawgeti(state, LUA_REGISTRYINDEX, row.Current->_update.Ref);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, row.Current->_instance.Value().Ref);
-    lua_call(state, 1, 0);
-    // The component just called may be gone now: only the walk is read before the next one.
-    engine::Behaviour* next = row.Walk->Next();
-    if (!next || typeid(*next) != typeid(LuaMono)) return 0;
-    auto* mono = static_cast<LuaMono*>(next);
-    if (!mono->_bound || mono->_host != host) return 0;
-    row.Walk->Take();
-    row.Current = mono;
-  }
+  // stepped it: one call, as any other callback makes.
+  if (!luabridge::AtTopLevel(_host->State())) return Forward(UpdateSlot);
+  // A Lua error ends the row at the component that raised it, whose Update throws it as it would
+  // alone; the walk goes on after that component.
+  UpdateRow rest(*this, walk);
+  luabridge::CallRow(*_host, {_update, _instance.Value()}, rest);
 }
 
 bool LuaMono::AnswersMessage(std::string_view name) const {

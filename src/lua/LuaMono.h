@@ -68,14 +68,13 @@ class LuaMono : public engine::Behaviour {
 
  protected:
   // The slots are bound once, in Awake: a class without the function is never walked for it.
-  bool WantsUpdate() const override { return Bound(UpdateSlot); }
-  bool WantsFixedUpdate() const override { return Bound(FixedUpdateSlot); }
   void Awake() override;
   void Start() override { Forward(StartSlot); }
   void OnEnable() override { Forward(OnEnableSlot); }
+  void Update() override { Forward(UpdateSlot); }
   // From top level, the Update of this component and of the components of its environment that
-  // the walk reaches right after it run in one row (see RunUpdateRow).
-  void Update() override;
+  // the walk reaches right after it run in one row (UpdateRow).
+  void UpdateInWalk(engine::WalkCursor& walk) override;
   void FixedUpdate() override { Forward(FixedUpdateSlot); }
   void OnDestroy() override;
   void OnCollisionEnter2D(engine::Collision2D& collision) override { Forward(OnCollisionEnter2DSlot, collision); }
@@ -121,8 +120,8 @@ class LuaMono : public engine::Behaviour {
   // The list that the signature check of the class may keep.
   const std::shared_ptr<std::vector<LuaArg>>& SignatureArgs(const std::string& className) const;
   void ReleaseHandles();
-  // The row's protected body: calls the Update of the row's component, then of each one it takes.
-  static int RunUpdateRow(lua_State* state);
+
+  friend class UpdateRow;
 };
 
 }  // namespace host

@@ -27,10 +27,6 @@ class AudioSystem : public GameSystem {
   engine::AudioSource* MusicChannel() const { return _musicAudioSource.Get(); }
   engine::AudioSource* SoundChannel(std::string_view audioName) const;
 
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
-
  private:
   static void AudioSourceCommon(engine::AudioSource& audioSource, std::string_view audioName, bool isLoop, float volume,
                                 bool isPlayOneShot);

@@ -25,10 +25,6 @@ class LanguageSystem : public GameSystem {
   // (Taiwan, Hong Kong, Macao).
   static std::int32_t LanguageIdOf(std::string_view tag);
 
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
-
  private:
   void AutoSetLanguageId();
 

@@ -19,10 +19,6 @@ class PoolSystem : public GameSystem {
 
   const Pool* Find(const std::string& name) const;
 
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
-
  private:
   std::map<std::string, Pool, std::less<>> _pools;
 };

@@ -22,10 +22,6 @@ class SaveSystem : public GameSystem {
   void Save() { CurSave->Save(); }
   std::string GetSaveMapString() { return CurSave->GetSaveMapString(); }
 
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
-
  private:
   const std::unique_ptr<ISave> CurSave;
 };

@@ -27,8 +27,6 @@ class AsyncLoadScene : public engine::Behaviour {
 
  protected:
   void Start() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
 };
 
 }  // namespace host

@@ -28,7 +28,6 @@ class GuideController : public engine::Behaviour {
   void Start() override {
     if (!_setUp) SetUp();
   }
-  bool WantsFixedUpdate() const override { return false; }
 
   void SetUp();
   // The material of the image on the mask's object; raises an error naming the object without.

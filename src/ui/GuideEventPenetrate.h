@@ -32,10 +32,6 @@ class GuideEventPenetrate : public engine::Behaviour, public engine::RaycastFilt
   // True, the mask is hit, everywhere but inside the target's rectangle.
   bool IsRaycastLocationValid(const engine::Vector2& screenPoint, const engine::Camera* eventCamera) const override;
 
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
-
  private:
   // The rectangle is its object's transform: held through the object, which tells when it is gone.
   engine::Ref<engine::SceneObject> _targetImage;

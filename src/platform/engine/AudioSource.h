@@ -44,8 +44,6 @@ class AudioSource : public Behaviour {
   bool Render(float* out, std::int64_t frames, int rate);
 
  protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
   void OnDisable() override { Stop(); }
 
  private:

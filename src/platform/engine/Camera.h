@@ -19,10 +19,6 @@ class Camera : public Behaviour {
 
   void ReadFields(FieldReader& fields) override;
 
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
-
  private:
   float WorldUnitsPerPixel(const ScreenInfo& info) const;
 };

@@ -3,11 +3,15 @@
 // Awake (the creation hook) once, when the component is created on an active object or its
 // object is first activated; OnEnable/OnDisable whenever it becomes active-and-enabled or stops
 // being so; Start once, before its first FixedUpdate or Update; Update every frame, then
-// LateUpdate for those that want it; FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
+// LateUpdate; FixedUpdate at the fixed time step; OnDestroy once, when its object is destroyed.
+// The engine walks a behaviour for the per-frame hooks (Update, FixedUpdate, LateUpdate) that its
+// class overrides, found when it is made (Component::Make), and for no other.
 // The 2D contact and pointer hooks run whenever a contact or a pointer event of its object is reported.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,6 +43,11 @@ class Component : public Object {
   // Applies the fields authored for this component in a scene or template file.
   virtual void ReadFields(FieldReader& fields);
 
+  // The one way components are made (SceneObject::AddComponent, the type registry): a behaviour
+  // learns here which per-frame hooks its class overrides.
+  template <class T, class... Args>
+  static std::unique_ptr<T> Make(Args&&... args);
+
  private:
   friend class SceneObject;
   friend class SceneBuilder;
@@ -61,22 +70,30 @@ class Behaviour : public Component {
   void StopAllTasks();
 
  protected:
-  // The walk of a per-frame hook under way; none outside every walk. Meant for the hook's own
-  // body.
-  static WalkCursor* CurrentWalk() { return _currentWalk; }
-
-  // Asked once, right after Awake: a behaviour that will never act on a per-frame hook says so
-  // and is left out of that walk, which then costs it nothing.
-  virtual bool WantsUpdate() const { return true; }
-  virtual bool WantsFixedUpdate() const { return true; }
-  // Few behaviours act after every Update of the frame, so the late walk is opt-in.
-  virtual bool WantsLateUpdate() const { return false; }
+  // The per-frame walks that list a behaviour.
+  struct FrameWalks {
+    bool Update = false;
+    bool FixedUpdate = false;
+    bool LateUpdate = false;
+  };
+  // By default the walks of the hooks its class overrides. A behaviour that knows only once it
+  // is made which of them it acts on (a script binding, by the functions of its script) says so
+  // from Awake at the latest: the walks list it right after Awake, and a walk it is not in costs
+  // it nothing.
+  void SetFrameWalks(FrameWalks walks) {
+    _inUpdateWalk = walks.Update;
+    _inFixedUpdateWalk = walks.FixedUpdate;
+    _inLateUpdateWalk = walks.LateUpdate;
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
   virtual void Update() {}
+  // What the walk of Update calls. A behaviour whose Update can run those of the behaviours that
+  // the walk reaches next more cheaply together with its own takes them from walk here.
+  virtual void UpdateInWalk(WalkCursor& walk);
   virtual void FixedUpdate() {}
   // After every Update and the tasks' frame waits of the frame.
   virtual void LateUpdate() {}
@@ -101,9 +118,10 @@ class Behaviour : public Component {
   friend class Engine;
   friend class Physics2D;
 
+  friend class Component;
   friend class WalkCursor;
-
-  inline static WalkCursor* _currentWalk = nullptr;
+  template <class T>
+  friend struct OverriddenHooks;
 
   int _updateSlot = -1;  // places in the engine's walk lists
   int _fixedUpdateSlot = -1;
@@ -113,18 +131,19 @@ class Behaviour : public Component {
   bool _awoken : 1 = false;
   bool _started : 1 = false;
   bool _live : 1 = false;  // OnEnable has run and OnDisable has not since
+  bool _inUpdateWalk : 1 = false;
+  bool _inFixedUpdateWalk : 1 = false;
+  bool _inLateUpdateWalk : 1 = false;
 };
 
 // Where a walk of a per-frame hook is. A hook may take the behaviours that the walk would call
 // right after it, to run their hook together with its own where that is cheaper than one call
 // each (a script binding runs many under one protected call); the walk goes on after the last
-// one taken. The engine's walk makes one, which is the walk under way for its life: a walk run
-// from inside a hook hands the outer one back when it ends.
+// one taken.
 class WalkCursor {
  public:
   WalkCursor(const WalkCursor&) = delete;
   WalkCursor& operator=(const WalkCursor&) = delete;
-  ~WalkCursor() { Behaviour::_currentWalk = _outer; }
 
   // The next behaviour that the walk would call now, passing over holes and behaviours that are
   // not live; none at the end of the walk. Behaviours added during the walk wait for the next
@@ -148,16 +167,39 @@ class WalkCursor {
 
  private:
   friend class Engine;
-  explicit WalkCursor(const std::vector<Behaviour*>& items)
-      : _items(items), _count(items.size()), _outer(std::exchange(Behaviour::_currentWalk, this)) {}
+  explicit WalkCursor(const std::vector<Behaviour*>& items) : _items(items), _count(items.size()) {}
 
   static constexpr std::size_t PrefetchDistance = 8;
 
   // By reference: a hook may add behaviours, which moves the list, but those after _count wait.
   const std::vector<Behaviour*>& _items;
   const std::size_t _count;
-  WalkCursor* const _outer;
   std::size_t _next = 0;
 };
+
+inline void Behaviour::UpdateInWalk(WalkCursor&) { Update(); }
+
+// Which per-frame hooks class T overrides, itself or through a base below Behaviour: a hook that
+// no class of them declares names Behaviour's own. Derived from T, so that it may name T's
+// protected hooks.
+template <class T>
+struct OverriddenHooks : T {
+  template <auto Own, auto Named>
+  static constexpr bool Overridden = !std::is_same_v<decltype(Own), decltype(Named)>;
+
+  static constexpr Behaviour::FrameWalks Walks() {
+    return {.Update = Overridden<&Behaviour::Update, &OverriddenHooks::Update> ||
+                      Overridden<&Behaviour::UpdateInWalk, &OverriddenHooks::UpdateInWalk>,
+            .FixedUpdate = Overridden<&Behaviour::FixedUpdate, &OverriddenHooks::FixedUpdate>,
+            .LateUpdate = Overridden<&Behaviour::LateUpdate, &OverriddenHooks::LateUpdate>};
+  }
+};
+
+template <class T, class... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  if constexpr (std::is_base_of_v<Behaviour, T>) made->Behaviour::SetFrameWalks(OverriddenHooks<T>::Walks());
+  return made;
+}
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "AudioMixer.h"
 #include "DeviceClock.h"
@@ -118,7 +119,7 @@ void Engine::Step(float frameTime) {
     }
   }
   Pointer.DeliverQueued();
-  Walk<&Behaviour::Update>(_updates);
+  Walk<&Behaviour::UpdateInWalk>(_updates);
   Tasks.ResumeFrameWaits(Time.FrameCount, Time.Time);
   Walk<&Behaviour::LateUpdate>(_lateUpdates);
   Tasks.ResumeEndOfFrameWaits();
@@ -142,14 +143,17 @@ void Engine::RunPendingStarts() {
   _pendingStart.clear();
 }
 
-template <void (Behaviour::*Hook)()>
+template <auto Hook>
 void Engine::Walk(const WalkList& list) {
   WalkCursor walk(list.Items);
   while (Behaviour* behaviour = walk.Next()) {
     walk.Take();
     // The per-frame path: the frame already counts as a callback, so no depth is kept per call.
     try {
-      (behaviour->*Hook)();
+      if constexpr (std::is_invocable_v<decltype(Hook), Behaviour&, WalkCursor&>)
+        (behaviour->*Hook)(walk);
+      else
+        (behaviour->*Hook)();
     } catch (const std::exception& error) {
       EngineLog::Exception(error.what());
     }
@@ -160,17 +164,17 @@ void Engine::Wake(Behaviour& behaviour) {
   SceneObject& owner = behaviour.Owner();
   if (!behaviour._awoken) {
     behaviour._awoken = true;
-    // Listed only in the walks it wants, which it tells after Awake, yet at the places it had
-    // before Awake: behaviours that its Awake creates come after it.
+    // Listed only in its walks, which it may still set in Awake, yet at the places it had before
+    // Awake: behaviours that its Awake creates come after it.
     const std::size_t updatePlace = _updates.Items.size();
     const std::size_t fixedUpdatePlace = _fixedUpdates.Items.size();
     const std::size_t lateUpdatePlace = _lateUpdates.Items.size();
     const Ref<Behaviour> alive(&behaviour);
     InvokeHook([&behaviour] { behaviour.Awake(); });
     if (!alive) return;
-    if (behaviour.WantsUpdate()) _updates.Insert(behaviour, &Behaviour::_updateSlot, updatePlace);
-    if (behaviour.WantsFixedUpdate()) _fixedUpdates.Insert(behaviour, &Behaviour::_fixedUpdateSlot, fixedUpdatePlace);
-    if (behaviour.WantsLateUpdate()) _lateUpdates.Insert(behaviour, &Behaviour::_lateUpdateSlot, lateUpdatePlace);
+    if (behaviour._inUpdateWalk) _updates.Insert(behaviour, &Behaviour::_updateSlot, updatePlace);
+    if (behaviour._inFixedUpdateWalk) _fixedUpdates.Insert(behaviour, &Behaviour::_fixedUpdateSlot, fixedUpdatePlace);
+    if (behaviour._inLateUpdateWalk) _lateUpdates.Insert(behaviour, &Behaviour::_lateUpdateSlot, lateUpdatePlace);
   }
   if (behaviour._enabled && !behaviour._live && owner.ActiveInHierarchy()) {
     behaviour._live = true;

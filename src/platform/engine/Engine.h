@@ -115,7 +115,8 @@ class Engine {
     void Remove(int& slot);
     void Compact(int Behaviour::*slot);
   };
-  template <void (Behaviour::*Hook)()>
+  // Hook takes no argument, or the walk.
+  template <auto Hook>
   void Walk(const WalkList& list);
 
   mutable std::vector<std::unique_ptr<SceneObject>> _roots;  // each knows its place: SceneObject::_rootSlot

@@ -33,7 +33,6 @@ class ParticleSystem : public Behaviour {
  protected:
   void Awake() override;
   void Update() override;
-  bool WantsFixedUpdate() const override { return false; }
 
  private:
   enum class State { Stopped, Playing, Paused };

@@ -20,10 +20,6 @@ class Renderer : public Behaviour {
   // Enabled on an active object: what would be drawn.
   bool IsVisible() const { return IsActiveAndEnabled(); }
   void ReadFields(FieldReader& fields) override;
-
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
 };
 
 class SkinnedMeshRenderer : public Renderer {
@@ -55,10 +51,6 @@ class Light : public Behaviour {
   float SpotAngle = 30;  // degrees, for spot lights
 
   void ReadFields(FieldReader& fields) override;
-
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
 };
 
 }  // namespace engine

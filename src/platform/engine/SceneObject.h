@@ -59,7 +59,7 @@ class SceneObject : public Object {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = Component::Make<T>(std::forward<Args>(args)...);
     T& added = *component;
     Attach(std::move(component));
     return added;

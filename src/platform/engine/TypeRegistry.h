@@ -20,7 +20,7 @@ class TypeRegistry {
   template <class T>
   static void Register() {
     const std::string name(T::ClassName);
-    if (!Factories().try_emplace(name, [] { return std::make_unique<T>(); }).second)
+    if (!Factories().try_emplace(name, [] { return Make<T>(); }).second)
       throw std::logic_error("The type \"" + name + "\" is registered already");
   }
   // None when the name was never registered.
@@ -30,6 +30,15 @@ class TypeRegistry {
   }
 
  private:
+  // A base that learns something from the type of what it makes (a component: its hooks) makes it.
+  template <class T>
+  static std::unique_ptr<Base> Make() {
+    if constexpr (requires { Base::template Make<T>(); })
+      return Base::template Make<T>();
+    else
+      return std::make_unique<T>();
+  }
+
   static std::map<std::string, Factory, std::less<>>& Factories() {
     static std::map<std::string, Factory, std::less<>> factories;
     return factories;

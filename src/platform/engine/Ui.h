@@ -33,10 +33,6 @@ class CanvasScaler : public Behaviour {
   float FactorFor(const ScreenInfo& screen) const;
 
   void ReadFields(FieldReader& fields) override;
-
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
 };
 
 class Canvas : public Behaviour {
@@ -59,10 +55,6 @@ class Canvas : public Behaviour {
   std::vector<Behaviour*> DrawnBehaviours() const;
 
   void ReadFields(FieldReader& fields) override;
-
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
 };
 
 // Screen points are pixels from the screen's lower-left corner. A camera of none means a canvas

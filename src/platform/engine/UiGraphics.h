@@ -34,10 +34,6 @@ class Graphic : public Behaviour {
   bool RaycastTarget = true;
 
   void ReadFields(FieldReader& fields) override;
-
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
 };
 
 class Image : public Graphic {
@@ -89,10 +85,6 @@ class Slider : public Behaviour {
   void SetRange(float minValue, float maxValue);
 
   void ReadFields(FieldReader& fields) override;
-
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
 
  private:
   float _minValue = 0;

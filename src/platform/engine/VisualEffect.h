@@ -28,10 +28,6 @@ class VisualEffect : public Behaviour {
 
   void ReadFields(FieldReader& fields) override;
 
- protected:
-  bool WantsUpdate() const override { return false; }
-  bool WantsFixedUpdate() const override { return false; }
-
  private:
   static float Clamped(float factor) { return factor < 0 ? 0 : (factor > 1 ? 1 : factor); }
   float _effectFactor = 1;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "CallRow.h"
 #include "LuaCall.h"
 #include "LuaClass.h"
 #include "StackGuard.h"
@@ -311,14 +312,7 @@ int MessageHandler(lua_State* state) {
     else
       message = lua_pushfstring(state, "(error object is a %s value)", luaL_typename(state, 1));
   }
-  luaL_traceback(state, state, message, 1);
-  // A bottom level without a name is a function of the host's that the host called itself (the
-  // one that runs a row of Updates): it says nothing to a script's author, and a call made alone
-  // has no such level.
-  constexpr std::string_view hostLevel = "\n\t[C]: in ?";
-  std::size_t length = 0;
-  const char* traceback = lua_tolstring(state, -1, &length);
-  if (std::string_view(traceback, length).ends_with(hostLevel)) lua_pushlstring(state, traceback, length - hostLevel.size());
+  PushTraceback(state, message);
   return 1;
 }
 

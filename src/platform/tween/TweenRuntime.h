@@ -19,7 +19,6 @@ class TweenRuntime : public engine::Behaviour {
   void Update() override;
   void LateUpdate() override;
   void FixedUpdate() override;
-  bool WantsLateUpdate() const override { return true; }
 };
 
 }  // namespace tween

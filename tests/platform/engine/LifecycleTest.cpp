@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -503,25 +503,23 @@ TEST_F(LifecycleTest, ASceneThatAsksForItselfEntersOncePerFrame) {
   EXPECT_EQ(Engine().Roots().size(), 1u);
 }
 
-// Records the walk each of its per-frame hooks runs in; the first one to update steps a frame of
-// its own from inside its Update, as host code called from a script could.
+// Records the walk each Update is handed; the first one to update steps a frame of its own from
+// inside its Update, as host code called from a script could.
 class WalkWatcher : public Behaviour {
   ENGINE_TYPE_NAME(WalkWatcher)
  public:
   static inline std::vector<std::pair<std::string, const engine::WalkCursor*>> Seen;
   bool StepsInside = false;
-  static const engine::WalkCursor* WalkOutside() { return CurrentWalk(); }
 
  protected:
-  bool WantsLateUpdate() const override { return true; }
-  void Update() override {
-    Seen.emplace_back(Owner().Name() + ".Update", CurrentWalk());
+  void UpdateInWalk(engine::WalkCursor& walk) override {
+    Seen.emplace_back(Owner().Name() + ".Update", &walk);
     if (std::exchange(StepsInside, false)) {
       engine::Engine::Get().Step(1 / 60.0f);
-      Seen.emplace_back(Owner().Name() + ".back", CurrentWalk());
+      Seen.emplace_back(Owner().Name() + ".back", &walk);
     }
   }
-  void LateUpdate() override { Seen.emplace_back(Owner().Name() + ".LateUpdate", CurrentWalk()); }
+  void LateUpdate() override { Seen.emplace_back(Owner().Name() + ".LateUpdate", nullptr); }
 };
 
 TEST_F(LifecycleTest, AWalkInsideAHookHandsTheOuterWalkBackWhenItEnds) {
@@ -543,7 +541,6 @@ TEST_F(LifecycleTest, AWalkInsideAHookHandsTheOuterWalkBackWhenItEnds) {
   EXPECT_EQ(seen[2].second, seen[1].second);
   EXPECT_EQ(seen[5].second, outer);  // handed back
   EXPECT_EQ(seen[6].second, outer);
-  EXPECT_EQ(WalkWatcher::WalkOutside(), nullptr);
 }
 
 // Runs the Update of the takers that the walk would call right after it together with its own.
@@ -553,9 +550,8 @@ class Taker : public Behaviour {
   static inline bool AddsOne = false;  // taking B makes a probe, which waits for the next frame
 
  protected:
-  void Update() override {
+  void UpdateInWalk(engine::WalkCursor& walk) override {
     Journal().push_back(Owner().Name() + ".Update");
-    engine::WalkCursor& walk = *CurrentWalk();
     while (Behaviour* next = walk.Next()) {
       if (!dynamic_cast<Taker*>(next)) break;
       walk.Take();
@@ -577,6 +573,40 @@ TEST_F(LifecycleTest, AHookThatTakesTheNextBehavioursOfTheWalkRunsThemAndTheWalk
   StepFrames(1);
   EXPECT_THAT(Journal(), ElementsAre("A.Update", "B.taken", "Late.Awake", "Late.OnEnable", "C.taken", "P.Update",
                                      "D.Update", "E.taken"));
+}
+
+// The walks list a behaviour for the per-frame hooks its class overrides: one that overrides
+// LateUpdate alone gets it, and is left out of the Update walk as a behaviour without hooks is.
+class LateOnly : public Behaviour {
+  ENGINE_TYPE_NAME(LateOnly)
+ protected:
+  void LateUpdate() override { Journal().push_back(Owner().Name() + ".LateUpdate"); }
+};
+
+class WithoutHooks : public Behaviour {
+  ENGINE_TYPE_NAME(WithoutHooks)
+};
+
+// Notes which behaviour its walk would call next.
+class NextWatcher : public Behaviour {
+  ENGINE_TYPE_NAME(NextWatcher)
+ protected:
+  void UpdateInWalk(engine::WalkCursor& walk) override {
+    const Behaviour* next = walk.Next();
+    Journal().push_back(Owner().Name() + ".next:" + (next ? next->Owner().Name() : "none"));
+  }
+};
+
+TEST_F(LifecycleTest, AClassIsWalkedForThePerFrameHooksItOverridesAndNoOthers) {
+  SceneObject::Create("A").AddComponent<NextWatcher>();
+  SceneObject::Create("Late").AddComponent<LateOnly>();
+  SceneObject::Create("Bare").AddComponent<WithoutHooks>();
+  SceneObject::Create("B").AddComponent<NextWatcher>();
+  StepFrames(1);  // runs every Start
+  Journal().clear();
+
+  StepFrames(1);
+  EXPECT_THAT(Journal(), ElementsAre("A.next:B", "B.next:none", "Late.LateUpdate"));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/luabridge/CallRow.h"
 #include "platform/luabridge/LuaClass.h"
 #include "platform/luabridge/LuaEnv.h"
 #include "support/TestContent.h"
@@ -297,6 +299,65 @@ TEST_F(BridgeTest, ACallBackFromAFinalizerThatTheHostsOwnCollectionRunsIsTracedT
   EXPECT_EQ(*Run("return finalized").TryGet<std::string>(), "in finalizer (traced)");
 }
 
+// The calls of a row after the first, handed out in order.
+class ListedCalls {
+ public:
+  explicit ListedCalls(std::vector<luabridge::SelfCall> calls) : _calls(std::move(calls)) {}
+  bool Next(luabridge::SelfCall& call) noexcept {
+    if (_handed == _calls.size()) return false;
+    call = _calls[_handed++];
+    return true;
+  }
+  std::size_t Handed() const { return _handed; }
+
+ private:
+  std::vector<luabridge::SelfCall> _calls;
+  std::size_t _handed = 0;
+};
+
+TEST_F(BridgeTest, ARowOfCallsEndsAtAnErrorThatReadsAsTheErrorOfThatCallAlone) {
+  Run(R"(
+    noted = {}
+    Item = {}
+    function Item.Note(self)
+      noted[#noted + 1] = self.name
+      if self.fails then error(self.name .. ' failed') end
+    end
+    items = {{name = 'a'}, {name = 'b', fails = true}, {name = 'c'}})");
+  const auto note = std::get<LuaFunction>(Run("return Item.Note"));
+  std::vector<LuaTable> items;
+  for (int i = 1; i <= 3; ++i) items.push_back(std::get<LuaTable>(Run("return items[" + std::to_string(i) + "]")));
+  const auto call = [&](std::size_t item) {
+    return luabridge::SelfCall{{note.Reference()}, {items[item].Reference()}};
+  };
+  std::string alone;
+  try {
+    note.Action(items[1]);
+  } catch (const LuaException& error) {
+    alone = error.what();
+  }
+  Run("noted = {}");
+
+  ListedCalls rest({call(1), call(2)});
+  try {
+    luabridge::CallRow(*Env, call(0), rest);
+    FAIL();
+  } catch (const LuaException& error) {
+    EXPECT_EQ(error.what(), alone);
+  }
+  EXPECT_EQ(rest.Handed(), 1u) << "the calls after the failing one are not asked for";
+  EXPECT_EQ(*Run("return table.concat(noted, ' ')").TryGet<std::string>(), "a b");
+
+  // A nameless host function at the bottom of a call that is no row keeps its level.
+  const auto wrapped = std::get<LuaFunction>(Run("return coroutine.wrap(function() error('inside') end)"));
+  try {
+    wrapped.Action();
+    FAIL();
+  } catch (const LuaException& error) {
+    EXPECT_THAT(error.what(), testing::EndsWith("\n\t[C]: in ?"));
+  }
+}
+
 TEST_F(BridgeTest, PrintWritesOneInformationLine) {
   Run("print('score', 10, nil, true)");
   EXPECT_THAT(Log.Lines(), ElementsAre("[info] score\t10\tnil\ttrue"));
@@ -531,13 +592,10 @@ TEST_F(BridgeTest, AMethodWithoutArgumentsReturnsExactlyItsResultsWhateverItIsGi
   SetGlobal("counter", luabridge::MakeHostObject(counter));
   SetGlobal("limited", luabridge::MakeHostObject(limited));
   const std::pair<const char*, const char*> cases[] = {
-      {"counter:Total()", "1 4"},
-      {"counter:Total(7, 'extra', {})", "1 4"},
-      {"limited:Total()", "1 6"},  // a derived class's object, checked the long way
-      {"counter.Total(limited, 1)", "1 6"},
-      {"limited.Limit", "1 3"},  // a getter: a function taking the object alone
-      {"counter:Reset()", "0 nil"},
-      {"counter:Reset(1, 2)", "0 nil"},
+      {"counter:Total()", "1 4"},           {"counter:Total(7, 'extra', {})", "1 4"},
+      {"limited:Total()", "1 6"},                                      // a derived class's object, checked the long way
+      {"counter.Total(limited, 1)", "1 6"}, {"limited.Limit", "1 3"},  // a getter: a function taking the object alone
+      {"counter:Reset()", "0 nil"},         {"counter:Reset(1, 2)", "0 nil"},
   };
   Run("function shape(...) return select('#', ...) .. ' ' .. tostring((...)) end");
   for (const auto& [chunk, shape] : cases) {

@@ -27,7 +27,6 @@ class Writer : public engine::Behaviour {
   ENGINE_TYPE_NAME(Writer)
  protected:
   void Update() override { Journal.push_back("update"); }
-  bool WantsFixedUpdate() const override { return false; }
 };
 
 class RuntimeTest : public EngineTest {
