@@ -38,6 +38,7 @@ class LuaRef {
 
   explicit operator bool() const { return _ref != LUA_NOREF; }
   void Push(lua_State* state) const { lua_rawgeti(state, LUA_REGISTRYINDEX, _ref); }
+  int Reference() const { return _ref; }
   LuaHandleHost* Host() const { return _env.get(); }
   std::weak_ptr<LuaHandleHost> WeakHost() const { return _env; }
 
