@@ -49,6 +49,7 @@ int RunGame(const RunnerOptions& options) {
   settings.Language = options.Language;
   settings.Version = options.AppVersion;
 
+  engine::EngineLog::SetFormat(options.LogFormat);
   const WorstLevelSeen worst;
   engine::Engine engine(settings);
   if (options.Seed) engine.Random.Seed(*options.Seed);
@@ -82,6 +83,7 @@ int RunGame(const RunnerOptions& options) {
     for (const std::string& error : snapshots->Errors()) std::fprintf(stderr, "gamehost: %s\n", error.c_str());
     if (!snapshots->Errors().empty()) return 1;
   }
+  if (engine.ExitStatus() != 0) return engine.ExitStatus();
   return options.FailOn && worst.AtLeast(*options.FailOn) ? FailedRunStatus : 0;
 }
 

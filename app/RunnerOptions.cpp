@@ -194,6 +194,10 @@ Completion AddAdOptions(CLI::App& app, RunnerOptions& options) {
 }
 
 Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
+  app.add_option("--log-format", options.LogFormat, "plain lines, or json: one object per log entry")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, engine::LogFormat>{{"plain", engine::LogFormat::Plain},
+                                                                                   {"json", engine::LogFormat::Json}}))
+      ->default_str("plain");
   app.add_option("--audio-out", options.AudioOut, "mix the sound of the run into this WAV file");
   auto* snapshotOption =
       app.add_option("--snapshot", options.Snapshot, "write the screen as PNG into this file after the last frame");
@@ -291,6 +295,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   options.Data = DefaultDataFolder();
 
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
+  app.set_version_flag("--version", "gamehost " GAMEHOST_VERSION);
   const Completion game = AddGameOptions(app, options);
   const Completion timing = AddTimingOptions(app, options);
   const Completion device = AddDeviceOptions(app, options);
@@ -306,6 +311,8 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     return RunnerExit{0, app.help()};
+  } catch (const CLI::CallForVersion& version) {
+    return RunnerExit{0, version.what()};
   } catch (const CLI::ParseError& error) {
     return RunnerExit{2, std::string("gamehost: ") + error.what()};
   }

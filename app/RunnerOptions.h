@@ -29,6 +29,7 @@ struct RunnerOptions {
   // The run exits with status 3 after its last frame when a line of this level or worse was logged.
   std::optional<engine::LogLevel> FailOn;
   std::optional<ads::AdScript> AdScript;  // --ads, else the content's Game/AdScript.json, else none
+  engine::LogFormat LogFormat = engine::LogFormat::Plain;
   std::filesystem::path AudioOut;         // empty: the run is not recorded
   std::filesystem::path Snapshot;         // empty: no snapshot is written
   std::set<std::int64_t> SnapshotFrames;  // --snapshot-at; none: the last frame

@@ -5,15 +5,18 @@
 SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames)
     : _file(std::move(file)), _frames(std::move(frames)) {}
 
-std::filesystem::path SnapshotSchedule::FileFor(const std::filesystem::path& file, std::int64_t frame) {
-  std::filesystem::path numbered = file;
-  numbered.replace_filename(file.stem().string() + "-" + std::to_string(frame) + file.extension().string());
+std::filesystem::path SnapshotSchedule::FileFor(std::int64_t frame) const {
+  if (_frames.size() == 1) return _file;
+  const std::size_t width = std::to_string(*_frames.rbegin()).size();
+  std::string number = std::to_string(frame);
+  number.insert(0, width - number.size(), '0');
+  std::filesystem::path numbered = _file;
+  numbered.replace_filename(_file.stem().string() + "-" + number + _file.extension().string());
   return numbered;
 }
 
 void SnapshotSchedule::AfterFrame(std::int64_t frame) {
-  if (!_frames.contains(frame)) return;
-  Write(_frames.size() == 1 ? _file : FileFor(_file, frame));
+  if (_frames.contains(frame)) Write(FileFor(frame));
 }
 
 void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {

@@ -1,7 +1,8 @@
 #pragma once
 // The snapshots of a run (gamehost --snapshot FILE.png [--snapshot-at N,M,...]): the screen after
 // each frame asked for, or after the last frame, written as PNG. One frame is written to FILE
-// itself, several to FILE-<frame>.png. A snapshot that cannot be written does not stop the run:
+// itself, several to FILE-<frame>.png, the frame numbers zero-padded to the width of the last so
+// that the files sort in frame order. A snapshot that cannot be written does not stop the run:
 // it is reported when the run is over.
 #include <cstdint>
 #include <filesystem>
@@ -23,10 +24,8 @@ class SnapshotSchedule {
   // One line for each snapshot not written: the file and the reason, or the frame not reached.
   const std::vector<std::string>& Errors() const { return _errors; }
 
-  // FILE for a single snapshot, FILE-<frame> before FILE's extension for one of several.
-  static std::filesystem::path FileFor(const std::filesystem::path& file, std::int64_t frame);
-
  private:
+  std::filesystem::path FileFor(std::int64_t frame) const;
   void Write(const std::filesystem::path& file);
 
   std::filesystem::path _file;
