@@ -12,6 +12,8 @@ int Pack(const PackOptions& options);
 int Keygen(const KeygenOptions& options);
 int Update(const UpdateOptions& options);
 int LuaApi(const LuaApiOptions& options);
+// Prints how many pixels differ; exits 1 when any do, 2 when a picture cannot be read.
+int Compare(const CompareOptions& options);
 
 // The engine's settings for a content folder and a writable data folder, which it creates.
 engine::EngineSettings SettingsFor(const std::filesystem::path& content, const std::filesystem::path& data,

@@ -22,6 +22,8 @@ namespace {
 constexpr double DefaultRunSeconds = 10.0;
 // The exit status of a run that logged a line at the level of --fail-on or worse.
 constexpr int FailedRunStatus = 3;
+// The exit status of a run whose snapshots differ from their golden files.
+constexpr int GoldenMismatchStatus = 4;
 
 // Keeps the worst level logged while it lives.
 class WorstLevelSeen {
@@ -70,7 +72,7 @@ int RunGame(const RunnerOptions& options) {
   const auto defaultFrames = static_cast<std::int64_t>(DefaultRunSeconds * options.Fps);
   std::optional<engine::PointerScript> input = options.Input;
   std::optional<SnapshotSchedule> snapshots;
-  if (!options.Snapshot.empty()) snapshots.emplace(options.Snapshot, options.SnapshotFrames);
+  if (!options.Snapshot.empty()) snapshots.emplace(options.Snapshot, options.SnapshotFrames, options.SnapshotGolden);
   for (std::int64_t frame = 0; frame < options.Frames.value_or(defaultFrames); ++frame) {
     if (input)
       for (const auto& event : input->TakeDue(engine.Time.FrameCount + 1, engine.Time.Time)) engine.Pointer.Feed(event);
@@ -81,7 +83,10 @@ int RunGame(const RunnerOptions& options) {
   if (snapshots) {
     snapshots->AtEnd(engine.Time.FrameCount);
     for (const std::string& error : snapshots->Errors()) std::fprintf(stderr, "gamehost: %s\n", error.c_str());
+    for (const std::string& mismatch : snapshots->Mismatches())
+      std::fprintf(stderr, "gamehost: %s\n", mismatch.c_str());
     if (!snapshots->Errors().empty()) return 1;
+    if (!snapshots->Mismatches().empty()) return GoldenMismatchStatus;
   }
   if (engine.ExitStatus() != 0) return engine.ExitStatus();
   return options.FailOn && worst.AtLeast(*options.FailOn) ? FailedRunStatus : 0;

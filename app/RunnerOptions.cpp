@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "advert/MediationAdvert.h"
+#include "platform/render/PictureComparison.h"
 
 namespace {
 
@@ -204,7 +205,12 @@ Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
   auto snapshotAt = std::make_shared<std::string>();
   app.add_option("--snapshot-at", *snapshotAt, "frames N,M,... to write instead; several go to FILE-<frame>.png")
       ->needs(snapshotOption);
+  app.add_option("--snapshot-golden", options.SnapshotGolden,
+                 "compare each snapshot with the file of its name in this folder; exit with status 4 when one differs")
+      ->needs(snapshotOption);
   return [&options, snapshotAt]() -> std::optional<RunnerExit> {
+    if (!options.SnapshotGolden.empty() && !std::filesystem::is_directory(options.SnapshotGolden))
+      return RunnerExit{2, "gamehost: --snapshot-golden: no folder \"" + options.SnapshotGolden.string() + "\""};
     if (!options.AudioOut.empty() &&
         !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
       return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
@@ -287,6 +293,22 @@ ChosenCommand AddLuaApiCommand(CLI::App& app) {
   };
 }
 
+ChosenCommand AddCompareCommand(CLI::App& app) {
+  auto compare = std::make_shared<CompareOptions>();
+  compare->Tolerance = render::DefaultTolerance;
+  auto* command = app.add_subcommand("compare", "count the pixels in which two PNG files differ");
+  command->add_option("actual", compare->Actual, "the picture to check")->required();
+  command->add_option("expected", compare->Expected, "the picture it should be")->required();
+  command->add_option("--tolerance", compare->Tolerance, "how far a colour channel may differ, 0 to 255")
+      ->check(CLI::Range(0, 255))
+      ->capture_default_str();
+  command->add_option("--diff", compare->Difference, "write a picture of where they differ");
+  return [command, compare]() -> std::optional<RunnerCommand> {
+    if (!*command) return std::nullopt;
+    return *compare;
+  };
+}
+
 }  // namespace
 
 RunnerCommand ParseRunnerOptions(int argc, char** argv) {
@@ -304,7 +326,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   const Completion ads = AddAdOptions(app, options);
   const Completion output = AddOutputOptions(app, options);
   const ChosenCommand commands[] = {AddPackCommand(app), AddKeygenCommand(app), AddUpdateCommand(app),
-                                    AddLuaApiCommand(app)};
+                                    AddLuaApiCommand(app), AddCompareCommand(app)};
   app.require_subcommand(0, 1);
 
   try {

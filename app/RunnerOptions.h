@@ -33,6 +33,7 @@ struct RunnerOptions {
   std::filesystem::path AudioOut;         // empty: the run is not recorded
   std::filesystem::path Snapshot;         // empty: no snapshot is written
   std::set<std::int64_t> SnapshotFrames;  // --snapshot-at; none: the last frame
+  std::filesystem::path SnapshotGolden;   // empty: snapshots are not compared
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish
@@ -62,6 +63,14 @@ struct LuaApiOptions {
   std::filesystem::path Out;
 };
 
+// gamehost compare: two PNG files, pixel by pixel.
+struct CompareOptions {
+  std::filesystem::path Actual;
+  std::filesystem::path Expected;
+  int Tolerance = 0;
+  std::filesystem::path Difference;  // empty: no difference picture is written
+};
+
 struct RunnerExit {
   int Status;
   std::string Message;  // one line for standard error, or none for --help
@@ -69,5 +78,6 @@ struct RunnerExit {
 
 // The options of the command asked for, or how the runner must exit instead (bad options, a
 // missing content folder).
-using RunnerCommand = std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions, RunnerExit>;
+using RunnerCommand =
+    std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions, CompareOptions, RunnerExit>;
 RunnerCommand ParseRunnerOptions(int argc, char** argv);

@@ -2,8 +2,12 @@
 
 #include <stdexcept>
 
-SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames)
-    : _file(std::move(file)), _frames(std::move(frames)) {}
+#include "platform/render/GoldenCheck.h"
+#include "platform/render/PictureComparison.h"
+
+SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames,
+                                   std::filesystem::path golden)
+    : _file(std::move(file)), _frames(std::move(frames)), _golden(std::move(golden)) {}
 
 std::filesystem::path SnapshotSchedule::FileFor(std::int64_t frame) const {
   if (_frames.size() == 1) return _file;
@@ -28,7 +32,12 @@ void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {
 
 void SnapshotSchedule::Write(const std::filesystem::path& file) {
   try {
-    _renderer.Render().WritePng(file);
+    const render::Picture picture = _renderer.Render();
+    picture.WritePng(file);
+    if (_golden.empty()) return;
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    const auto result = render::CheckGolden(picture, _golden / file.filename(), folder, render::DefaultTolerance);
+    if (!result.Matches) _mismatches.push_back("snapshot " + file.filename().string() + ": " + result.Message);
   } catch (const std::runtime_error& error) {
     _errors.push_back(std::string("snapshot: ") + error.what());
   }
