@@ -14,6 +14,8 @@ int Update(const UpdateOptions& options);
 int LuaApi(const LuaApiOptions& options);
 // Prints how many pixels differ; exits 1 when any do, 2 when a picture cannot be read.
 int Compare(const CompareOptions& options);
+// Exits 1 when a test failed or there are none.
+int RunTests(const TestOptions& options);
 
 // The engine's settings for a content folder and a writable data folder, which it creates.
 engine::EngineSettings SettingsFor(const std::filesystem::path& content, const std::filesystem::path& data,

@@ -309,6 +309,24 @@ ChosenCommand AddCompareCommand(CLI::App& app) {
   };
 }
 
+ChosenCommand AddTestCommand(CLI::App& app) {
+  auto test = std::make_shared<TestOptions>();
+  test->Content = GAMEHOST_SAMPLE_CONTENT;
+  auto* command = app.add_subcommand("test", "run the content's Lua tests, Game/Tests/**/*_test.lua");
+  command->add_option("content", test->Content, "the game's content folder")->capture_default_str();
+  command->add_option("--junit", test->JUnit, "also write the results to this file as JUnit XML");
+  command->add_option("--frame-limit", test->FrameLimit, "frames one test may step before it fails")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  return [command, test]() -> std::optional<RunnerCommand> {
+    if (!*command) return std::nullopt;
+    if (auto exit = CheckContent(test->Content)) return *exit;
+    if (!test->JUnit.empty() && !std::filesystem::is_directory(std::filesystem::absolute(test->JUnit).parent_path()))
+      return RunnerExit{2, "gamehost: --junit: no folder to write \"" + test->JUnit.string() + "\" in"};
+    return *test;
+  };
+}
+
 }  // namespace
 
 RunnerCommand ParseRunnerOptions(int argc, char** argv) {
@@ -325,8 +343,8 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   const Completion script = AddScriptOptions(app, options);
   const Completion ads = AddAdOptions(app, options);
   const Completion output = AddOutputOptions(app, options);
-  const ChosenCommand commands[] = {AddPackCommand(app), AddKeygenCommand(app), AddUpdateCommand(app),
-                                    AddLuaApiCommand(app), AddCompareCommand(app)};
+  const ChosenCommand commands[] = {AddPackCommand(app),   AddKeygenCommand(app),  AddUpdateCommand(app),
+                                    AddLuaApiCommand(app), AddCompareCommand(app), AddTestCommand(app)};
   app.require_subcommand(0, 1);
 
   try {

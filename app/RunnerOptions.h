@@ -71,6 +71,13 @@ struct CompareOptions {
   std::filesystem::path Difference;  // empty: no difference picture is written
 };
 
+// gamehost test: the content's Lua gameplay tests.
+struct TestOptions {
+  std::filesystem::path Content;
+  std::filesystem::path JUnit;     // empty: no report file
+  std::int64_t FrameLimit = 3600;  // frames one test may step
+};
+
 struct RunnerExit {
   int Status;
   std::string Message;  // one line for standard error, or none for --help
@@ -78,6 +85,6 @@ struct RunnerExit {
 
 // The options of the command asked for, or how the runner must exit instead (bad options, a
 // missing content folder).
-using RunnerCommand =
-    std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions, CompareOptions, RunnerExit>;
+using RunnerCommand = std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions,
+                                   CompareOptions, TestOptions, RunnerExit>;
 RunnerCommand ParseRunnerOptions(int argc, char** argv);
