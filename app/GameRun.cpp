@@ -1,10 +1,15 @@
 // The game's run: loads the content, enters its first scene and steps frames at a fixed rate of
 // game time, as fast as the machine allows; --snapshot writes what the screen shows as PNG.
+#include <chrono>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "Commands.h"
+#include "ContentWatch.h"
+#include "LiveReload.h"
 #include "SnapshotSchedule.h"
 #include "app/Composition.h"
 #include "lua/LuaSettings.h"
@@ -42,6 +47,26 @@ class WorstLevelSeen {
   int _listener;
 };
 
+// Holds each frame to its length on the wall clock, for a game a person watches; a length of 0
+// runs frames as fast as the machine allows.
+class FramePacer {
+ public:
+  explicit FramePacer(float frameSeconds)
+      : _frame(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<float>(frameSeconds))),
+        _next(std::chrono::steady_clock::now() + _frame) {}
+  void Wait() {
+    if (_frame.count() == 0) return;
+    std::this_thread::sleep_until(_next);
+    // A frame that ran late is not made up for by a burst of short ones.
+    _next = std::max(_next, std::chrono::steady_clock::now()) + _frame;
+  }
+
+ private:
+  std::chrono::steady_clock::duration _frame;
+  std::chrono::steady_clock::time_point _next;
+};
+
 }  // namespace
 
 int RunGame(const RunnerOptions& options) {
@@ -68,8 +93,13 @@ int RunGame(const RunnerOptions& options) {
   engine.Scenes.LoadScene(scene);
 
   const float frameTime = 1.0f / options.Fps;
-  // Counted in frames, not on the game clock, which a paused game stops.
-  const auto defaultFrames = static_cast<std::int64_t>(DefaultRunSeconds * options.Fps);
+  // Counted in frames, not on the game clock, which a paused game stops. A watched game runs
+  // until it quits.
+  const auto defaultFrames = options.Watch ? std::numeric_limits<std::int64_t>::max()
+                                           : static_cast<std::int64_t>(DefaultRunSeconds * options.Fps);
+  std::optional<ContentWatch> watch;
+  if (options.Watch) watch.emplace(options.Content);
+  FramePacer pacer(options.Watch ? frameTime : 0);
   std::optional<engine::PointerScript> input = options.Input;
   std::optional<SnapshotSchedule> snapshots;
   if (!options.Snapshot.empty()) snapshots.emplace(options.Snapshot, options.SnapshotFrames, options.SnapshotGolden);
@@ -78,6 +108,8 @@ int RunGame(const RunnerOptions& options) {
       for (const auto& event : input->TakeDue(engine.Time.FrameCount + 1, engine.Time.Time)) engine.Pointer.Feed(event);
     engine.Step(frameTime);
     if (snapshots) snapshots->AfterFrame(engine.Time.FrameCount);
+    if (watch) LiveReload::Apply(watch->Take());
+    pacer.Wait();
     if (engine.QuitRequested()) break;
   }
   if (snapshots) {

@@ -138,7 +138,10 @@ Completion AddDeviceOptions(CLI::App& app, RunnerOptions& options) {
 }
 
 Completion AddEnvironmentOptions(CLI::App& app, RunnerOptions& options) {
-  app.add_flag("--dev", options.Dev, "run as in the development environment");
+  auto* devOption = app.add_flag("--dev", options.Dev, "run as in the development environment");
+  app.add_flag("--watch", options.Watch,
+               "with --dev: load changed Lua modules again while the game runs, in real time until it quits")
+      ->needs(devOption);
   app.add_option("--data", options.Data, "the writable data folder");
   auto seed = std::make_shared<std::uint32_t>(0);
   auto* seedOption = app.add_option("--seed", *seed, "seed of the shared random source");

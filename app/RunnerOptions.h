@@ -21,6 +21,7 @@ struct RunnerOptions {
   engine::RuntimePlatform Platform = engine::RuntimePlatform::Android;
   std::string Language = "en";
   bool Dev = false;
+  bool Watch = false;  // --watch, with --dev: live reload, frames paced to the clock
   std::filesystem::path Data;
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";

@@ -43,6 +43,7 @@ class LuaSystem : public GameSystem {
   std::optional<std::string> CustomLoader(std::string& moduleName);
 
   static std::string LuaRoot();
+  // Runs the module functions.Hotfix, then has every bound component read its class again.
   static void HotReload();
 
   void LuaVideoAward();
