@@ -200,7 +200,7 @@ void BindRootObject(luabridge::LuaEnv& env) {
 
 void BindScene(luabridge::LuaEnv& env) {
   ClassBinder<SceneObject>::Extend(env)
-      .Method<&GetComponent>("GetComponent", {"typeName"})
+      .LookupByName<&GetComponent>("GetComponent", {"typeName"})
       .Method<&SceneObject::DontDestroyOnLoad>("DontDestroyOnLoad")
       .StaticFunction<&CreateObject>("Create", {"name", "parent"});
   ClassBinder<Transform>::Extend(env)
@@ -228,7 +228,7 @@ void BindScene(luabridge::LuaEnv& env) {
       .Property<&RectTransform::AnchorMin>("anchorMin")
       .Property<&RectTransform::AnchorMax>("anchorMax")
       .Property<&RectTransform::Pivot>("pivot");
-  ClassBinder<engine::Component>::Extend(env).Method<&GetComponentOf>("GetComponent", {"typeName"});
+  ClassBinder<engine::Component>::Extend(env).LookupByName<&GetComponentOf>("GetComponent", {"typeName"});
   ClassBinder<engine::Behaviour>::Extend(env)
       .Property<&engine::Behaviour::IsActiveAndEnabled>("isActiveAndEnabled")
       .Method<&StartCoroutine>("StartCoroutine", {"body"})

@@ -71,29 +71,35 @@ TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers
   }
   lua_close(plain);
 
-  for (
-      const char* expected : {
-          "---@meta\n",
-          "---@class host.Game : host.Behaviour\n---@field I host.Game?\n---@field SystemSuffix string read only\n",
-          "---@field IsPlayInserSuccess boolean\n",
-          "---@param isLandscape boolean\n---@param pad boolean\nfunction host.Game:SetMatchWidthOrHeight(isLandscape, "
-          "pad) end\n",
-          "---@class host.LuaSystem : host.GameSystem\n",
-          "---@param lv integer\n---@param content string\nfunction host.IOHelpLua.CreateLevelDatas(lv, content) end\n",
-          "---@return string\nfunction host.IOHelpLua.GetLVFullPath(lv) end\n",
-          "---@enum host.Device\nhost.Device = {\n  NULL_ = 0,\n  IOS_PAD = 1,\n",
-          "---@return host.Device\nfunction host.Differences.GetDevice() end\n",
-          "---@class host.Vector3\n---@field x number\n---@field y number\n---@field z number\n",
-          "---@operator add(host.Vector3): host.Vector3\n---@operator sub(host.Vector3): host.Vector3\n"
-          "---@operator mul(number): host.Vector3\n",
-          "---@operator mul(host.Quaternion|host.Vector3): host.Quaternion|host.Vector3\n",
-          "---@field position host.Vector3\n",
-          "---@param body host.Enumerator\n---@return host.TaskHandle\nfunction host.Behaviour:StartCoroutine(body) "
-          "end\n",
-          "---@param action fun()\nfunction host.Behaviour:Delay(seconds, action) end\n",
-          "---@param predicate function\n---@return host.WaitUntil\n",
-          "---@return string[]\nfunction host.IOHelper.GetAllFilePaths(dirPath, mode) end\n",
-      }) {
+  for (const char* expected : {
+           "---@meta\n",
+           "---@class host.Game : host.Behaviour\n",
+           "---@class host.Game.static\n---@field I host.Game?\n---@field SystemSuffix string read only\n",
+           "---@field IsPlayInserSuccess boolean\n",
+           "---@param isLandscape boolean\n---@param pad boolean\nfunction Game:SetMatchWidthOrHeight(isLandscape, "
+           "pad) end\n",
+           "---@class host.LuaSystem : host.GameSystem\n",
+           "---@param lv integer\n---@param content string\nfunction host.IOHelpLua.CreateLevelDatas(lv, content) "
+           "end\n",
+           "---@return string\nfunction host.IOHelpLua.GetLVFullPath(lv) end\n",
+           "---@enum host.Device\nhost.Device = {\n  NULL_ = 0,\n  IOS_PAD = 1,\n",
+           "---@return host.Device\nfunction host.Differences.GetDevice() end\n",
+           "---@class host.Vector3\n---@field x number\n---@field y number\n---@field z number\n",
+           "---@operator add(host.Vector3): host.Vector3\n---@operator sub(host.Vector3): host.Vector3\n"
+           "---@operator mul(number): host.Vector3\n",
+           "---@operator mul(host.Quaternion|host.Vector3): host.Quaternion|host.Vector3\n",
+           "---@field position host.Vector3\n",
+           "---@param body host.Enumerator\n---@return host.TaskHandle\nfunction Behaviour:StartCoroutine(body) "
+           "end\n",
+           "---@param action fun()\nfunction Behaviour:Delay(seconds, action) end\n",
+           "---@param predicate function\n---@return host.WaitUntil\n",
+           "---@return string[]\nfunction host.IOHelper.GetAllFilePaths(dirPath, mode) end\n",
+           "---@param onValue fun(arg1: number)\n",
+           "---@generic Self\n---@param self Self\n---@param seconds number\n---@return Self\nfunction "
+           "Tween:SetDelay(seconds) "
+           "end\n",
+           "---@overload fun(self: host.SceneObject, typeName: \"LuaMono\"): host.LuaMono?\n",
+       }) {
     EXPECT_THAT(definitions, HasSubstr(expected));
   }
 }
