@@ -24,20 +24,20 @@ T* ComponentOf(engine::SceneObject& object) {
 
 void BindUi(luabridge::LuaEnv& env) {
   ClassBinder<GuideEventPenetrate>(env, "GuideEventPenetrate", std::type_identity<engine::Behaviour>{})
-      .Method<&GuideEventPenetrate::SetTargetImage>("SetTargetImage")
+      .Method<&GuideEventPenetrate::SetTargetImage>("SetTargetImage", {"target"})
       .Property<&GuideEventPenetrate::TargetImage>("targetImage")
-      .StaticFunction<&ComponentOf<GuideEventPenetrate>>("Of");
+      .StaticFunction<&ComponentOf<GuideEventPenetrate>>("Of", {"gameObject"});
   ClassBinder<GuideController>(env, "GuideController", std::type_identity<engine::Behaviour>{})
-      .Method<&GuideController::ChangeTarget>("ChangeTarget")
+      .Method<&GuideController::ChangeTarget>("ChangeTarget", {"target"})
       .Property<&GuideController::Target>("target");
   ClassBinder<GuideCircleController>(env, "GuideCircleController", std::type_identity<GuideController>{})
       .Property<&GuideCircleController::Radius>("radius")
       .Property<&GuideCircleController::CurrentRadius>("currentRadius")
-      .StaticFunction<&ComponentOf<GuideCircleController>>("Of");
+      .StaticFunction<&ComponentOf<GuideCircleController>>("Of", {"gameObject"});
   ClassBinder<GuideRectController>(env, "GuideRectController", std::type_identity<GuideController>{})
       .Property<&GuideRectController::TargetOffsetX>("targetOffsetX")
       .Property<&GuideRectController::TargetOffsetY>("targetOffsetY")
-      .StaticFunction<&ComponentOf<GuideRectController>>("Of");
+      .StaticFunction<&ComponentOf<GuideRectController>>("Of", {"gameObject"});
 }
 
 }  // namespace host

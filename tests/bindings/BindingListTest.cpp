@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "bindings/LuaBindings.h"
@@ -82,7 +84,7 @@ TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers
            "---@param lv integer\n---@param content string\nfunction host.IOHelpLua.CreateLevelDatas(lv, content) "
            "end\n",
            "---@return string\nfunction host.IOHelpLua.GetLVFullPath(lv) end\n",
-           "---@enum host.Device\nhost.Device = {\n  NULL_ = 0,\n  IOS_PAD = 1,\n",
+           "---@enum host.Device\nhost.Device = {\n  NULL = 0,\n  IOS_PAD = 1,\n",
            "---@return host.Device\nfunction host.Differences.GetDevice() end\n",
            "---@class host.Vector3\n---@field x number\n---@field y number\n---@field z number\n",
            "---@operator add(host.Vector3): host.Vector3\n---@operator sub(host.Vector3): host.Vector3\n"
@@ -102,6 +104,13 @@ TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers
        }) {
     EXPECT_THAT(definitions, HasSubstr(expected));
   }
+}
+
+// A parameter the definitions call argN hides from the game developer what to pass.
+TEST_F(BindingListTest, TheDefinitionsNameEveryParameter) {
+  std::istringstream definitions(luabridge::WriteDefinitions(Env->Classes()));
+  const std::regex unnamed(R"(^(---@param arg[0-9]+ |function .*[(, ]arg[0-9]+[,)]))");
+  for (std::string line; std::getline(definitions, line);) EXPECT_FALSE(std::regex_search(line, unnamed)) << line;
 }
 
 }  // namespace
