@@ -10,6 +10,7 @@
 
 #include "bindings/LuaBindings.h"
 #include "bindings/LuaManualConfig.h"
+#include "bindings/LuaScriptTables.h"
 #include "platform/luabridge/Definitions.h"
 #include "support/TestContent.h"
 
@@ -60,7 +61,7 @@ TEST_F(BindingListTest, NoMemberOfTheBlackListIsBound) {
 }
 
 TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers) {
-  const std::string definitions = luabridge::WriteDefinitions(Env->Classes());
+  const std::string definitions = luabridge::WriteDefinitions(Env->Classes(), host::ScriptTables(Env->Classes()));
   lua_State* plain = luaL_newstate();
   luaL_openlibs(plain);
   const bool valid = luaL_dostring(plain, definitions.c_str()) == LUA_OK;
@@ -108,7 +109,7 @@ TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers
 
 // A parameter the definitions call argN hides from the game developer what to pass.
 TEST_F(BindingListTest, TheDefinitionsNameEveryParameter) {
-  std::istringstream definitions(luabridge::WriteDefinitions(Env->Classes()));
+  std::istringstream definitions(luabridge::WriteDefinitions(Env->Classes(), host::ScriptTables(Env->Classes())));
   const std::regex unnamed(R"(^(---@param arg[0-9]+ |function .*[(, ]arg[0-9]+[,)]))");
   for (std::string line; std::getline(definitions, line);) EXPECT_FALSE(std::regex_search(line, unnamed)) << line;
 }

@@ -97,9 +97,17 @@ void WriteStaticClass(std::ostream& out, const ClassRegistry& classes, const Cla
     if (member.Kind == MemberKind::Function) WriteFunction(out, classes, "host." + info.Name, member);
 }
 
+void WriteScriptTable(std::ostream& out, const ScriptTable& table) {
+  out << "---@class " << table.Type << "\n";
+  for (const auto& field : table.Fields)
+    out << "---@field " << field.Name << (field.Optional ? "? " : " ") << field.Type << "\n";
+  if (!table.Global.empty()) out << table.Global << " = {}\n";
+  out << "\n";
+}
+
 }  // namespace
 
-std::string WriteDefinitions(const ClassRegistry& classes) {
+std::string WriteDefinitions(const ClassRegistry& classes, const std::vector<ScriptTable>& scriptTables) {
   std::ostringstream out;
   out << "---@meta\n"
          "-- The host classes that Lua reaches through the table host, written by `gamehost lua-api`.\n"
@@ -113,6 +121,8 @@ std::string WriteDefinitions(const ClassRegistry& classes) {
       WriteStaticClass(out, classes, *info);
     }
   }
+  if (!scriptTables.empty()) out << "-- What scripts make and the host calls.\n\n";
+  for (const ScriptTable& table : scriptTables) WriteScriptTable(out, table);
   return out.str();
 }
 
