@@ -52,6 +52,7 @@ struct SystemReference {
 Game* TheGame() { return Game::I.Get(); }
 void SetTheGame(Game* game) { Game::I = game; }
 void StepTheRoot(Game& game) { game.Update(); }
+Panel* AddPanelNamed(Game& game, const std::string& className) { return game.AddPanel(className); }
 
 LuaArg NewLuaArg(ArgTypes type, const std::string& value) { return {type, value}; }
 
@@ -213,6 +214,7 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .Method<&StepTheRoot>("Update")
       .Method<&Game::Initinal>("Initinal")
       .Method<&Game::SetMatchWidthOrHeight>("SetMatchWidthOrHeight", {"isLandscape", "pad"})
+      .LookupByName<&AddPanelNamed>("AddPanel", {"className"})
       .Property<&Game::IsPlayInserSuccess>("IsPlayInserSuccess")
       .Property<&AdvertReference::Read, &AdvertReference::Write>("advertSystem")
       .Property<&UpdateReference::Read, &UpdateReference::Write>("HotUpdateSystem")
