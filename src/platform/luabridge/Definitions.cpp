@@ -112,6 +112,8 @@ std::string WriteDefinitions(const ClassRegistry& classes, const std::vector<Scr
   out << "---@meta\n"
          "-- The host classes that Lua reaches through the table host, written by `gamehost lua-api`.\n"
          "-- Point the Lua language server at this file (workspace.library) for completion and checks.\n\n"
+         "-- A class of its own, so that a name missing from it is flagged.\n"
+         "---@class host.namespace\n"
          "host = {}\n\n";
   for (const ClassInfo* info : classes.InOrder()) {
     if (info->IsEnum) {

@@ -8,6 +8,7 @@ local v = host.Vector3.new(1, 2, 3)
 v:Normalise() -- flagged: undefined-field
 print(v.magnitud) -- flagged: undefined-field
 print(host.Vector3.zeroo) -- flagged: undefined-field
+print(host.Vectr3) -- flagged: undefined-field
 print(v.zero) -- flagged: undefined-field
 host.Vector3.Normalize(v) -- flagged: undefined-field
 print(host.Vector3.zero + host.Vector3.new(0, 1, 0), 2 * v, -v)
