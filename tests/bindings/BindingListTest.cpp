@@ -90,7 +90,7 @@ TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers
            "---@class host.Vector3\n---@field x number\n---@field y number\n---@field z number\n",
            "---@operator add(host.Vector3): host.Vector3\n---@operator sub(host.Vector3): host.Vector3\n"
            "---@operator mul(number): host.Vector3\n",
-           "---@operator mul(host.Quaternion|host.Vector3): host.Quaternion|host.Vector3\n",
+           "---@operator mul(host.Quaternion): host.Quaternion\n---@operator mul(host.Vector3): host.Vector3\n",
            "---@field position host.Vector3\n",
            "---@param body host.Enumerator\n---@return host.TaskHandle\nfunction Behaviour:StartCoroutine(body) "
            "end\n",

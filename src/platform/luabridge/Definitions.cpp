@@ -40,6 +40,10 @@ void WriteField(std::ostream& out, const ClassRegistry& classes, const MemberInf
 void WriteOperator(std::ostream& out, const ClassRegistry& classes, const MemberInfo& member) {
   const auto typed = TypedOperators().find(member.Name);
   if (typed == TypedOperators().end() || !member.Result) return;
+  // One declaration per kind, so that the server knows which kind of result each operand gives.
+  for (const TypeNamer kind : member.KindKeepingOperands)
+    out << "---@operator " << typed->second << "(" << kind(classes) << "): " << kind(classes) << "\n";
+  if (!member.KindKeepingOperands.empty()) return;
   out << "---@operator " << typed->second;
   if (member.Params.size() > 1) out << "(" << member.Params[1](classes) << ")";
   out << ": " << member.Result(classes) << "\n";

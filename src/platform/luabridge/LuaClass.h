@@ -454,6 +454,13 @@ class ClassBinder {
       if (equality) entry = &EqualityEntry<T, Fn>;
     AddBound(_info->Metatable, metamethod, entry);
     Record<Fn>(metamethod, MemberKind::Operator, {});
+    using S = Signature<decltype(Fn)>;
+    if constexpr (S::Args::Size == 2) {
+      using Operand = std::remove_cvref_t<std::tuple_element_t<1, ArgsTuple<typename S::Args>>>;
+      using Result = std::remove_cvref_t<typename S::Result>;
+      if constexpr (std::is_same_v<Operand, Result> && VariantKinds<Result>::IsVariant)
+        _info->Members.back().KindKeepingOperands = VariantKinds<Result>::Namers();
+    }
     return *this;
   }
 

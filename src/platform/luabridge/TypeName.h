@@ -120,6 +120,19 @@ struct MemberInfo {
   std::string Value;                                // a constant's value as a Lua literal
   bool ReturnsSelf = false;                         // a setting that returns the object it was called on
   const std::type_info* NamedResultBase = nullptr;  // a look-up by class name of objects of this class
+  // An operator whose operand of each of these kinds gives a result of the same kind.
+  std::vector<TypeNamer> KindKeepingOperands;
+};
+
+// The kinds of a variant, each named as Lua sees it.
+template <class T>
+struct VariantKinds {
+  static constexpr bool IsVariant = false;
+};
+template <class... A>
+struct VariantKinds<std::variant<A...>> {
+  static constexpr bool IsVariant = true;
+  static std::vector<TypeNamer> Namers() { return {&TypeNameOf<A>...}; }
 };
 
 }  // namespace luabridge

@@ -18,6 +18,8 @@ print(game.IsPlayInserSuccess) -- flagged: need-check-nil
 if game then
   game.transform.position = "up" -- flagged: assign-type-mismatch
   game.transform.position = game.transform.position + v
+  game.transform.position = game.transform.rotation * v
+  game.transform.rotation = game.transform.rotation * game.transform.rotation
   game.transform:TweenMove(v, 1):SetEase(host.Ease.OutBack):OnComplete(function(done) end) -- flagged: redundant-parameter
   game.transform:TweenMove(v, 1):SetEase(host.Ease.OutBack):SetAxisConstraint(host.AxisConstraint.X):OnComplete(function() end)
   host.TweenVirtual.Float(0, 1, 1, function(x) print(x + 1) end)
