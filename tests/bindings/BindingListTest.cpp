@@ -102,6 +102,9 @@ TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers
            "Tween:SetDelay(seconds) "
            "end\n",
            "---@overload fun(self: host.SceneObject, typeName: \"LuaMono\"): host.LuaMono?\n",
+           "---@class host.global.ad\n---@field playVideoSuccess fun()\nad = {}\n",
+           "---@field transform host.Transform\n---@field Awake? fun(self: host.LuaBehaviour)\n",
+           "---@field OnPointerClick? fun(self: host.LuaBehaviour, eventData: host.PointerEventData)\n",
        }) {
     EXPECT_THAT(definitions, HasSubstr(expected));
   }
