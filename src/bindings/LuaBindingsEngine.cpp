@@ -93,6 +93,10 @@ engine::Component* GetComponentOf(engine::Component& component, const std::strin
   return ComponentNamed(component.Owner(), typeName);
 }
 SceneObject& CreateObject(const std::string& name, SceneObject* parent) { return SceneObject::Create(name, parent); }
+void SendMessageTo(SceneObject& object, const std::string& methodName,
+                   std::optional<engine::SendMessageOptions> options) {
+  object.SendMessage(methodName, options.value_or(engine::SendMessageOptions::RequireReceiver));
+}
 
 Vector3 Position(Transform& t) { return t.Position(); }
 void SetPosition(Transform& t, const Vector3& position) { t.SetPosition(position); }
@@ -199,8 +203,12 @@ void BindRootObject(luabridge::LuaEnv& env) {
 }
 
 void BindScene(luabridge::LuaEnv& env) {
+  EnumBinder<engine::SendMessageOptions>(env, "SendMessageOptions")
+      .Constant("RequireReceiver", engine::SendMessageOptions::RequireReceiver)
+      .Constant("DontRequireReceiver", engine::SendMessageOptions::DontRequireReceiver);
   ClassBinder<SceneObject>::Extend(env)
-      .Method<&GetComponent>("GetComponent", {"typeName"})
+      .LookupByName<&GetComponent>("GetComponent", {"typeName"})
+      .Method<&SendMessageTo>("SendMessage", {"methodName", "options"})
       .Method<&SceneObject::DontDestroyOnLoad>("DontDestroyOnLoad")
       .StaticFunction<&CreateObject>("Create", {"name", "parent"});
   ClassBinder<Transform>::Extend(env)
@@ -228,7 +236,7 @@ void BindScene(luabridge::LuaEnv& env) {
       .Property<&RectTransform::AnchorMin>("anchorMin")
       .Property<&RectTransform::AnchorMax>("anchorMax")
       .Property<&RectTransform::Pivot>("pivot");
-  ClassBinder<engine::Component>::Extend(env).Method<&GetComponentOf>("GetComponent", {"typeName"});
+  ClassBinder<engine::Component>::Extend(env).LookupByName<&GetComponentOf>("GetComponent", {"typeName"});
   ClassBinder<engine::Behaviour>::Extend(env)
       .Property<&engine::Behaviour::IsActiveAndEnabled>("isActiveAndEnabled")
       .Method<&StartCoroutine>("StartCoroutine", {"body"})

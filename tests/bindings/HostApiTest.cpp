@@ -75,6 +75,7 @@ TEST_F(HostApiTest, DeviceClassificationComparesWithTheDeviceEnumeration) {
   EXPECT_TRUE(
       RunAs<bool>("return host.Differences.Android() and not host.Differences.IOS() and not host.Differences.Pad() "
                   "and not host.Differences.Ediotr()"));
+  EXPECT_TRUE(RunAs<bool>("return host.Device.NULL == 0 and host.Device.NULL_ == nil"));
   EXPECT_THAT(ErrorOf("host.Device.IOS_PAD = 5"), HasSubstr("Device has no writable static member 'IOS_PAD'"));
 }
 

@@ -19,7 +19,7 @@ end
 function Hero:Update()
   self.walked = self.walked + self.speed * host.Time.deltaTime
   local coin = host.LuaSystem.GetLua(self.target, Coin)
-  if self.walked >= DistanceToCoin and not coin.taken then
+  if self.walked >= DistanceToCoin and coin and not coin.taken then
     coin.taken = true
     Wallet.coins = Wallet.coins + coin.value
     print("hero: picked up the " .. coin.kind .. " coin")
