@@ -7,6 +7,7 @@
 #include "RenderLibraries.h"
 #include "SpriteCache.h"
 #include "TextPainter.h"
+#include "WorldPainter.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -19,6 +20,7 @@ namespace render {
 struct ScreenRenderer::Caches {
   SpriteCache Sprites;
   TextPainter Text;
+  WorldPainter World{Sprites};
 };
 
 namespace {
@@ -175,6 +177,7 @@ Picture ScreenRenderer::Render() {
     const ContextPtr context(cairo_create(surface.get()));
     cairo_set_source_rgb(context.get(), 0, 0, 0);
     cairo_paint(context.get());
+    _caches->World.Draw(context.get(), screen);
     FrameDrawing drawing(context.get(), _caches->Sprites, _caches->Text, screen.Height);
     for (const engine::Canvas* canvas : engine::Canvas::InDrawOrder()) drawing.DrawCanvas(*canvas);
   }

@@ -1,14 +1,14 @@
 #pragma once
-// The render layer: draws what the engine's UI canvases show into a picture of the screen, with
-// cairo and pango, so a headless run can be looked at. Canvases and their elements are drawn in
+// The render layer: draws what the engine's cameras and UI canvases show into a picture of the
+// screen, with cairo and pango, so a headless run can be looked at. First the world through each
+// camera (WorldPainter.h), then the canvases over it. Canvases and their elements are drawn in
 // the engine's drawing order (the order raycasts walk backwards): images with their colour and
 // sprite, text labels, slider fills, and the spotlight masks, whose material's shader
 // "UI/GuideCircle" or "UI/GuideRect" leaves a hole of the radius "_Slider", or of the
-// half-extents "_SliderX" and "_SliderY", around "_Center", in the canvas's units. Behind every
-// canvas the screen is black.
-// Left out: world-space canvases and cameras' own drawing (a canvas's camera only places it),
-// sprite borders and slicing, rich text, shaders other than the two masks, and anything not on a
-// canvas.
+// half-extents "_SliderX" and "_SliderY", around "_Center", in the canvas's units. Without a
+// camera the screen behind the canvases is black.
+// Left out: world-space canvases, renderers other than sprite renderers, sprite borders and
+// slicing, rich text, and shaders other than the two masks.
 #include <memory>
 
 #include "Picture.h"
