@@ -1,5 +1,6 @@
 #include "Camera.h"
 
+#include "ActiveComponents.h"
 #include "Engine.h"
 #include "Fields.h"
 #include "Layers.h"
@@ -7,17 +8,6 @@
 #include "Transform.h"
 
 namespace engine {
-namespace {
-
-void CollectCameras(SceneObject& object, std::vector<Camera*>& cameras) {
-  if (!object.ActiveInHierarchy()) return;
-  for (const auto& component : object.Components())
-    if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->IsActiveAndEnabled())
-      cameras.push_back(camera);
-  for (const auto& child : object.Children()) CollectCameras(*child, cameras);
-}
-
-}  // namespace
 
 float Camera::WorldUnitsPerPixel(const ScreenInfo& info) const {
   return info.Height > 0 ? 2 * OrthographicSize / static_cast<float>(info.Height) : 0.0f;
@@ -42,7 +32,7 @@ bool Camera::Sees(const SceneObject& object) const { return (CullingMask >> obje
 
 std::vector<Camera*> Camera::InDrawOrder() {
   std::vector<Camera*> cameras;
-  for (const auto& root : Engine::Get().Roots()) CollectCameras(*root, cameras);
+  for (const auto& root : Engine::Get().Roots()) CollectActiveAndEnabled(*root, cameras);
   return cameras;
 }
 

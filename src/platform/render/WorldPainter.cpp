@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/ActiveComponents.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
@@ -17,15 +18,6 @@ namespace {
 // Stands in for a sprite without pixels: a square of one world unit.
 constexpr double PlaceholderPixels = engine::SpriteRenderer::PixelsPerUnit;
 
-void CollectSprites(engine::SceneObject& object, std::vector<const engine::SpriteRenderer*>& renderers) {
-  if (!object.ActiveInHierarchy()) return;
-  for (const auto& component : object.Components())
-    if (const auto* renderer = dynamic_cast<const engine::SpriteRenderer*>(component.get());
-        renderer && renderer->Sprite && renderer->IsActiveAndEnabled())
-      renderers.push_back(renderer);
-  for (const auto& child : object.Children()) CollectSprites(*child, renderers);
-}
-
 bool IsWhite(const engine::Color& colour) { return colour.R >= 1 && colour.G >= 1 && colour.B >= 1 && colour.A >= 1; }
 
 }  // namespace
@@ -34,10 +26,11 @@ void WorldPainter::Draw(cairo_t* context, const engine::ScreenInfo& screen) {
   const std::vector<engine::Camera*> cameras = engine::Camera::InDrawOrder();
   if (cameras.empty()) return;
   std::vector<const engine::SpriteRenderer*> renderers;
-  for (const auto& root : engine::Engine::Get().Roots()) CollectSprites(*root, renderers);
+  for (const auto& root : engine::Engine::Get().Roots()) engine::CollectActiveAndEnabled(*root, renderers);
   std::vector<std::pair<int, const engine::SpriteRenderer*>> sorted;
   sorted.reserve(renderers.size());
-  for (const engine::SpriteRenderer* renderer : renderers) sorted.emplace_back(SortingPlace(*renderer), renderer);
+  for (const engine::SpriteRenderer* renderer : renderers)
+    if (renderer->Sprite) sorted.emplace_back(SortingPlace(*renderer), renderer);
   std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second->SortingOrder < b.second->SortingOrder;
   });
