@@ -9,9 +9,12 @@
 // camera the screen behind the canvases is black.
 // Left out: world-space canvases, renderers other than sprite renderers, sprite borders and
 // slicing, rich text, and shaders other than the two masks.
+#include <cstdint>
 #include <memory>
 
 #include "Picture.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace render {
 
@@ -26,8 +29,14 @@ class ScreenRenderer {
 
   // The running engine's screen, at its size in pixels.
   Picture Render();
+  // The same frame drawn straight into the caller's pixels, as a window presents it: the screen's
+  // size, rows from the top stride bytes apart (a multiple of 4), each pixel a native-endian
+  // 32-bit premultiplied ARGB word. A stride that cannot hold a row raises std::invalid_argument.
+  void RenderInto(std::uint32_t* pixels, int stride);
 
  private:
+  void Draw(cairo_surface_t* surface);
+
   struct Caches;
   std::unique_ptr<Caches> _caches;
 };

@@ -207,6 +207,23 @@ TEST_F(WorldRenderingTest, TheCanvasesAreDrawnOverTheWorld) {
   EXPECT_EQ(At(150, 20), Grey);
 }
 
+TEST_F(WorldRenderingTest, AFrameDrawnIntoTheCallersPixelsIsTheSnapshotsPicture) {
+  Show(json::array({CameraObject(), SpriteObject("Hero", Placed({0.3, 0, 0}, {{"scale", {1.5, 1.5, 1}}}))}));
+  render::ScreenRenderer renderer;
+  constexpr int Stride = 4 * 208;  // rows longer than the screen's 200 pixels
+  std::vector<std::uint32_t> pixels(208 * 100, 0xDEADBEEF);
+  renderer.RenderInto(pixels.data(), Stride);
+  const render::Picture picture = renderer.Render();
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const Rgba colour = picture.At(x, y);  // opaque throughout: premultiplied is plain
+      const std::uint32_t expected = 0xFF000000u | colour.R << 16 | colour.G << 8 | colour.B;
+      ASSERT_EQ(pixels[y * 208 + x], expected) << x << ", " << y;
+    }
+  EXPECT_EQ(pixels[200], 0xDEADBEEF) << "the rest of a row is left alone";
+  EXPECT_THROW(renderer.RenderInto(pixels.data(), 4 * 199), std::invalid_argument);
+}
+
 TEST_F(WorldRenderingTest, WithoutACameraNoWorldIsDrawn) {
   Show(json::array({SpriteObject("Hero", Placed({0, 0, 0}))}));
   EXPECT_EQ(At(95, 55), Black);
