@@ -12,6 +12,7 @@
 
 #include "LuaBindings.h"
 #include "platform/engine/Animation.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Particles.h"
@@ -275,6 +276,15 @@ void BindStandIns(luabridge::LuaEnv& env) {
       .Property<&Renderer::SortingOrder>("sortingOrder")
       .Property<&Renderer::SortingLayerName>("sortingLayerName")
       .Property<&Renderer::IsVisible>("isVisible");
+  using engine::SpriteRenderer;
+  ClassBinder<SpriteRenderer>(env, "SpriteRenderer", DerivesFrom<Renderer>)
+      .Property<&SpriteRenderer::Color>("color")
+      .Property<&SpriteRenderer::FlipX>("flipX")
+      .Property<&SpriteRenderer::FlipY>("flipY");
+  using engine::Camera;
+  ClassBinder<Camera>(env, "Camera", DerivesFrom<engine::Behaviour>)
+      .Property<&Camera::OrthographicSize>("orthographicSize")
+      .Property<&Camera::BackgroundColor>("backgroundColor");
   using engine::SkinnedMeshRenderer;
   ClassBinder<SkinnedMeshRenderer>(env, "SkinnedMeshRenderer", DerivesFrom<Renderer>)
       .Property<&SkinnedMeshRenderer::UpdateWhenOffscreen>("updateWhenOffscreen")

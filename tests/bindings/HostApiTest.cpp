@@ -183,6 +183,26 @@ TEST_F(HostApiTest, ADestroyedObjectIsALuaErrorNeverACrash) {
   EXPECT_THAT(ErrorOf("host.Object.Destroy(gone)"), HasSubstr("the object has been destroyed"));
 }
 
+TEST_F(HostApiTest, ASpriteRendererAndACameraAreSteeredFromLua) {
+  LoadScene({nlohmann::json::object(
+      {{"name", "Stage"},
+       {"components",
+        {{{"type", "SpriteRenderer"}, {"fields", {{"flipX", true}, {"color", "#FF0000"}, {"sortingOrder", 2}}}},
+         {{"type", "Camera"}, {"fields", {{"orthographicSize", 3}}}}}}})});
+  Run(R"(
+    local stage = host.SceneObject.Find('Stage')
+    sprite = stage:GetComponent('SpriteRenderer')
+    camera = stage:GetComponent('Camera'))");
+  EXPECT_TRUE(
+      RunAs<bool>("return sprite.flipX and not sprite.flipY and sprite.color == host.Color.red "
+                  "and sprite.sortingOrder == 2 and camera.orthographicSize == 3"));
+  Run("sprite.flipY = true sprite.color = host.Color.green camera.orthographicSize = 6 "
+      "camera.backgroundColor = host.Color.blue");
+  EXPECT_TRUE(
+      RunAs<bool>("return sprite.flipY and sprite.color == host.Color.green "
+                  "and camera.orthographicSize == 6 and camera.backgroundColor == host.Color.blue"));
+}
+
 TEST_F(HostApiTest, StandInComponentsKeepTheirAuthoredStateAndReportItToLua) {
   LoadScene({nlohmann::json::object(
       {{"name", "Stage"},

@@ -73,10 +73,17 @@ class AudioClip : public Asset {
   double Length() const { return static_cast<double>(Frames()) / _frequency; }  // seconds
   const std::vector<float>& Samples() const { return _samples; }
 
+  // The clip's length in frames, and its samples, at another rate: band-limited, converted the
+  // first time they are asked for at that rate and kept for the next (the mix asks at one rate).
+  std::int64_t FramesAt(int rate) const;
+  const std::vector<float>& SamplesAt(int rate) const;
+
  private:
   int _channels;
   int _frequency;
   std::vector<float> _samples;
+  mutable int _convertedRate = 0;
+  mutable std::vector<float> _converted;
 };
 
 class Font : public Asset {

@@ -40,11 +40,12 @@ function Services.Start()
   print("services: " .. SparkCount .. " coin sparks wait in their pool")
 end
 
-function Services.CoinTaken()
+-- Rings the coin sound and lights a spark where the coin was.
+function Services.CoinTaken(where)
   if Services.save.SaveMap.soundEnable.Value then
     Services.audio:PlaySound("coin", false, 0.8, false)
   end
-  Services.pools:Spawn("CoinSpark")
+  Services.pools:Spawn("CoinSpark").transform.position = where
 end
 
 function Services.SparkDone(spark)
