@@ -19,7 +19,8 @@ UpdateCheck::Result UpdateCheck::Run(HotUpdateSystem& system, float frameTime) {
   StepUntilEnded(system.StartTask(system.LoadRemoteVersion()), frameTime);
   StepUntilEnded(system.StartTask(system.LoadRemoteABFiles()), frameTime);
   const HotUpdateSystem::DownloadReport& download = system._lastDownload;
-  return {system.RemoteVar, download.Listed, download.Written, download.ListError};
+  return {system.RemoteVar, download.Listed,   download.Written,   download.Downloaded, download.Reused,
+          download.Resumed, download.Failures, download.ListError, download.Switched};
 }
 
 }  // namespace host

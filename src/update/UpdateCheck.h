@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "HotUpdateSystem.h"
 #include "platform/engine/Task.h"
@@ -14,10 +15,15 @@ namespace host {
 class UpdateCheck {
  public:
   struct Result {
-    std::optional<Ver> Version;  // none when the version file could not be read
-    std::size_t Listed = 0;      // files the bundle list names, itself included; 0 without a usable list
-    std::size_t Written = 0;     // of those, the ones downloaded, verified and written
-    std::string ListError;       // why the bundle list could not be downloaded, if it could not
+    std::optional<Ver> Version;         // none when the version file could not be read
+    std::size_t Listed = 0;             // files the bundle list names, itself included; 0 without a usable list
+    std::size_t Written = 0;            // of those, the ones verified and in place
+    std::size_t Downloaded = 0;         // of those, fetched whole
+    std::size_t Reused = 0;             // taken from the installed bundles or an earlier try
+    std::size_t Resumed = 0;            // fetched from where an earlier try was cut off
+    std::vector<std::string> Failures;  // why each of the others is missing
+    std::string ListError;              // why the bundle list could not be downloaded, if it could not
+    bool Switched = false;              // the new files replaced the installed ones
 
     bool Complete() const { return Listed > 0 && Written == Listed; }
   };

@@ -71,9 +71,13 @@ TEST_F(PublishTest, APublishedFolderServedOnLoopbackIsDownloadedCompletely) {
   EXPECT_THAT(android.Output, HasSubstr("update: 6 of 6 files downloaded and verified into "));
   EXPECT_EQ(Gamehost(update + "webgl").Status, 0);
 
-  // A file changed on the server after publishing is refused, and the check says so.
+  // A file changed on the server after publishing is refused, and the check says so; an
+  // installation that has the published file already keeps it and asks for none.
   std::ofstream(Server / "AssetBundles/Android/luafiles", std::ios::binary | std::ios::app) << "tampered";
-  const auto tampered = Gamehost(update + "android");
+  EXPECT_EQ(Gamehost(update + "android").Status, 0);
+  const std::string fresh = "update " + Paths() + " --data '" + (Work.Root() / "fresh").string() + "' --server " +
+                            server.BaseUrl() + " --platform android";
+  const auto tampered = Gamehost(fresh);
   EXPECT_EQ(tampered.Status, 1) << tampered.Output;
   EXPECT_THAT(tampered.Output, HasSubstr("update: 5 of 6 files downloaded and verified"));
 }

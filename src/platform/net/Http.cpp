@@ -81,6 +81,7 @@ class HttpClient::Transfer {
 
   CURLcode Perform(const HttpOptions& options);
   std::chrono::milliseconds Deadline(const HttpOptions& options) const;
+  bool RangeStartsAt(std::uint64_t first) const;
   std::string FailureText(CURLcode result, bool overBodyLimit, long responseCode, const HttpOptions& options) const;
   // Nothing may unwind through libcurl.
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) noexcept;
@@ -92,6 +93,7 @@ class HttpClient::Transfer {
   char _curlError[CURL_ERROR_SIZE] = {};
   // Of the transfer in progress.
   std::string _statusLine;
+  std::string _contentRange;  // of the last response
   std::string _body;
   std::size_t _maxBody = 0;
   std::size_t _headerBytes = 0;
@@ -131,6 +133,7 @@ HttpClient::Transfer::Transfer() {
 HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const HttpOptions& options) {
   CURL* easy = _easy.get();
   _statusLine.clear();
+  _contentRange.clear();
   _body = {};
   _maxBody = options.MaxBodyBytes;
   _headerBytes = 0;
@@ -143,6 +146,8 @@ HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const Http
   // Fails the transfer on an announced Content-Length; OnBody counts what actually arrives.
   const auto announcedLimit = std::min<std::uint64_t>(options.MaxBodyBytes, std::numeric_limits<curl_off_t>::max());
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedLimit));
+  const std::string range = options.RangeFrom > 0 ? std::to_string(options.RangeFrom) + "-" : "";
+  curl_easy_setopt(easy, CURLOPT_RANGE, range.empty() ? nullptr : range.c_str());
 
   const CURLcode result = Perform(options);
   Outcome outcome;
@@ -157,8 +162,22 @@ HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const Http
   } else if (result != CURLE_OK) {
     outcome.Result = HttpRequest::Result::ConnectionError;
     outcome.Error = FailureText(result, overBodyLimit, outcome.ResponseCode, options) + request;
+  } else if (outcome.ResponseCode == 206 && !RangeStartsAt(options.RangeFrom)) {
+    // Bytes of another part of the file would be taken for the ones asked for.
+    outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Error = "The server answered the range from byte " + std::to_string(options.RangeFrom) + " with \"" +
+                    _contentRange + "\"" + request;
   }
   return outcome;
+}
+
+bool HttpClient::Transfer::RangeStartsAt(std::uint64_t first) const {
+  const std::string expected = "bytes " + std::to_string(first) + "-";
+  std::string_view value = _contentRange;
+  const auto colon = value.find(':');
+  if (colon == std::string_view::npos) return false;
+  value = base::Trim(value.substr(colon + 1), HeaderBlanks);
+  return value.starts_with(expected);
 }
 
 std::string HttpClient::Transfer::FailureText(CURLcode result, bool overBodyLimit, long responseCode,
@@ -227,7 +246,12 @@ std::size_t HttpClient::Transfer::OnHeader(char* data, std::size_t size, std::si
     return 0;
   }
   // Each response of a redirect chain begins with its status line; the last one is the answer.
-  if (line.starts_with("HTTP/")) transfer._statusLine = base::Trim(line, HeaderBlanks);
+  if (line.starts_with("HTTP/")) {
+    transfer._statusLine = base::Trim(line, HeaderBlanks);
+    transfer._contentRange.clear();
+  } else if (base::StartsWithNoCase(line, "content-range:")) {
+    transfer._contentRange = base::Trim(line, HeaderBlanks);
+  }
   return line.size();
 }
 

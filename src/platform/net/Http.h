@@ -5,9 +5,10 @@
 //   auto request = engine.Http.Get(url);
 //   auto done = [&] { return request->IsDone(); };  co_await WaitUntil{done};
 // TLS peers are verified against the system's certificate store. Redirects are followed only to
-// https addresses. Nothing but GET exists: no headers, query or body are sent.
+// https addresses. Nothing but GET exists: no query or body is sent, and no header but a range.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct HttpOptions {
   // response announces, or MaxBodyBytes when it announces none; a caller that knows a file's size
   // gives it as MaxBodyBytes.
   std::chrono::milliseconds DeadlineAllowance{30'000};
+  // Above 0: asks for the body from this byte on. A server that honours it answers 206, with the
+  // rest of the body; one that does not answers 200, with all of it.
+  std::uint64_t RangeFrom = 0;
 };
 
 class HttpRequest {
@@ -37,7 +41,8 @@ class HttpRequest {
   Result GetResult() const { return _result; }
   // ProtocolError: the response carried an HTTP error status (400 or above).
   // ConnectionError: the transfer failed (no connection, TLS, timeout, deadline, cut short, refused
-  // redirect, body or headers over their limits). An error status is a ProtocolError even when its
+  // redirect, body or headers over their limits, a range other than the one asked for). Bytes that
+  // arrived before a transfer was cut short stay in Bytes(). An error status is a ProtocolError even when its
   // body is over the limit: the status is the answer.
   bool Failed() const { return _result == Result::ConnectionError || _result == Result::ProtocolError; }
   long ResponseCode() const { return _responseCode; }  // 0 when no response arrived
