@@ -14,6 +14,7 @@ int Update(const UpdateOptions& options) {
   engine::Engine engine(SettingsFor(options.Content, options.Data, options.Platform));
   host::ComposeHost();
   if (options.Server) host::HotUpdateSettings::Current().ServerAddress = *options.Server;
+  if (options.CaFile) host::HotUpdateSettings::Current().CaFile = options.CaFile->string();
   auto& system = engine::SceneObject::Create("HotUpdate").AddComponent<host::HotUpdateSystem>();
   const auto result = host::UpdateCheck::Run(system, 1.0f / 60.0f);
   if (result.Version)

@@ -66,10 +66,18 @@ void RecreateBundleFolder() {
   fs::create_directories(folder);
 }
 
-std::shared_ptr<net::HttpRequest> Get(const std::string& url, std::size_t limit) {
+net::HttpOptions RequestOptions(std::size_t limit, std::uint64_t rangeFrom = 0) {
   net::HttpOptions options;
   options.MaxBodyBytes = limit;
-  return engine::Engine::Get().Http.Get(url, options);
+  options.RangeFrom = rangeFrom;
+  options.UserAgent = std::string("gamehost/") + GAMEHOST_VERSION;
+  if (const std::string& caFile = HotUpdateSettings::Current().CaFile; !caFile.empty())
+    options.CaFile = engine::Engine::Get().Application.DataPath / caFile;
+  return options;
+}
+
+std::shared_ptr<net::HttpRequest> Get(const std::string& url, std::size_t limit, std::uint64_t rangeFrom = 0) {
+  return engine::Engine::Get().Http.Get(url, RequestOptions(limit, rangeFrom));
 }
 
 // Every file of the download list but the list itself must be recorded in the signed list, so
@@ -194,10 +202,7 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
     return found[i].From == BundleStaging::Source::Partial || found[i].From == BundleStaging::Source::Nowhere;
   };
   const auto request = [&](std::size_t i, std::uint64_t from) {
-    net::HttpOptions options;
-    options.MaxBodyBytes = records[i].Size;
-    options.RangeFrom = from;
-    return engine::Engine::Get().Http.Get(Join(GetIA(), net::UrlPathSegment(list[i])), options);
+    return Get(Join(GetIA(), net::UrlPathSegment(list[i])), records[i].Size, from);
   };
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string& entry = list[i];

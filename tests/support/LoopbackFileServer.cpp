@@ -61,6 +61,10 @@ LoopbackFileServer::LoopbackFileServer(std::filesystem::path folder)
             response.set_content(chosen.Bytes, "application/octet-stream");
           } else if constexpr (std::is_same_v<Chosen, RedirectTo>) {
             response.set_redirect(chosen.Url);
+            response.set_content("<html><body>The file has moved to " + chosen.Url + ".</body></html>", "text/html");
+          } else if constexpr (std::is_same_v<Chosen, Gzipped>) {
+            // The server library compresses text for a client that accepts gzip.
+            response.set_content(ReadAll(file), "text/plain");
           } else if constexpr (std::is_same_v<Chosen, IgnoreRange>) {
             // Sent in chunks, of no length known beforehand, so the server library cannot cut a
             // range out of it; and not the partial content status it would give a range request.

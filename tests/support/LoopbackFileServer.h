@@ -2,7 +2,7 @@
 // A static file server on 127.0.0.1 for tests and benchmarks, serving one folder over plain HTTP
 // on a free port, range requests answered, with faults that can be set per path: an error status,
 // a connection cut after the headers, a body cut short, other bytes than the file's, a redirect, a
-// body without end, the whole file whatever range was asked for.
+// body without end, the whole file whatever range was asked for, the file gzip-encoded.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,12 +28,14 @@ class LoopbackFileServer {
   struct ReplaceBody {
     std::string Bytes;
   };
-  struct RedirectTo {
+  struct RedirectTo {  // with a page about it, as web servers send
     std::string Url;
   };
   struct EndlessBody {};
   struct IgnoreRange {};
-  using Fault = std::variant<Status, DropAfterHeaders, Truncate, ReplaceBody, RedirectTo, EndlessBody, IgnoreRange>;
+  struct Gzipped {};  // sent gzip-encoded to a client that accepts it
+  using Fault =
+      std::variant<Status, DropAfterHeaders, Truncate, ReplaceBody, RedirectTo, EndlessBody, IgnoreRange, Gzipped>;
 
   explicit LoopbackFileServer(std::filesystem::path folder);
   ~LoopbackFileServer();

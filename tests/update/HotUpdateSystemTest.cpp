@@ -457,15 +457,21 @@ TEST_F(HotUpdateSystemTest, ACutOffFileIsResumedWhereTheServerAllows) {
   }
 }
 
-TEST_F(HotUpdateSystemTest, ARedirectToPlainHttpIsRefused) {
+// As a web server in front of the files may answer: a redirect with a page larger than the file,
+// and files gzip-encoded. Neither may change what arrives.
+TEST_F(HotUpdateSystemTest, RedirectsAndGzipLeaveTheFilesAsPublished) {
   Publish({{"A", {"Text/a"}}});
-  Server->SetFault("AssetBundles/Android/A",
-                   LoopbackFileServer::RedirectTo{Server->BaseUrl() + "AssetBundles/Android/A.manifest"});
-  auto& system = Start();
-  const auto result = UpdateCheck::Run(system, 1.0f / 60);
-  EXPECT_EQ(result.Written, result.Listed - 1);
-  EXPECT_FALSE(fs::exists(Writable() / "A"));
-  EXPECT_THAT(testing::PrintToString(InfoLines()), HasSubstr("redirect"));
+  const std::string folder = "AssetBundles/Android/";
+  fs::create_directories(ServerFolder / "mirror");
+  fs::copy_file(ServerFolder / folder / "A", ServerFolder / "mirror/A");
+  Server->SetFault(folder + "A", LoopbackFileServer::RedirectTo{Server->BaseUrl() + "mirror/A"});
+  for (const std::string& entry : {std::string("version.txt"), ListName, std::string("A.manifest")})
+    Server->SetFault(folder + entry, LoopbackFileServer::Gzipped{});
+  const auto result = UpdateCheck::Run(Start(), 1.0f / 60);
+  EXPECT_TRUE(result.Switched) << testing::PrintToString(InfoLines());
+  EXPECT_EQ(result.Version->Number, 7);
+  EXPECT_EQ(Installed(), Published());
+  EXPECT_THAT(Server->Requests(), testing::Contains("mirror/A"));
 }
 
 TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadAndLeavesTheInstalledFolder) {

@@ -4,11 +4,15 @@
 // on a request resumes in the frame loop like any other wait:
 //   auto request = engine.Http.Get(url);
 //   auto done = [&] { return request->IsDone(); };  co_await WaitUntil{done};
-// TLS peers are verified against the system's certificate store. Redirects are followed only to
-// https addresses. Nothing but GET exists: no query or body is sent, and no header but a range.
+// TLS peers are verified against the system's certificate store or a file of authorities given.
+// Redirects are followed to https addresses, and to plain http only from a loopback host to a
+// loopback host; the pages of redirects are never part of the body. Bodies in gzip or deflate are
+// decoded. Nothing but GET exists: no query or body is sent, and no header but the accepted
+// encodings, a range and a user agent.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +33,10 @@ struct HttpOptions {
   // Above 0: asks for the body from this byte on. A server that honours it answers 206, with the
   // rest of the body; one that does not answers 200, with all of it.
   std::uint64_t RangeFrom = 0;
+  // The certificate authorities (a PEM file) that TLS peers are verified against. Empty: the file
+  // SSL_CERT_FILE names, where it is set, else the system's store.
+  std::filesystem::path CaFile;
+  std::string UserAgent;  // empty: none is sent
 };
 
 class HttpRequest {
