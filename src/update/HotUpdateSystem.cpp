@@ -163,6 +163,7 @@ engine::Task HotUpdateSystem::LoadRemoteVersion() {
 
 engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   _lastDownload = {};
+  _progress = {};
   ReplaceLinksOnTheWay(engine::Engine::Get().Application.PersistentDataPath, GetA());
   const std::string listUrl = Join(GetIA(), net::UrlPathSegment(bundles::BundleList::FileName));
   Log::LogParas({listUrl});
@@ -180,6 +181,8 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   const std::vector<std::string> list = DownloadList(table);
   const std::vector<bundles::FileRecord> records = Records(list, table, verifiedList);
   _lastDownload.Listed = list.size();
+  _progress = {0, list.size(), 0, 0};
+  for (const auto& record : records) _progress.BytesListed += record.Size;
 
   const BundleStaging staging(GetPA());
   std::vector<BundleStaging::Found> found;
@@ -213,12 +216,16 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
       Log::LogParas({"create success"});
       ++_lastDownload.Written;
       ++_lastDownload.Reused;
+      ++_progress.FilesDone;
+      _progress.BytesDone += records[i].Size;
       continue;
     }
     for (; requested < list.size() && requests.size() < RequestsAhead; ++requested)
       if (needsRequest(requested)) requests.push_back(request(requested, found[requested].PartialBytes));
     auto current = std::move(requests.front());
     requests.pop_front();
+    _awaited = current;
+    _awaitedOffset = found[i].PartialBytes;
     auto done = [&] { return current->IsDone(); };
     co_await engine::WaitUntil{done};
     Received received = Receive(*current, staging, entry, found[i].PartialBytes);
@@ -227,10 +234,14 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
       // The bytes kept from the cut-off try were not the file's: it is fetched whole again.
       staging.DropPartial(entry);
       current = request(i, 0);
+      _awaited = current;
+      _awaitedOffset = 0;
       co_await engine::WaitUntil{done};
       received = Receive(*current, staging, entry, 0);
       mismatch = received.Error.empty() ? Mismatch(records[i], received.Body, current->Url()) : "";
     }
+    _awaited.reset();
+    ++_progress.FilesDone;
     if (const std::string& failure = received.Error.empty() ? mismatch : received.Error; !failure.empty()) {
       Log::LogParas({failure});
       _lastDownload.Failures.push_back(failure);
@@ -240,6 +251,7 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
     Log::LogParas({"abNameList:" + std::to_string(list.size()) + ":" + localPath});
     IOHelper::CommitFile(batch, staged);
     staging.DropPartial(entry);
+    _progress.BytesDone += records[i].Size;
     ++_lastDownload.Written;
     ++(received.Resumed ? _lastDownload.Resumed : _lastDownload.Downloaded);
   }
@@ -248,6 +260,12 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
     staging.SwitchIn();
     _lastDownload.Switched = true;
   }
+}
+
+HotUpdateSystem::DownloadProgress HotUpdateSystem::Progress() const {
+  DownloadProgress progress = _progress;
+  if (_awaited) progress.BytesDone += _awaitedOffset + _awaited->BytesReceived();
+  return progress;
 }
 
 void HotUpdateSystem::CopyFiles() {

@@ -5,6 +5,8 @@
 // installed bundles and switched in once whole, see BundleStaging.h), and the first-run copy of
 // the packaged bundles there.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "Ver.h"
 #include "core/GameSystem.h"
 #include "platform/engine/Task.h"
+#include "platform/net/Http.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace host {
@@ -28,6 +31,16 @@ class HotUpdateSystem : public GameSystem {
   static std::string GetA();
   static std::string GetPA();
   static std::string GetSA();
+
+  // How far the bundle download in progress is: files handled, failed ones included, and bytes of
+  // the listed files in place or received.
+  struct DownloadProgress {
+    std::size_t FilesDone = 0;
+    std::size_t FilesListed = 0;
+    std::uint64_t BytesDone = 0;
+    std::uint64_t BytesListed = 0;
+  };
+  DownloadProgress Progress() const;
 
  private:
   // The content owner's check of a published server folder drives the private routines.
@@ -62,6 +75,10 @@ class HotUpdateSystem : public GameSystem {
   std::optional<Ver> RemoteVar;
   std::optional<Ver> localVer;
   DownloadReport _lastDownload;
+  DownloadProgress _progress;
+  // The transfer being waited for, and the bytes kept from an earlier try in front of its body.
+  std::shared_ptr<const net::HttpRequest> _awaited;
+  std::uint64_t _awaitedOffset = 0;
   // Puts each staged bundle on disk before the switch; tests watch the order through it.
   storage::AtomicFileBatch::Sync _syncBundle = storage::SyncFile;
 };

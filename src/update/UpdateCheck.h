@@ -28,10 +28,18 @@ class UpdateCheck {
     bool Complete() const { return Listed > 0 && Written == Listed; }
   };
 
+  using Progress = HotUpdateSystem::DownloadProgress;
+  // Shown the download's progress between frames, and told before each frame, in which the log
+  // may write, so that a line it keeps on a terminal can make way.
+  class Watcher {
+   public:
+    virtual ~Watcher() = default;
+    virtual void BeforeFrame() = 0;
+    virtual void AfterFrame(const Progress& progress) = 0;
+  };
+
   // Steps frames of the given length; waits on the network between frames instead of spinning.
-  static Result Run(HotUpdateSystem& system, float frameTime);
-  // Steps frames the same way until the task has ended.
-  static void StepUntilEnded(const engine::TaskHandle& task, float frameTime);
+  static Result Run(HotUpdateSystem& system, float frameTime, Watcher* watcher = nullptr);
 };
 
 }  // namespace host

@@ -73,7 +73,8 @@ class HttpClient::Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
-  Outcome Run(const std::string& url, const HttpOptions& options);
+  // received: counts the body's bytes as they arrive, for any thread to read.
+  Outcome Run(const std::string& url, const HttpOptions& options, std::atomic<std::uint64_t>& received);
   // From any thread: ends the transfer in progress, and every later one, at once.
   void Interrupt();
 
@@ -101,6 +102,7 @@ class HttpClient::Transfer {
   std::string _refusedRedirect;
   std::string _systemCaFile;  // the store libcurl was built with; empty: its folder of authorities
   std::string _body;
+  std::atomic<std::uint64_t>* _received = nullptr;
   std::size_t _maxBody = 0;
   std::size_t _headerBytes = 0;
   Cut _cut = Cut::None;
@@ -140,8 +142,10 @@ HttpClient::Transfer::Transfer() {
   if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &systemCaFile) == CURLE_OK && systemCaFile) _systemCaFile = systemCaFile;
 }
 
-HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const HttpOptions& options) {
+HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const HttpOptions& options,
+                                              std::atomic<std::uint64_t>& received) {
   CURL* easy = _easy.get();
+  _received = &received;
   _maxBody = options.MaxBodyBytes;
   _headerBytes = 0;
   _cut = Cut::None;
@@ -166,6 +170,7 @@ HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const Http
     _contentRange.clear();
     _contentEncoding.clear();
     _body = {};
+    received = 0;
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
     result = Perform(options, start);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
@@ -323,6 +328,7 @@ std::size_t HttpClient::Transfer::OnBody(char* data, std::size_t size, std::size
     return 0;
   }
   transfer._body.append(data, bytes);
+  transfer._received->store(transfer._body.size(), std::memory_order_relaxed);
   return bytes;
 }
 
@@ -434,7 +440,8 @@ void HttpClient::Work() {
     _shared->Queue.pop_front();
     lock.unlock();
     // The address and options are never written after Get, so they are read here unlocked.
-    auto outcome = std::make_unique<Outcome>(_shared->Current.Run(request->_url, request->_options));
+    auto outcome =
+        std::make_unique<Outcome>(_shared->Current.Run(request->_url, request->_options, request->_received));
     outcome->Request = std::move(request);
     lock.lock();
     _shared->Finished.push_back(std::move(outcome));

@@ -9,6 +9,7 @@
 // loopback host; the pages of redirects are never part of the body. Bodies in gzip or deflate are
 // decoded. Nothing but GET exists: no query or body is sent, and no header but the accepted
 // encodings, a range and a user agent.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,8 @@ class HttpRequest {
   // What went wrong, naming the address: "HTTP/1.1 404 Not Found (GET http://...)". Empty on success.
   const std::string& Error() const { return _error; }
   const std::string& Bytes() const { return _body; }
+  // Of the body, while the transfer goes on too: what a progress display shows.
+  std::uint64_t BytesReceived() const { return _received.load(std::memory_order_relaxed); }
   // The body as UTF-8 text, without a leading byte-order mark.
   std::string Text() const;
 
@@ -70,6 +73,7 @@ class HttpRequest {
   long _responseCode = 0;
   std::string _error;
   std::string _body;
+  std::atomic<std::uint64_t> _received = 0;  // written by the worker
 };
 
 // A name as one segment of an address's path: every byte but letters, digits and "-._~"
