@@ -251,9 +251,10 @@ ChosenCommand AddKeygenCommand(CLI::App& app) {
 
 ChosenCommand AddUpdateCommand(CLI::App& app) {
   struct Parsed {
-    UpdateOptions update{GAMEHOST_SAMPLE_CONTENT, DefaultDataFolder(), engine::RuntimePlatform::Android, {}};
+    UpdateOptions update{GAMEHOST_SAMPLE_CONTENT, DefaultDataFolder(), engine::RuntimePlatform::Android, {}, {}};
     std::string platform = "android";
     std::string server;
+    std::filesystem::path caFile;
   };
   auto parsed = std::make_shared<Parsed>();
   auto* command =
@@ -263,11 +264,19 @@ ChosenCommand AddUpdateCommand(CLI::App& app) {
   AddPlatformOption(*command, parsed->platform);
   auto* serverOption =
       command->add_option("--server", parsed->server, "the server's base address (default: the content's setting)");
-  return [command, serverOption, parsed]() -> std::optional<RunnerCommand> {
+  auto* caFileOption = command->add_option(
+      "--ca-file", parsed->caFile, "the certificate authorities (PEM) to trust (default: the content's setting)");
+  return [command, serverOption, caFileOption, parsed]() -> std::optional<RunnerCommand> {
     if (!*command) return std::nullopt;
     if (auto exit = CheckContent(parsed->update.Content)) return *exit;
     parsed->update.Platform = Platforms().at(parsed->platform);
     if (*serverOption) parsed->update.Server = parsed->server;
+    if (*caFileOption) {
+      std::error_code missing;
+      if (!std::filesystem::is_regular_file(parsed->caFile, missing))
+        return RunnerExit{2, "gamehost: --ca-file: no file \"" + parsed->caFile.string() + "\""};
+      parsed->update.CaFile = std::filesystem::absolute(parsed->caFile);
+    }
     return parsed->update;
   };
 }

@@ -53,7 +53,8 @@ struct UpdateOptions {
   std::filesystem::path Content;
   std::filesystem::path Data;
   engine::RuntimePlatform Platform = engine::RuntimePlatform::Android;
-  std::optional<std::string> Server;  // none: the content's setting
+  std::optional<std::string> Server;            // none: the content's setting
+  std::optional<std::filesystem::path> CaFile;  // none: the content's setting
 };
 
 // gamehost lua-api: writes the editor definitions of everything bound for Lua.
