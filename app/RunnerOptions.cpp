@@ -12,8 +12,14 @@
 
 namespace {
 
-// Far beyond any display; it keeps frame counts and frame times finite.
+// Rates a game runs at lie between a slide show and far beyond any display. Below the lowest, a
+// frame spans so much game time that a recording's frame needs more memory than there is; above
+// the highest, frame times are too small for the game clock to tell apart.
+constexpr int MinimumFps = 1;
 constexpr int MaximumFps = 100000;
+// Beyond the sides of any phone or tablet screen (the largest are some 3000 pixels) and small
+// enough that a snapshot of a square screen, 256 MiB of pixels, can be drawn.
+constexpr int MaximumScreenSide = 8192;
 
 std::filesystem::path DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gamehost";
@@ -29,7 +35,8 @@ bool ParseScreen(const std::string& text, engine::ScreenInfo& screen) {
     std::size_t usedWidth = 0, usedHeight = 0;
     const int width = std::stoi(text.substr(0, x), &usedWidth);
     const int height = std::stoi(text.substr(x + 1), &usedHeight);
-    if (usedWidth != x || usedHeight != text.size() - x - 1 || width < 0 || height < 0) return false;
+    if (usedWidth != x || usedHeight != text.size() - x - 1) return false;
+    if (width < 1 || height < 1 || width > MaximumScreenSide || height > MaximumScreenSide) return false;
     screen.Width = width;
     screen.Height = height;
     return true;
@@ -109,8 +116,9 @@ Completion AddTimingOptions(CLI::App& app, RunnerOptions& options) {
   app.add_option("--fps", options.Fps, "frames per second of game time")->capture_default_str();
   return [&options, frames, framesOption]() -> std::optional<RunnerExit> {
     if (*frames < 0) return RunnerExit{2, "gamehost: --frames: expected 0 or more, got " + std::to_string(*frames)};
-    if (!(options.Fps > 0 && options.Fps <= MaximumFps))
-      return RunnerExit{2, "gamehost: --fps: expected a number above 0, at most " + std::to_string(MaximumFps)};
+    if (!(options.Fps >= MinimumFps && options.Fps <= MaximumFps))
+      return RunnerExit{2, "gamehost: --fps: expected a number from " + std::to_string(MinimumFps) + " to " +
+                               std::to_string(MaximumFps)};
     if (*framesOption) options.Frames = *frames;
     return std::nullopt;
   };
@@ -130,7 +138,8 @@ Completion AddDeviceOptions(CLI::App& app, RunnerOptions& options) {
     if (!(options.Screen.Dpi >= 0 && std::isfinite(options.Screen.Dpi)))
       return RunnerExit{2, "gamehost: --dpi: expected 0 or more"};
     if (!ParseScreen(parsed->screen, options.Screen))
-      return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + parsed->screen + "\""};
+      return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, each from 1 to " +
+                               std::to_string(MaximumScreenSide) + ", got \"" + parsed->screen + "\""};
     options.Platform = Platforms().at(parsed->platform);
     return std::nullopt;
   };
