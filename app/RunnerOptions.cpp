@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "advert/MediationAdvert.h"
+#include "lua/LuaSettings.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ Completion AddScriptOptions(CLI::App& app, RunnerOptions& options) {
   struct Parsed {
     std::string input;
     std::int64_t luaBudget = 0;
+    std::int64_t luaMemory = 0;
     std::string failOn;
   };
   auto parsed = std::make_shared<Parsed>();
@@ -168,10 +170,13 @@ Completion AddScriptOptions(CLI::App& app, RunnerOptions& options) {
   auto* luaBudgetOption =
       app.add_option("--lua-budget", parsed->luaBudget,
                      "instructions one call into Lua may run; 0: no limit (default: the content's)");
+  auto* luaMemoryOption = app.add_option("--lua-memory", parsed->luaMemory,
+                                         "MiB of memory Lua may take; 0: no limit (default: the content's)");
   auto* failOnOption =
       app.add_option("--fail-on", parsed->failOn, "exit with status 3 when a line of this level or worse is logged")
           ->check(CLI::IsMember({"warning", "error", "exception"}));
-  return [&options, parsed, inputOption, luaBudgetOption, failOnOption]() -> std::optional<RunnerExit> {
+  return [&options, parsed, inputOption, luaBudgetOption, luaMemoryOption,
+          failOnOption]() -> std::optional<RunnerExit> {
     if (*inputOption) {
       try {
         options.Input = engine::PointerScript::Load(parsed->input);
@@ -183,6 +188,13 @@ Completion AddScriptOptions(CLI::App& app, RunnerOptions& options) {
       if (parsed->luaBudget < 0)
         return RunnerExit{2, "gamehost: --lua-budget: expected 0 or more, got " + std::to_string(parsed->luaBudget)};
       options.LuaBudget = parsed->luaBudget;
+    }
+    if (*luaMemoryOption) {
+      if (parsed->luaMemory < 0 || parsed->luaMemory > host::LuaSettings::MaxMemoryLimitMegabytes)
+        return RunnerExit{2, "gamehost: --lua-memory: expected 0 to " +
+                                 std::to_string(host::LuaSettings::MaxMemoryLimitMegabytes) + " MiB, got " +
+                                 std::to_string(parsed->luaMemory)};
+      options.LuaMemory = parsed->luaMemory;
     }
     if (*failOnOption) {
       static const std::map<std::string, engine::LogLevel> levels{{"warning", engine::LogLevel::Warning},

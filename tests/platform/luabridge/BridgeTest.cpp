@@ -265,6 +265,17 @@ TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsInstructionBudgetFailsAndTheNe
   EXPECT_EQ(*Run("local n = 0 for i = 1, 100000 do n = n + 1 end return n").TryGet<std::int64_t>(), 100000);
 }
 
+TEST_F(BridgeTest, ACallThatNeedsMoreMemoryThanTheLimitFailsAsLuaDoesAndTheNextCallGoesOn) {
+  Env->SetMemoryLimit(std::size_t{16} << 20);
+  EXPECT_THAT(ErrorOf("local t = {} for i = 1, 1e8 do t[i] = 'item ' .. i end"), HasSubstr("not enough memory"));
+  EXPECT_THAT(ErrorOf("kept = string.rep('x', 4 << 20) local more = kept .. kept"), HasSubstr("not enough memory"));
+  EXPECT_LE(Env->MemoryInUse(), std::size_t{16} << 20);
+  // The host's own pushes between calls are never refused, though the kept string leaves no room.
+  const auto length = std::get<LuaFunction>(Run("return function(text) return #text end"));
+  EXPECT_EQ(length.Invoke<std::int64_t>(std::string(std::size_t{10} << 20, 'y')), 10 << 20);
+  EXPECT_EQ(*Run("kept = nil return #string.rep('z', 2 << 20)").TryGet<std::int64_t>(), 2 << 20);
+}
+
 TEST_F(BridgeTest, ACallBackIntoLuaRunsUnderATracebackHandlerWhereverTheHostCodeWasCalledFrom) {
   Counter counter;
   SetGlobal("counter", luabridge::MakeHostObject(counter));
