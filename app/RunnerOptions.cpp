@@ -225,6 +225,10 @@ Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
     if (!options.AudioOut.empty() &&
         !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
       return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
+    for (const auto& [option, file] : {std::pair{"--audio-out", &options.AudioOut}, {"--snapshot", &options.Snapshot}})
+      if (std::error_code absent;
+          std::filesystem::exists(*file, absent) && !std::filesystem::is_regular_file(*file, absent))
+        return RunnerExit{2, std::string("gamehost: ") + option + ": \"" + file->string() + "\" is not a regular file"};
     if (!snapshotAt->empty() && !ParseFrames(*snapshotAt, options.SnapshotFrames))
       return RunnerExit{
           2, "gamehost: --snapshot-at: expected frame numbers from 1 separated by commas, got \"" + *snapshotAt + "\""};
