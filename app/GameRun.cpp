@@ -56,6 +56,7 @@ int RunGame(const RunnerOptions& options) {
   if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
   if (options.LuaBudget) host::LuaSettings::Current().InstructionBudget = *options.LuaBudget;
+  if (options.LuaMemory) host::LuaSettings::Current().MemoryLimitMegabytes = *options.LuaMemory;
   std::string scene = options.Scene;
   if (scene.empty()) {
     const auto buildList = engine.Scenes.BuildList();

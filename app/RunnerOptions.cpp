@@ -9,11 +9,18 @@
 #include <memory>
 
 #include "advert/MediationAdvert.h"
+#include "lua/LuaSettings.h"
 
 namespace {
 
-// Far beyond any display; it keeps frame counts and frame times finite.
+// Rates a game runs at lie between a slide show and far beyond any display. Below the lowest, a
+// frame spans so much game time that a recording's frame needs more memory than there is; above
+// the highest, frame times are too small for the game clock to tell apart.
+constexpr int MinimumFps = 1;
 constexpr int MaximumFps = 100000;
+// Beyond the sides of any phone or tablet screen (the largest are some 3000 pixels) and small
+// enough that a snapshot of a square screen, 256 MiB of pixels, can be drawn.
+constexpr int MaximumScreenSide = 8192;
 
 std::filesystem::path DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "gamehost";
@@ -29,7 +36,8 @@ bool ParseScreen(const std::string& text, engine::ScreenInfo& screen) {
     std::size_t usedWidth = 0, usedHeight = 0;
     const int width = std::stoi(text.substr(0, x), &usedWidth);
     const int height = std::stoi(text.substr(x + 1), &usedHeight);
-    if (usedWidth != x || usedHeight != text.size() - x - 1 || width < 0 || height < 0) return false;
+    if (usedWidth != x || usedHeight != text.size() - x - 1) return false;
+    if (width < 1 || height < 1 || width > MaximumScreenSide || height > MaximumScreenSide) return false;
     screen.Width = width;
     screen.Height = height;
     return true;
@@ -109,8 +117,9 @@ Completion AddTimingOptions(CLI::App& app, RunnerOptions& options) {
   app.add_option("--fps", options.Fps, "frames per second of game time")->capture_default_str();
   return [&options, frames, framesOption]() -> std::optional<RunnerExit> {
     if (*frames < 0) return RunnerExit{2, "gamehost: --frames: expected 0 or more, got " + std::to_string(*frames)};
-    if (!(options.Fps > 0 && options.Fps <= MaximumFps))
-      return RunnerExit{2, "gamehost: --fps: expected a number above 0, at most " + std::to_string(MaximumFps)};
+    if (!(options.Fps >= MinimumFps && options.Fps <= MaximumFps))
+      return RunnerExit{2, "gamehost: --fps: expected a number from " + std::to_string(MinimumFps) + " to " +
+                               std::to_string(MaximumFps)};
     if (*framesOption) options.Frames = *frames;
     return std::nullopt;
   };
@@ -130,7 +139,8 @@ Completion AddDeviceOptions(CLI::App& app, RunnerOptions& options) {
     if (!(options.Screen.Dpi >= 0 && std::isfinite(options.Screen.Dpi)))
       return RunnerExit{2, "gamehost: --dpi: expected 0 or more"};
     if (!ParseScreen(parsed->screen, options.Screen))
-      return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, got \"" + parsed->screen + "\""};
+      return RunnerExit{2, "gamehost: --screen: expected WIDTHxHEIGHT in pixels, each from 1 to " +
+                               std::to_string(MaximumScreenSide) + ", got \"" + parsed->screen + "\""};
     options.Platform = Platforms().at(parsed->platform);
     return std::nullopt;
   };
@@ -152,6 +162,7 @@ Completion AddScriptOptions(CLI::App& app, RunnerOptions& options) {
   struct Parsed {
     std::string input;
     std::int64_t luaBudget = 0;
+    std::int64_t luaMemory = 0;
     std::string failOn;
   };
   auto parsed = std::make_shared<Parsed>();
@@ -159,10 +170,13 @@ Completion AddScriptOptions(CLI::App& app, RunnerOptions& options) {
   auto* luaBudgetOption =
       app.add_option("--lua-budget", parsed->luaBudget,
                      "instructions one call into Lua may run; 0: no limit (default: the content's)");
+  auto* luaMemoryOption = app.add_option("--lua-memory", parsed->luaMemory,
+                                         "MiB of memory Lua may take; 0: no limit (default: the content's)");
   auto* failOnOption =
       app.add_option("--fail-on", parsed->failOn, "exit with status 3 when a line of this level or worse is logged")
           ->check(CLI::IsMember({"warning", "error", "exception"}));
-  return [&options, parsed, inputOption, luaBudgetOption, failOnOption]() -> std::optional<RunnerExit> {
+  return [&options, parsed, inputOption, luaBudgetOption, luaMemoryOption,
+          failOnOption]() -> std::optional<RunnerExit> {
     if (*inputOption) {
       try {
         options.Input = engine::PointerScript::Load(parsed->input);
@@ -174,6 +188,13 @@ Completion AddScriptOptions(CLI::App& app, RunnerOptions& options) {
       if (parsed->luaBudget < 0)
         return RunnerExit{2, "gamehost: --lua-budget: expected 0 or more, got " + std::to_string(parsed->luaBudget)};
       options.LuaBudget = parsed->luaBudget;
+    }
+    if (*luaMemoryOption) {
+      if (parsed->luaMemory < 0 || parsed->luaMemory > host::LuaSettings::MaxMemoryLimitMegabytes)
+        return RunnerExit{2, "gamehost: --lua-memory: expected 0 to " +
+                                 std::to_string(host::LuaSettings::MaxMemoryLimitMegabytes) + " MiB, got " +
+                                 std::to_string(parsed->luaMemory)};
+      options.LuaMemory = parsed->luaMemory;
     }
     if (*failOnOption) {
       static const std::map<std::string, engine::LogLevel> levels{{"warning", engine::LogLevel::Warning},
@@ -204,6 +225,10 @@ Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
     if (!options.AudioOut.empty() &&
         !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
       return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
+    for (const auto& [option, file] : {std::pair{"--audio-out", &options.AudioOut}, {"--snapshot", &options.Snapshot}})
+      if (std::error_code absent;
+          std::filesystem::exists(*file, absent) && !std::filesystem::is_regular_file(*file, absent))
+        return RunnerExit{2, std::string("gamehost: ") + option + ": \"" + file->string() + "\" is not a regular file"};
     if (!snapshotAt->empty() && !ParseFrames(*snapshotAt, options.SnapshotFrames))
       return RunnerExit{
           2, "gamehost: --snapshot-at: expected frame numbers from 1 separated by commas, got \"" + *snapshotAt + "\""};

@@ -26,6 +26,7 @@ struct RunnerOptions {
   std::string AppVersion = "1.0";
   std::optional<engine::PointerScript> Input;  // --input: pointer events fed as the frames run
   std::optional<std::int64_t> LuaBudget;       // none: the content's setting; 0: no budget
+  std::optional<std::int64_t> LuaMemory;       // in MiB; none: the content's setting; 0: no limit
   // The run exits with status 3 after its last frame when a line of this level or worse was logged.
   std::optional<engine::LogLevel> FailOn;
   std::optional<ads::AdScript> AdScript;  // --ads, else the content's Game/AdScript.json, else none

@@ -64,9 +64,8 @@ std::string TypeOf(Object& object) {
   return "Object";
 }
 bool Equals(Object& object, Object* other) { return &object == other; }
-std::int64_t HashOf(Object& object) {
-  return static_cast<std::int64_t>(std::hash<const void*>{}(&object) & 0x7fffffffffffffff);
-}
+// The object's id rather than its address, which a script has no use for.
+std::int64_t HashOf(Object& object) { return static_cast<std::int64_t>(object.Life().Id() & 0x7fffffffffffffff); }
 std::string TextOf(Object& object) { return NameOf(object) + " (" + TypeOf(object) + ")"; }
 
 // A copy comes from a template: the engine cannot copy the components of a live object.

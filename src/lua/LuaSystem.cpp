@@ -27,12 +27,13 @@ std::shared_ptr<luabridge::LuaEnv> CreateEnvironment() {
     throw std::logic_error("The host was not composed: no Lua environment with the host classes is installed");
   auto env = LuaSystem::CreateEnvironment();
   // Without a running engine (the static members used on their own) there is no content and no
-  // development flag to read: the environment is the packaged game's, with the default budget.
+  // development flag to read: the environment is the packaged game's, with the default settings.
   const bool running = engine::Engine::Exists();
   if (!running || !Differences::Ediotr()) env->RestrictForGame();
-  const std::int64_t budget =
-      running ? LuaSettings::Current().InstructionBudget : LuaSettings::DefaultInstructionBudget;
-  env->SetInstructionBudget(static_cast<std::uint64_t>(budget));
+  static const LuaSettings defaults;
+  const LuaSettings& settings = running ? LuaSettings::Current() : defaults;
+  env->SetInstructionBudget(static_cast<std::uint64_t>(settings.InstructionBudget));
+  env->SetMemoryLimit(static_cast<std::size_t>(settings.MemoryLimitMegabytes) << 20);
   return env;
 }
 

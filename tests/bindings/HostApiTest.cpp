@@ -168,6 +168,8 @@ TEST_F(HostApiTest, FailuresReachLuaAsLuaErrors) {
       {"host.SceneObject.Find('Lua').transform:GetChild(5)", "host error: \"Lua\" has no child 5; it has 0"},
       {"host.Object.Instantiate(host.SceneObject.Find('Lua'))", "host error: Only a template can be instantiated"},
       {"host.LuaSystem.ChangeTable('x')", "host error: Wait realize."},
+      {"local last = nil for i = 1, 100000 do last = host.SceneObject.Create('link', last) end",
+       "host error: \"link\" cannot go below \"link\": objects nest at most 100 levels deep"},
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.Chunk);

@@ -270,9 +270,16 @@ int EqualityEntry(lua_State* state) {
   return FunctionEntry<Fn>(state);
 }
 
+// __gc of a value class whose type has a destructor. The development environment's debug library
+// reaches it: it may be given any value, or a value Lua collects later, so a value it destroys
+// loses its metatable, and with it its finalizer and its methods.
 template <class T>
 int DestroyValue(lua_State* state) {
-  static_cast<T*>(lua_touserdata(state, 1))->~T();
+  T* value = ToValue<T>(state, 1);
+  if (!value) return 0;
+  value->~T();
+  lua_pushnil(state);
+  lua_setmetatable(state, 1);
   return 0;
 }
 

@@ -59,6 +59,10 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // Each call from the host into Lua may run this many instructions, nested calls included;
   // beyond them it fails with the Lua error "script ran too long". 0: no budget.
   void SetInstructionBudget(std::uint64_t instructions);
+  // Lua's memory may grow to this many bytes, and a call that needs more fails with Lua's "not
+  // enough memory" (LuaAllocator::Limit). 0: no limit.
+  void SetMemoryLimit(std::size_t bytes) { _memory.Limit(_state, bytes); }
+  std::size_t MemoryInUse() const { return _memory.InUse(); }
 
   ClassRegistry& Classes() const { return *_classes; }
   // The function set last read from each table under each list of names (FunctionSet.h).

@@ -265,6 +265,17 @@ TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsInstructionBudgetFailsAndTheNe
   EXPECT_EQ(*Run("local n = 0 for i = 1, 100000 do n = n + 1 end return n").TryGet<std::int64_t>(), 100000);
 }
 
+TEST_F(BridgeTest, ACallThatNeedsMoreMemoryThanTheLimitFailsAsLuaDoesAndTheNextCallGoesOn) {
+  Env->SetMemoryLimit(std::size_t{16} << 20);
+  EXPECT_THAT(ErrorOf("local t = {} for i = 1, 1e8 do t[i] = 'item ' .. i end"), HasSubstr("not enough memory"));
+  EXPECT_THAT(ErrorOf("kept = string.rep('x', 4 << 20) local more = kept .. kept"), HasSubstr("not enough memory"));
+  EXPECT_LE(Env->MemoryInUse(), std::size_t{16} << 20);
+  // The host's own pushes between calls are never refused, though the kept string leaves no room.
+  const auto length = std::get<LuaFunction>(Run("return function(text) return #text end"));
+  EXPECT_EQ(length.Invoke<std::int64_t>(std::string(std::size_t{10} << 20, 'y')), 10 << 20);
+  EXPECT_EQ(*Run("kept = nil return #string.rep('z', 2 << 20)").TryGet<std::int64_t>(), 2 << 20);
+}
+
 TEST_F(BridgeTest, ACallBackIntoLuaRunsUnderATracebackHandlerWhereverTheHostCodeWasCalledFrom) {
   Counter counter;
   SetGlobal("counter", luabridge::MakeHostObject(counter));
@@ -356,6 +367,64 @@ TEST_F(BridgeTest, ARowOfCallsEndsAtAnErrorThatReadsAsTheErrorOfThatCallAlone) {
   } catch (const LuaException& error) {
     EXPECT_THAT(error.what(), testing::EndsWith("\n\t[C]: in ?"));
   }
+}
+
+TEST_F(BridgeTest, ARowsBodyThatAScriptReachesRunsNoRowWhateverItIsGiven) {
+  Counter counter;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  Run(R"(
+    refused = {}
+    function Probe(self)
+      local body = debug.getinfo(2, 'f').func
+      -- the row's own argument, read from the body's level, is no row once the body runs
+      local _, own = debug.getlocal(2, 1)
+      for _, argument in ipairs({false, 0, 'row', io.stdout, counter, own}) do
+        local ok, message = pcall(body, argument)
+        refused[#refused + 1] = not ok and message:find('a row of calls is made by the host only', 1, true) ~= nil
+      end
+      local ok = pcall(body)
+      refused[#refused + 1] = not ok
+      self.done = true
+    end
+    probe = {})");
+  const auto probe = std::get<LuaFunction>(Run("return Probe"));
+  const auto self = std::get<LuaTable>(Run("return probe"));
+  ListedCalls rest({});
+  luabridge::CallRow(*Env, {{probe.Reference()}, {self.Reference()}}, rest);
+  EXPECT_EQ(*Run("return #refused").TryGet<std::int64_t>(), 7);
+  EXPECT_TRUE(
+      *Run("for _, each in ipairs(refused) do if not each then return false end end return true").TryGet<bool>());
+  EXPECT_TRUE(*Run("return probe.done").TryGet<bool>());
+  EXPECT_EQ(counter.Count, 0);
+}
+
+TEST_F(BridgeTest, AHostMetamethodReachedThroughTheDebugLibraryChecksWhatItIsGiven) {
+  Counter counter;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  Run("meta = debug.getmetatable(counter)");
+  const std::pair<const char*, const char*> cases[] = {
+      {"meta.__tostring({})", "bad argument #1 to '__tostring' (Counter expected, got table)"},
+      {"meta.__tostring()", "Counter expected, got no value"},
+      {"debug.setupvalue(meta.__tostring, 1, 'x')", "a host function keeps its upvalues"},
+      {"debug.setupvalue(counter.Add, 2, 'x')", "a host function keeps its upvalues"},
+  };
+  for (const auto& [chunk, error] : cases) EXPECT_THAT(ErrorOf(chunk), HasSubstr(error)) << chunk;
+  Run("meta.__gc(io.stdout) meta.__gc({}) meta.__gc()");
+  EXPECT_EQ(*Run("return counter:Add(2)").TryGet<std::int64_t>(), 2);
+  EXPECT_EQ(
+      *Run("local up = 1 local function f() return up end debug.setupvalue(f, 1, 5) return f()").TryGet<std::int64_t>(),
+      5);
+}
+
+TEST_F(BridgeTest, AHostObjectReadsAsItsClassAndAnIdThatNoOtherObjectOfTheRunShares) {
+  Counter first;
+  Counter second;
+  SetGlobal("first", luabridge::MakeHostObject(first));
+  SetGlobal("second", luabridge::MakeHostObject(second));
+  const auto expected = [](const Counter& counter) { return "Counter: " + std::to_string(counter.Life().Id()); };
+  EXPECT_EQ(*Run("return tostring(first)").TryGet<std::string>(), expected(first));
+  EXPECT_EQ(*Run("return tostring(second)").TryGet<std::string>(), expected(second));
+  EXPECT_NE(first.Life().Id(), second.Life().Id());
 }
 
 TEST_F(BridgeTest, PrintWritesOneInformationLine) {
