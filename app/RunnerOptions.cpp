@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "ContentFolder.h"
 #include "advert/MediationAdvert.h"
 
 namespace {
@@ -97,10 +98,35 @@ void AddPlatformOption(CLI::App& command, std::string& platform) {
 // what the options are parsed into before they are checked.
 using Completion = std::function<std::optional<RunnerExit>()>;
 
+// --content DIR, and for the run also DIR alone; without either, the default folder.
+Completion AddContentOption(CLI::App& command, ContentOptions& options, bool positional) {
+  struct Parsed {
+    std::filesystem::path option;
+    std::filesystem::path positional;
+  };
+  auto parsed = std::make_shared<Parsed>();
+  auto* contentOption = command.add_option("--content", parsed->option,
+                                           "the game's content folder (default: ./content, else the sample game)");
+  CLI::Option* positionalOption = nullptr;
+  if (positional)
+    positionalOption = command.add_option("DIR", parsed->positional, "the game's content folder, as --content");
+  return [&options, parsed, contentOption, positionalOption]() -> std::optional<RunnerExit> {
+    const bool byPosition = positionalOption && *positionalOption;
+    if (*contentOption && byPosition)
+      return RunnerExit{2, "gamehost: the content folder is given twice, as DIR and as --content"};
+    ContentFolder folder = *contentOption ? GivenContent(parsed->option)
+                           : byPosition   ? GivenContent(parsed->positional)
+                                          : DefaultContent();
+    options.Content = std::move(folder.Path);
+    options.ContentNote = std::move(folder.Note);
+    return CheckContent(options.Content);
+  };
+}
+
 Completion AddGameOptions(CLI::App& app, RunnerOptions& options) {
-  app.add_option("--content", options.Content, "the game's content folder")->capture_default_str();
+  Completion content = AddContentOption(app, options, true);
   app.add_option("--scene", options.Scene, "the scene to start with (default: the first of the build)");
-  return [&options] { return CheckContent(options.Content); };
+  return content;
 }
 
 Completion AddTimingOptions(CLI::App& app, RunnerOptions& options) {
@@ -217,55 +243,55 @@ using ChosenCommand = std::function<std::optional<RunnerCommand>()>;
 
 ChosenCommand AddPackCommand(CLI::App& app) {
   struct Parsed {
-    PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
+    PackOptions pack;
     std::filesystem::path publish;
   };
   auto parsed = std::make_shared<Parsed>();
   auto* command = app.add_subcommand("pack", "package the Lua sources into the resource store as text assets");
-  command->add_option("--content", parsed->pack.Content, "the game's content folder")->capture_default_str();
+  Completion content = AddContentOption(*command, parsed->pack, false);
   auto* publishOption =
       command->add_option("--publish", parsed->publish, "also make the update server's folder here, signed with --key");
   auto* keyOption = command->add_option("--key", parsed->pack.Key, "the private key file that signs the bundle lists");
   publishOption->needs(keyOption);
   keyOption->needs(publishOption);
-  return [command, publishOption, parsed]() -> std::optional<RunnerCommand> {
+  return [command, publishOption, parsed, content]() -> std::optional<RunnerCommand> {
     if (!*command) return std::nullopt;
-    if (auto exit = CheckContent(parsed->pack.Content)) return *exit;
+    if (auto exit = content()) return *exit;
     if (*publishOption) parsed->pack.Publish = parsed->publish;
     return parsed->pack;
   };
 }
 
 ChosenCommand AddKeygenCommand(CLI::App& app) {
-  auto keygen = std::make_shared<KeygenOptions>(KeygenOptions{GAMEHOST_SAMPLE_CONTENT, {}});
+  auto keygen = std::make_shared<KeygenOptions>();
   auto* command =
       app.add_subcommand("keygen", "make a key pair for signing bundle lists; the content gets the public key");
-  command->add_option("--content", keygen->Content, "the game's content folder")->capture_default_str();
+  Completion content = AddContentOption(*command, *keygen, false);
   command->add_option("--key", keygen->Key, "the new private key file, outside the content folder")->required();
-  return [command, keygen]() -> std::optional<RunnerCommand> {
+  return [command, keygen, content]() -> std::optional<RunnerCommand> {
     if (!*command) return std::nullopt;
-    if (auto exit = CheckContent(keygen->Content)) return *exit;
+    if (auto exit = content()) return *exit;
     return *keygen;
   };
 }
 
 ChosenCommand AddUpdateCommand(CLI::App& app) {
   struct Parsed {
-    UpdateOptions update{GAMEHOST_SAMPLE_CONTENT, DefaultDataFolder(), engine::RuntimePlatform::Android, {}};
+    UpdateOptions update{{}, DefaultDataFolder(), engine::RuntimePlatform::Android, {}};
     std::string platform = "android";
     std::string server;
   };
   auto parsed = std::make_shared<Parsed>();
   auto* command =
       app.add_subcommand("update", "download the published bundles from the update server into the data folder");
-  command->add_option("--content", parsed->update.Content, "the game's content folder")->capture_default_str();
+  Completion content = AddContentOption(*command, parsed->update, false);
   command->add_option("--data", parsed->update.Data, "the writable data folder");
   AddPlatformOption(*command, parsed->platform);
   auto* serverOption =
       command->add_option("--server", parsed->server, "the server's base address (default: the content's setting)");
-  return [command, serverOption, parsed]() -> std::optional<RunnerCommand> {
+  return [command, serverOption, parsed, content]() -> std::optional<RunnerCommand> {
     if (!*command) return std::nullopt;
-    if (auto exit = CheckContent(parsed->update.Content)) return *exit;
+    if (auto exit = content()) return *exit;
     parsed->update.Platform = Platforms().at(parsed->platform);
     if (*serverOption) parsed->update.Server = parsed->server;
     return parsed->update;
@@ -287,7 +313,6 @@ ChosenCommand AddLuaApiCommand(CLI::App& app) {
 
 RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   RunnerOptions options;
-  options.Content = GAMEHOST_SAMPLE_CONTENT;
   options.Data = DefaultDataFolder();
 
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
