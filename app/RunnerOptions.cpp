@@ -309,6 +309,32 @@ ChosenCommand AddLuaApiCommand(CLI::App& app) {
   };
 }
 
+// A name goes into JSON and Lua strings of the new game, whose escapes agree but for control characters.
+bool IsGameName(const std::string& name) {
+  return !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+ChosenCommand AddNewGameCommand(CLI::App& app) {
+  auto newGame = std::make_shared<NewGameOptions>();
+  auto* command = app.add_subcommand("new", "write the smallest game that runs into a new or empty folder");
+  command->add_option("DIR", newGame->Folder, "the folder of the new game")->required();
+  auto* nameOption = command->add_option("--name", newGame->Name, "the game's name (default: the folder's name)");
+  return [command, nameOption, newGame]() -> std::optional<RunnerCommand> {
+    if (!*command) return std::nullopt;
+    std::error_code unreadable;
+    const bool exists = std::filesystem::exists(newGame->Folder, unreadable);
+    if (exists && !(std::filesystem::is_directory(newGame->Folder, unreadable) &&
+                    std::filesystem::is_empty(newGame->Folder, unreadable)))
+      return RunnerExit{2, "gamehost: new: \"" + newGame->Folder.string() +
+                               "\" exists and is not an empty folder; the new game goes into a new or empty one"};
+    if (!*nameOption) newGame->Name = std::filesystem::absolute(newGame->Folder).lexically_normal().filename().string();
+    if (newGame->Name.empty()) newGame->Name = "game";
+    if (!IsGameName(newGame->Name))
+      return RunnerExit{2, "gamehost: new: --name: expected a name without control characters"};
+    return *newGame;
+  };
+}
+
 }  // namespace
 
 RunnerCommand ParseRunnerOptions(int argc, char** argv) {
@@ -324,7 +350,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   const Completion ads = AddAdOptions(app, options);
   const Completion output = AddOutputOptions(app, options);
   const ChosenCommand commands[] = {AddPackCommand(app), AddKeygenCommand(app), AddUpdateCommand(app),
-                                    AddLuaApiCommand(app)};
+                                    AddLuaApiCommand(app), AddNewGameCommand(app)};
   app.require_subcommand(0, 1);
 
   try {

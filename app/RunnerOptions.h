@@ -63,6 +63,12 @@ struct LuaApiOptions {
   std::filesystem::path Out;
 };
 
+// gamehost new: writes the smallest game that runs into a new or empty folder.
+struct NewGameOptions {
+  std::filesystem::path Folder;
+  std::string Name;  // default: the folder's name
+};
+
 struct RunnerExit {
   int Status;
   std::string Message;  // one line for standard error, or none for --help
@@ -70,5 +76,6 @@ struct RunnerExit {
 
 // The options of the command asked for, or how the runner must exit instead (bad options, a
 // missing content folder).
-using RunnerCommand = std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions, RunnerExit>;
+using RunnerCommand =
+    std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions, NewGameOptions, RunnerExit>;
 RunnerCommand ParseRunnerOptions(int argc, char** argv);

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   if (const auto* keygen = std::get_if<KeygenOptions>(&parsed)) return RunCommand(Keygen, *keygen);
   if (const auto* update = std::get_if<UpdateOptions>(&parsed)) return RunCommand(Update, *update);
   if (const auto* luaApi = std::get_if<LuaApiOptions>(&parsed)) return RunCommand(LuaApi, *luaApi);
+  if (const auto* newGame = std::get_if<NewGameOptions>(&parsed)) return RunCommand(NewGame, *newGame);
   const auto& run = std::get<RunnerOptions>(parsed);
   SayWhichContent(run);
   try {
