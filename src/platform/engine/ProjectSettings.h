@@ -1,7 +1,6 @@
 #pragma once
-// The project's settings, authored in the content as "Game/ProjectSettings.json":
-//   {"fixedTimestep": seconds}
-// Each setting is optional; the file is too. Without it the physics step is 0.02 s.
+// The project's settings, authored in the content as "Game/ProjectSettings.json" (docs/content.md).
+// Each setting is optional; the file is too.
 #include <filesystem>
 
 namespace engine {
