@@ -327,8 +327,12 @@ ChosenCommand AddNewGameCommand(CLI::App& app) {
                     std::filesystem::is_empty(newGame->Folder, unreadable)))
       return RunnerExit{2, "gamehost: new: \"" + newGame->Folder.string() +
                                "\" exists and is not an empty folder; the new game goes into a new or empty one"};
-    if (!*nameOption) newGame->Name = std::filesystem::absolute(newGame->Folder).lexically_normal().filename().string();
-    if (newGame->Name.empty()) newGame->Name = "game";
+    if (!*nameOption) {
+      // "new ." or "new mygame/" names the game after the folder itself.
+      std::filesystem::path folder = std::filesystem::absolute(newGame->Folder).lexically_normal();
+      if (!folder.has_filename()) folder = folder.parent_path();
+      newGame->Name = folder.filename().empty() ? "game" : folder.filename().string();
+    }
     if (!IsGameName(newGame->Name))
       return RunnerExit{2, "gamehost: new: --name: expected a name without control characters"};
     return *newGame;
