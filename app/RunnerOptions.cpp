@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "ContentFolder.h"
 #include "advert/MediationAdvert.h"
 #include "lua/LuaSettings.h"
 
@@ -105,10 +106,35 @@ void AddPlatformOption(CLI::App& command, std::string& platform) {
 // what the options are parsed into before they are checked.
 using Completion = std::function<std::optional<RunnerExit>()>;
 
+// --content DIR, and for the run also DIR alone; without either, the default folder.
+Completion AddContentOption(CLI::App& command, ContentOptions& options, bool positional) {
+  struct Parsed {
+    std::filesystem::path option;
+    std::filesystem::path positional;
+  };
+  auto parsed = std::make_shared<Parsed>();
+  auto* contentOption = command.add_option("--content", parsed->option,
+                                           "the game's content folder (default: ./content, else the sample game)");
+  CLI::Option* positionalOption = nullptr;
+  if (positional)
+    positionalOption = command.add_option("DIR", parsed->positional, "the game's content folder, as --content");
+  return [&options, parsed, contentOption, positionalOption]() -> std::optional<RunnerExit> {
+    const bool byPosition = positionalOption && *positionalOption;
+    if (*contentOption && byPosition)
+      return RunnerExit{2, "gamehost: the content folder is given twice, as DIR and as --content"};
+    ContentFolder folder = *contentOption ? GivenContent(parsed->option)
+                           : byPosition   ? GivenContent(parsed->positional)
+                                          : DefaultContent();
+    options.Content = std::move(folder.Path);
+    options.ContentNote = std::move(folder.Note);
+    return CheckContent(options.Content);
+  };
+}
+
 Completion AddGameOptions(CLI::App& app, RunnerOptions& options) {
-  app.add_option("--content", options.Content, "the game's content folder")->capture_default_str();
+  Completion content = AddContentOption(app, options, true);
   app.add_option("--scene", options.Scene, "the scene to start with (default: the first of the build)");
-  return [&options] { return CheckContent(options.Content); };
+  return content;
 }
 
 Completion AddTimingOptions(CLI::App& app, RunnerOptions& options) {
@@ -242,41 +268,41 @@ using ChosenCommand = std::function<std::optional<RunnerCommand>()>;
 
 ChosenCommand AddPackCommand(CLI::App& app) {
   struct Parsed {
-    PackOptions pack{GAMEHOST_SAMPLE_CONTENT, {}, {}};
+    PackOptions pack;
     std::filesystem::path publish;
   };
   auto parsed = std::make_shared<Parsed>();
   auto* command = app.add_subcommand("pack", "package the Lua sources into the resource store as text assets");
-  command->add_option("--content", parsed->pack.Content, "the game's content folder")->capture_default_str();
+  Completion content = AddContentOption(*command, parsed->pack, false);
   auto* publishOption =
       command->add_option("--publish", parsed->publish, "also make the update server's folder here, signed with --key");
   auto* keyOption = command->add_option("--key", parsed->pack.Key, "the private key file that signs the bundle lists");
   publishOption->needs(keyOption);
   keyOption->needs(publishOption);
-  return [command, publishOption, parsed]() -> std::optional<RunnerCommand> {
+  return [command, publishOption, parsed, content]() -> std::optional<RunnerCommand> {
     if (!*command) return std::nullopt;
-    if (auto exit = CheckContent(parsed->pack.Content)) return *exit;
+    if (auto exit = content()) return *exit;
     if (*publishOption) parsed->pack.Publish = parsed->publish;
     return parsed->pack;
   };
 }
 
 ChosenCommand AddKeygenCommand(CLI::App& app) {
-  auto keygen = std::make_shared<KeygenOptions>(KeygenOptions{GAMEHOST_SAMPLE_CONTENT, {}});
+  auto keygen = std::make_shared<KeygenOptions>();
   auto* command =
       app.add_subcommand("keygen", "make a key pair for signing bundle lists; the content gets the public key");
-  command->add_option("--content", keygen->Content, "the game's content folder")->capture_default_str();
+  Completion content = AddContentOption(*command, *keygen, false);
   command->add_option("--key", keygen->Key, "the new private key file, outside the content folder")->required();
-  return [command, keygen]() -> std::optional<RunnerCommand> {
+  return [command, keygen, content]() -> std::optional<RunnerCommand> {
     if (!*command) return std::nullopt;
-    if (auto exit = CheckContent(keygen->Content)) return *exit;
+    if (auto exit = content()) return *exit;
     return *keygen;
   };
 }
 
 ChosenCommand AddUpdateCommand(CLI::App& app) {
   struct Parsed {
-    UpdateOptions update{GAMEHOST_SAMPLE_CONTENT, DefaultDataFolder(), engine::RuntimePlatform::Android, {}, {}};
+    UpdateOptions update{{}, DefaultDataFolder(), engine::RuntimePlatform::Android, {}, {}};
     std::string platform = "android";
     std::string server;
     std::filesystem::path caFile;
@@ -284,16 +310,16 @@ ChosenCommand AddUpdateCommand(CLI::App& app) {
   auto parsed = std::make_shared<Parsed>();
   auto* command =
       app.add_subcommand("update", "download the published bundles from the update server into the data folder");
-  command->add_option("--content", parsed->update.Content, "the game's content folder")->capture_default_str();
+  Completion content = AddContentOption(*command, parsed->update, false);
   command->add_option("--data", parsed->update.Data, "the writable data folder");
   AddPlatformOption(*command, parsed->platform);
   auto* serverOption =
       command->add_option("--server", parsed->server, "the server's base address (default: the content's setting)");
   auto* caFileOption = command->add_option(
       "--ca-file", parsed->caFile, "the certificate authorities (PEM) to trust (default: the content's setting)");
-  return [command, serverOption, caFileOption, parsed]() -> std::optional<RunnerCommand> {
+  return [command, serverOption, caFileOption, parsed, content]() -> std::optional<RunnerCommand> {
     if (!*command) return std::nullopt;
-    if (auto exit = CheckContent(parsed->update.Content)) return *exit;
+    if (auto exit = content()) return *exit;
     parsed->update.Platform = Platforms().at(parsed->platform);
     if (*serverOption) parsed->update.Server = parsed->server;
     if (*caFileOption) {
@@ -317,11 +343,40 @@ ChosenCommand AddLuaApiCommand(CLI::App& app) {
   };
 }
 
+// A name goes into JSON and Lua strings of the new game, whose escapes agree but for control characters.
+bool IsGameName(const std::string& name) {
+  return !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+ChosenCommand AddNewGameCommand(CLI::App& app) {
+  auto newGame = std::make_shared<NewGameOptions>();
+  auto* command = app.add_subcommand("new", "write the smallest game that runs into a new or empty folder");
+  command->add_option("DIR", newGame->Folder, "the folder of the new game")->required();
+  auto* nameOption = command->add_option("--name", newGame->Name, "the game's name (default: the folder's name)");
+  return [command, nameOption, newGame]() -> std::optional<RunnerCommand> {
+    if (!*command) return std::nullopt;
+    std::error_code unreadable;
+    const bool exists = std::filesystem::exists(newGame->Folder, unreadable);
+    if (exists && !(std::filesystem::is_directory(newGame->Folder, unreadable) &&
+                    std::filesystem::is_empty(newGame->Folder, unreadable)))
+      return RunnerExit{2, "gamehost: new: \"" + newGame->Folder.string() +
+                               "\" exists and is not an empty folder; the new game goes into a new or empty one"};
+    if (!*nameOption) {
+      // "new ." or "new mygame/" names the game after the folder itself.
+      std::filesystem::path folder = std::filesystem::absolute(newGame->Folder).lexically_normal();
+      if (!folder.has_filename()) folder = folder.parent_path();
+      newGame->Name = folder.filename().empty() ? "game" : folder.filename().string();
+    }
+    if (!IsGameName(newGame->Name))
+      return RunnerExit{2, "gamehost: new: --name: expected a name without control characters"};
+    return *newGame;
+  };
+}
+
 }  // namespace
 
 RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   RunnerOptions options;
-  options.Content = GAMEHOST_SAMPLE_CONTENT;
   options.Data = DefaultDataFolder();
 
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
@@ -333,7 +388,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   const Completion ads = AddAdOptions(app, options);
   const Completion output = AddOutputOptions(app, options);
   const ChosenCommand commands[] = {AddPackCommand(app), AddKeygenCommand(app), AddUpdateCommand(app),
-                                    AddLuaApiCommand(app)};
+                                    AddLuaApiCommand(app), AddNewGameCommand(app)};
   app.require_subcommand(0, 1);
 
   try {

@@ -169,6 +169,10 @@ std::vector<engine::Asset*> LoadAll(const std::string& folder, const std::option
   return assets;
 }
 
+// Asked from a script, which runs inside a frame: the scene changes at the end of that frame.
+void LoadScene(const std::string& sceneName) { engine::Engine::Get().Scenes.LoadScene(sceneName); }
+std::vector<std::string> BuildList() { return engine::Engine::Get().Scenes.BuildList(); }
+
 // The application and the screen, as the engine was started.
 const engine::ApplicationInfo& App() { return engine::Engine::Get().Application; }
 engine::RuntimePlatform Platform() { return App().Platform; }
@@ -364,6 +368,12 @@ void BindResources(luabridge::LuaEnv& env) {
       .StaticFunction<&LoadAll>("LoadAll", {"folder", "kind"});
 }
 
+void BindSceneManager(luabridge::LuaEnv& env) {
+  ClassBinder<engine::SceneManager>(env, "SceneManager")
+      .StaticFunction<&LoadScene>("LoadScene", {"sceneName"})
+      .StaticFunction<&BuildList>("BuildList");
+}
+
 void BindApplication(luabridge::LuaEnv& env) {
   using engine::RuntimePlatform;
   EnumBinder<RuntimePlatform>(env, "RuntimePlatform")
@@ -403,6 +413,7 @@ void BindEngine(luabridge::LuaEnv& env) {
   BindTasks(env);
   BindStandIns(env);
   BindResources(env);
+  BindSceneManager(env);
   BindApplication(env);
 }
 

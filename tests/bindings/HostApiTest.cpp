@@ -177,6 +177,16 @@ TEST_F(HostApiTest, FailuresReachLuaAsLuaErrors) {
   }
 }
 
+TEST_F(HostApiTest, AScriptLoadsASceneOfTheBuild) {
+  Content.WriteJson("Game/Scenes/SceneList.json", {{"scenes", {"Level"}}});
+  Content.WriteJson("Game/Scenes/Level.scene.json", {{"objects", {{{"name", "Ground"}}}}});
+  EXPECT_EQ(RunAs<std::string>("return table.concat(host.SceneManager.BuildList(), ',')"), "Level");
+  EXPECT_THAT(ErrorOf("host.SceneManager.LoadScene('Nowhere')"), HasSubstr("host error: Scene \"Nowhere\" not found"));
+  Run("host.SceneManager.LoadScene('Level')");
+  StepFrames(1);
+  EXPECT_NE(engine::SceneObject::Find("Ground"), nullptr);
+}
+
 TEST_F(HostApiTest, ADestroyedObjectIsALuaErrorNeverACrash) {
   Run("gone = host.SceneObject.Create('Gone') goneTransform = gone.transform host.Object.Destroy(gone)");
   StepFrames(1);
