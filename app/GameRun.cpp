@@ -20,6 +20,7 @@
 #include "platform/engine/PointerEvents.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/engine/Scenes.h"
+#include "update/LuaSourcePacker.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ class WorstLevelSeen {
   std::optional<engine::LogLevel> _worst;
   int _listener;
 };
+
+// The packaged game plays the packed copies of its Lua sources; an edited source that was not
+// packed again would run stale code without a word. It is not packed here: a run plays what would
+// ship, and leaves the content folder as it found it.
+void WarnOfUnpackedSources(const std::filesystem::path& content) {
+  if (const auto unpacked = host::LuaSourcePacker::FirstUnpacked(content))
+    engine::EngineLog::Warning("Game/LuaFiles/" + unpacked->generic_string() +
+                               " is newer than its packed copy: this run plays the Lua sources as last packed; "
+                               "run gamehost pack, or play the sources with --dev");
+}
 
 // Holds each frame to its length on the wall clock, for a game a person watches; a length of 0
 // runs frames as fast as the machine allows.
@@ -83,7 +94,9 @@ int RunGame(const RunnerOptions& options) {
   if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
   if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
+  if (!options.Dev) WarnOfUnpackedSources(options.Content);
   if (options.LuaBudget) host::LuaSettings::Current().InstructionBudget = *options.LuaBudget;
+  if (options.LuaMemory) host::LuaSettings::Current().MemoryLimitMegabytes = *options.LuaMemory;
   std::string scene = options.Scene;
   if (scene.empty()) {
     const auto buildList = engine.Scenes.BuildList();

@@ -6,6 +6,7 @@
 // runs the game's Lua tests.
 #include <cstdio>
 #include <exception>
+#include <type_traits>
 
 #include "Commands.h"
 #include "RunnerOptions.h"
@@ -14,7 +15,14 @@
 namespace {
 
 template <class Options>
+void SayWhichContent(const Options& options) {
+  if constexpr (std::is_base_of_v<ContentOptions, Options>)
+    if (!options.ContentNote.empty()) std::fprintf(stderr, "%s\n", options.ContentNote.c_str());
+}
+
+template <class Options>
 int RunCommand(int (*command)(const Options&), const Options& options) {
+  SayWhichContent(options);
   try {
     return command(options);
   } catch (const std::exception& error) {
@@ -37,8 +45,11 @@ int main(int argc, char** argv) {
   if (const auto* luaApi = std::get_if<LuaApiOptions>(&parsed)) return RunCommand(LuaApi, *luaApi);
   if (const auto* compare = std::get_if<CompareOptions>(&parsed)) return RunCommand(Compare, *compare);
   if (const auto* test = std::get_if<TestOptions>(&parsed)) return RunCommand(RunTests, *test);
+  if (const auto* newGame = std::get_if<NewGameOptions>(&parsed)) return RunCommand(NewGame, *newGame);
+  const auto& run = std::get<RunnerOptions>(parsed);
+  SayWhichContent(run);
   try {
-    return RunGame(std::get<RunnerOptions>(parsed));
+    return RunGame(run);
   } catch (const std::exception& error) {
     engine::EngineLog::Error(error.what());
     return 1;

@@ -68,7 +68,7 @@ Engine::Engine(const EngineSettings& settings)
       Audio(_subsystems->Audio) {
   if (current) throw std::logic_error("An engine is already running");
   // Before the engine is current: settings that cannot be read leave no engine behind.
-  ApplyProjectSettings(settings.ContentPath, Time);
+  ApplyProjectSettings(settings.ContentPath, Time, Layers);
   current = this;
   EngineLog::StampWith(&Time);
   Application.DataPath = settings.ContentPath;
