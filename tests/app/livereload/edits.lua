@@ -12,6 +12,12 @@ function edits.copy(from, to)
   target:close()
 end
 
+function edits.exists(file)
+  local found = io.open(Game .. file)
+  if found then found:close() end
+  return found ~= nil
+end
+
 function edits.remove(file)
   os.remove(Game .. file)
 end

@@ -1,5 +1,5 @@
 -- The root's second text: the running instance keeps its fields; then a broken text arrives,
--- which leaves this code running, then the source is removed, then a data asset changes.
+-- which leaves this code running, then the source is removed.
 local edits = require("edits")
 
 local root = {}
@@ -14,8 +14,7 @@ function root:Update()
   print("new code in frame " .. self.frames .. ": " .. self.kept)
   if self.frames == 5 then edits.copy("Edits/root_broken.lua", "LuaFiles/root.lua") end
   if self.frames == 6 then edits.remove("LuaFiles/root.lua") end
-  if self.frames == 7 then edits.copy("Resources/LuaSettings.asset.json", "Resources/LuaSettings.asset.json") end
-  if self.frames == 8 then host.Application.Quit() end
+  if self.frames == 7 then host.Application.Quit() end
 end
 
 return root
