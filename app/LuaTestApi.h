@@ -8,6 +8,7 @@
 
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Math.h"
+#include "platform/luabridge/Definitions.h"
 #include "platform/luabridge/LuaEnv.h"
 
 namespace engine {
@@ -47,3 +48,6 @@ void BindLuaTestApi(luabridge::LuaEnv& env);
 // The names of a test file's tests: the keys of the functions in the table it returns, sorted.
 // Raises a Lua error when the file returned no table.
 std::vector<std::string> LuaTestNames(luabridge::LuaEnv& env, const luabridge::LuaValue& tests);
+
+// host.Test for the editor definitions, which gamehost lua-api writes with the rest.
+luabridge::ScriptTable LuaTestDefinitions(const luabridge::ClassRegistry& classes);
