@@ -11,6 +11,7 @@
 #include "ContentFolder.h"
 #include "advert/MediationAdvert.h"
 #include "lua/LuaSettings.h"
+#include "platform/render/PictureComparison.h"
 
 namespace {
 
@@ -173,7 +174,10 @@ Completion AddDeviceOptions(CLI::App& app, RunnerOptions& options) {
 }
 
 Completion AddEnvironmentOptions(CLI::App& app, RunnerOptions& options) {
-  app.add_flag("--dev", options.Dev, "run as in the development environment");
+  auto* devOption = app.add_flag("--dev", options.Dev, "run as in the development environment");
+  app.add_flag("--watch", options.Watch,
+               "with --dev: load changed Lua modules again while the game runs, in real time until it quits")
+      ->needs(devOption);
   app.add_option("--data", options.Data, "the writable data folder");
   auto seed = std::make_shared<std::uint32_t>(0);
   auto* seedOption = app.add_option("--seed", *seed, "seed of the shared random source");
@@ -241,13 +245,22 @@ Completion AddAdOptions(CLI::App& app, RunnerOptions& options) {
 }
 
 Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
+  app.add_option("--log-format", options.LogFormat, "plain lines, or json: one object per log entry")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, engine::LogFormat>{{"plain", engine::LogFormat::Plain},
+                                                                                   {"json", engine::LogFormat::Json}}))
+      ->default_str("plain");
   app.add_option("--audio-out", options.AudioOut, "mix the sound of the run into this WAV file");
   auto* snapshotOption =
       app.add_option("--snapshot", options.Snapshot, "write the screen as PNG into this file after the last frame");
   auto snapshotAt = std::make_shared<std::string>();
   app.add_option("--snapshot-at", *snapshotAt, "frames N,M,... to write instead; several go to FILE-<frame>.png")
       ->needs(snapshotOption);
+  app.add_option("--snapshot-golden", options.SnapshotGolden,
+                 "compare each snapshot with the file of its name in this folder; exit with status 4 when one differs")
+      ->needs(snapshotOption);
   return [&options, snapshotAt]() -> std::optional<RunnerExit> {
+    if (!options.SnapshotGolden.empty() && !std::filesystem::is_directory(options.SnapshotGolden))
+      return RunnerExit{2, "gamehost: --snapshot-golden: no folder \"" + options.SnapshotGolden.string() + "\""};
     if (!options.AudioOut.empty() &&
         !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))
       return RunnerExit{2, "gamehost: --audio-out: no folder to write \"" + options.AudioOut.string() + "\" in"};
@@ -373,6 +386,39 @@ ChosenCommand AddNewGameCommand(CLI::App& app) {
   };
 }
 
+ChosenCommand AddCompareCommand(CLI::App& app) {
+  auto compare = std::make_shared<CompareOptions>();
+  compare->Tolerance = render::DefaultTolerance;
+  auto* command = app.add_subcommand("compare", "count the pixels in which two PNG files differ");
+  command->add_option("actual", compare->Actual, "the picture to check")->required();
+  command->add_option("expected", compare->Expected, "the picture it should be")->required();
+  command->add_option("--tolerance", compare->Tolerance, "how far a colour channel may differ, 0 to 255")
+      ->check(CLI::Range(0, 255))
+      ->capture_default_str();
+  command->add_option("--diff", compare->Difference, "write a picture of where they differ");
+  return [command, compare]() -> std::optional<RunnerCommand> {
+    if (!*command) return std::nullopt;
+    return *compare;
+  };
+}
+
+ChosenCommand AddTestCommand(CLI::App& app) {
+  auto test = std::make_shared<TestOptions>();
+  auto* command = app.add_subcommand("test", "run the content's Lua tests, Game/Tests/**/*_test.lua");
+  Completion content = AddContentOption(*command, *test, true);
+  command->add_option("--junit", test->JUnit, "also write the results to this file as JUnit XML");
+  command->add_option("--frame-limit", test->FrameLimit, "frames one test may step before it fails")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  return [command, test, content]() -> std::optional<RunnerCommand> {
+    if (!*command) return std::nullopt;
+    if (auto exit = content()) return *exit;
+    if (!test->JUnit.empty() && !std::filesystem::is_directory(std::filesystem::absolute(test->JUnit).parent_path()))
+      return RunnerExit{2, "gamehost: --junit: no folder to write \"" + test->JUnit.string() + "\" in"};
+    return *test;
+  };
+}
+
 }  // namespace
 
 RunnerCommand ParseRunnerOptions(int argc, char** argv) {
@@ -380,6 +426,7 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   options.Data = DefaultDataFolder();
 
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
+  app.set_version_flag("--version", "gamehost " GAMEHOST_VERSION);
   const Completion game = AddGameOptions(app, options);
   const Completion timing = AddTimingOptions(app, options);
   const Completion device = AddDeviceOptions(app, options);
@@ -387,14 +434,17 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   const Completion script = AddScriptOptions(app, options);
   const Completion ads = AddAdOptions(app, options);
   const Completion output = AddOutputOptions(app, options);
-  const ChosenCommand commands[] = {AddPackCommand(app), AddKeygenCommand(app), AddUpdateCommand(app),
-                                    AddLuaApiCommand(app), AddNewGameCommand(app)};
+  const ChosenCommand commands[] = {AddPackCommand(app),   AddKeygenCommand(app),  AddUpdateCommand(app),
+                                    AddLuaApiCommand(app), AddNewGameCommand(app), AddCompareCommand(app),
+                                    AddTestCommand(app)};
   app.require_subcommand(0, 1);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     return RunnerExit{0, app.help()};
+  } catch (const CLI::CallForVersion& version) {
+    return RunnerExit{0, version.what()};
   } catch (const CLI::ParseError& error) {
     return RunnerExit{2, std::string("gamehost: ") + error.what()};
   }

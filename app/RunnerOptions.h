@@ -26,6 +26,7 @@ struct RunnerOptions : ContentOptions {
   engine::RuntimePlatform Platform = engine::RuntimePlatform::Android;
   std::string Language = "en";
   bool Dev = false;
+  bool Watch = false;  // --watch, with --dev: live reload, frames paced to the clock
   std::filesystem::path Data;
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
@@ -35,9 +36,11 @@ struct RunnerOptions : ContentOptions {
   // The run exits with status 3 after its last frame when a line of this level or worse was logged.
   std::optional<engine::LogLevel> FailOn;
   std::optional<ads::AdScript> AdScript;  // --ads, else the content's Game/AdScript.json, else none
+  engine::LogFormat LogFormat = engine::LogFormat::Plain;
   std::filesystem::path AudioOut;         // empty: the run is not recorded
   std::filesystem::path Snapshot;         // empty: no snapshot is written
   std::set<std::int64_t> SnapshotFrames;  // --snapshot-at; none: the last frame
+  std::filesystem::path SnapshotGolden;   // empty: snapshots are not compared
 };
 
 // gamehost pack: packages the content's Lua sources into its resource store; with a publish
@@ -71,6 +74,20 @@ struct NewGameOptions {
   std::string Name;  // default: the folder's name
 };
 
+// gamehost compare: two PNG files, pixel by pixel.
+struct CompareOptions {
+  std::filesystem::path Actual;
+  std::filesystem::path Expected;
+  int Tolerance = 0;
+  std::filesystem::path Difference;  // empty: no difference picture is written
+};
+
+// gamehost test: the content's Lua gameplay tests.
+struct TestOptions : ContentOptions {
+  std::filesystem::path JUnit;     // empty: no report file
+  std::int64_t FrameLimit = 3600;  // frames one test may step
+};
+
 struct RunnerExit {
   int Status;
   std::string Message;  // one line for standard error, or none for --help
@@ -78,6 +95,6 @@ struct RunnerExit {
 
 // The options of the command asked for, or how the runner must exit instead (bad options, a
 // missing content folder).
-using RunnerCommand =
-    std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions, NewGameOptions, RunnerExit>;
+using RunnerCommand = std::variant<RunnerOptions, PackOptions, KeygenOptions, UpdateOptions, LuaApiOptions,
+                                   NewGameOptions, CompareOptions, TestOptions, RunnerExit>;
 RunnerCommand ParseRunnerOptions(int argc, char** argv);

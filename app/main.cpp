@@ -2,7 +2,8 @@
 // packages the game's Lua sources into its resource store, as the packaged game loads them, and
 // publishes the content for the update server; `gamehost keygen` makes the key that signs what is
 // published; `gamehost update` downloads from an update server as the host does; `gamehost lua-api`
-// writes the editor definitions of the Lua API.
+// writes the editor definitions of the Lua API; `gamehost compare` tells whether two snapshots differ; `gamehost test`
+// runs the game's Lua tests.
 #include <cstdio>
 #include <exception>
 #include <type_traits>
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   if (const auto* keygen = std::get_if<KeygenOptions>(&parsed)) return RunCommand(Keygen, *keygen);
   if (const auto* update = std::get_if<UpdateOptions>(&parsed)) return RunCommand(Update, *update);
   if (const auto* luaApi = std::get_if<LuaApiOptions>(&parsed)) return RunCommand(LuaApi, *luaApi);
+  if (const auto* compare = std::get_if<CompareOptions>(&parsed)) return RunCommand(Compare, *compare);
+  if (const auto* test = std::get_if<TestOptions>(&parsed)) return RunCommand(RunTests, *test);
   if (const auto* newGame = std::get_if<NewGameOptions>(&parsed)) return RunCommand(NewGame, *newGame);
   const auto& run = std::get<RunnerOptions>(parsed);
   SayWhichContent(run);

@@ -182,7 +182,13 @@ std::string PersistentDataPath() { return App().PersistentDataPath.string(); }
 std::string StreamingAssetsPath() { return App().StreamingAssetsPath.string(); }
 bool IsEditor() { return App().IsEditor; }
 std::string Language() { return App().Language; }
-void Quit() { engine::Engine::Get().Quit(); }
+// An exit status outside a byte would reach the shell as another number.
+void Quit(const std::optional<int>& exitStatus) {
+  const int status = exitStatus.value_or(0);
+  if (status < 0 || status > 255)
+    throw std::invalid_argument("Application.Quit: the exit status must be 0 to 255, got " + std::to_string(status));
+  engine::Engine::Get().Quit(status);
+}
 int ScreenWidth() { return engine::Engine::Get().Screen.Width; }
 int ScreenHeight() { return engine::Engine::Get().Screen.Height; }
 float ScreenDpi() { return engine::Engine::Get().Screen.Dpi; }
@@ -392,7 +398,7 @@ void BindApplication(luabridge::LuaEnv& env) {
       .StaticProperty<&StreamingAssetsPath>("streamingAssetsPath")
       .StaticProperty<&IsEditor>("isEditor")
       .StaticProperty<&Language>("systemLanguage")
-      .StaticFunction<&Quit>("Quit");
+      .StaticFunction<&Quit>("Quit", {"exitStatus"});
   ClassBinder<engine::ScreenInfo>(env, "Screen")
       .StaticProperty<&ScreenWidth>("width")
       .StaticProperty<&ScreenHeight>("height")

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "LuaSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/luabridge/CallRow.h"
@@ -156,6 +157,30 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   SetFrameWalks({.Update = _class->Has(UpdateSlot), .FixedUpdate = _class->Has(FixedUpdateSlot)});
 }
 
+void LuaMono::ReadClassAgain() {
+  if (!_bound) return;
+  luabridge::FunctionSetReader reader(luabridge::FunctionSet::LastRead(_class->Table(), SlotNames));
+  reader.Read(NewSlot, SlotCount);
+  _class = reader.Finish();
+  _update = _class->Function(UpdateSlot);
+}
+
+void LuaMono::ReadAllClassesAgain() {
+  std::vector<engine::Ref<LuaMono>> monos;
+  std::vector<const engine::SceneObject*> objects;
+  for (const auto& root : engine::Engine::Get().Roots())
+    if (root) objects.push_back(root.get());
+  while (!objects.empty()) {
+    const engine::SceneObject* object = objects.back();
+    objects.pop_back();
+    for (const auto& component : object->Components())
+      if (auto* mono = dynamic_cast<LuaMono*>(component.get())) monos.emplace_back(mono);
+    for (const auto& child : object->Children()) objects.push_back(child.get());
+  }
+  for (const auto& mono : monos)
+    if (mono) mono->ReadClassAgain();
+}
+
 // The Lua components of one environment that the walk reaches one after another, from one that
 // started the row: the walk does not call those the row takes.
 class UpdateRow {
@@ -167,7 +192,7 @@ class UpdateRow {
     engine::Behaviour* next = _walk.Next();
     if (!next || typeid(*next) != typeid(LuaMono)) return false;
     const auto* mono = static_cast<const LuaMono*>(next);
-    if (!mono->_bound || mono->_host != _host) return false;
+    if (!mono->_bound || mono->_host != _host || mono->_update.Ref == LUA_NOREF) return false;
     _walk.Take();
     call = {mono->_update, mono->_instance.Value()};
     return true;
@@ -179,7 +204,8 @@ class UpdateRow {
 };
 
 void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
-  if (!_bound) return;
+  // A class whose new text has no Update is still in the walk, with nothing to call.
+  if (!_bound || _update.Ref == LUA_NOREF) return;
   // Away from top level (a frame stepped from inside Lua) an Update is part of the call that
   // stepped it: one call, as any other callback makes.
   if (!luabridge::AtTopLevel(_host->State())) return Forward(UpdateSlot);

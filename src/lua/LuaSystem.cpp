@@ -139,7 +139,11 @@ void LuaSystem::Release() {
 
 std::string LuaSystem::LuaRoot() { return engine::Engine::Get().Application.DataPath.string() + "/Game/LuaFiles"; }
 
-void LuaSystem::HotReload() { Env().DoString("require('functions.Hotfix')", "chunk"); }
+void LuaSystem::HotReload() {
+  Env().DoString("require('functions.Hotfix')", "chunk");
+  // The components hold their classes' functions as read at binding; the hotfix may have replaced them.
+  if (engine::Engine::Exists()) LuaMono::ReadAllClassesAgain();
+}
 
 luabridge::LuaTable LuaSystem::GlobalTable(const char* name) {
   auto results = Env().DoString(std::string("return ") + name, "chunk");
