@@ -15,6 +15,7 @@
 #include "platform/engine/PointerEvents.h"
 #include "platform/engine/RandomSource.h"
 #include "platform/engine/Scenes.h"
+#include "update/LuaSourcePacker.h"
 
 namespace {
 
@@ -40,6 +41,16 @@ class WorstLevelSeen {
   int _listener;
 };
 
+// The packaged game plays the packed copies of its Lua sources; an edited source that was not
+// packed again would run stale code without a word. It is not packed here: a run plays what would
+// ship, and leaves the content folder as it found it.
+void WarnOfUnpackedSources(const std::filesystem::path& content) {
+  if (const auto unpacked = host::LuaSourcePacker::FirstUnpacked(content))
+    engine::EngineLog::Warning("Game/LuaFiles/" + unpacked->generic_string() +
+                               " is newer than its packed copy: this run plays the Lua sources as last packed; "
+                               "run gamehost pack, or play the sources with --dev");
+}
+
 }  // namespace
 
 int RunGame(const RunnerOptions& options) {
@@ -55,7 +66,9 @@ int RunGame(const RunnerOptions& options) {
   if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
   if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
+  if (!options.Dev) WarnOfUnpackedSources(options.Content);
   if (options.LuaBudget) host::LuaSettings::Current().InstructionBudget = *options.LuaBudget;
+  if (options.LuaMemory) host::LuaSettings::Current().MemoryLimitMegabytes = *options.LuaMemory;
   std::string scene = options.Scene;
   if (scene.empty()) {
     const auto buildList = engine.Scenes.BuildList();

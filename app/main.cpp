@@ -5,6 +5,7 @@
 // writes the editor definitions of the Lua API.
 #include <cstdio>
 #include <exception>
+#include <type_traits>
 
 #include "Commands.h"
 #include "RunnerOptions.h"
@@ -13,7 +14,14 @@
 namespace {
 
 template <class Options>
+void SayWhichContent(const Options& options) {
+  if constexpr (std::is_base_of_v<ContentOptions, Options>)
+    if (!options.ContentNote.empty()) std::fprintf(stderr, "%s\n", options.ContentNote.c_str());
+}
+
+template <class Options>
 int RunCommand(int (*command)(const Options&), const Options& options) {
+  SayWhichContent(options);
   try {
     return command(options);
   } catch (const std::exception& error) {
@@ -34,8 +42,11 @@ int main(int argc, char** argv) {
   if (const auto* keygen = std::get_if<KeygenOptions>(&parsed)) return RunCommand(Keygen, *keygen);
   if (const auto* update = std::get_if<UpdateOptions>(&parsed)) return RunCommand(Update, *update);
   if (const auto* luaApi = std::get_if<LuaApiOptions>(&parsed)) return RunCommand(LuaApi, *luaApi);
+  if (const auto* newGame = std::get_if<NewGameOptions>(&parsed)) return RunCommand(NewGame, *newGame);
+  const auto& run = std::get<RunnerOptions>(parsed);
+  SayWhichContent(run);
   try {
-    return RunGame(std::get<RunnerOptions>(parsed));
+    return RunGame(run);
   } catch (const std::exception& error) {
     engine::EngineLog::Error(error.what());
     return 1;

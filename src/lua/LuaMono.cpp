@@ -9,6 +9,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/luabridge/CallRow.h"
 #include "platform/luabridge/LuaClass.h"
+#include "platform/luabridge/LuaException.h"
 
 namespace host {
 
@@ -81,6 +82,28 @@ luabridge::LuaTable LuaMono::TableIns() const {
   return _class ? _instance.Handle(_class->Host()) : luabridge::LuaTable();
 }
 
+namespace {
+
+std::string PathOf(const engine::SceneObject& object) {
+  return object.Parent() ? PathOf(*object.Parent()) + "/" + object.Name() : object.Name();
+}
+
+// Where a game developer looks first: which component, on which object, wanted which module. A
+// component that binds while its scene loads, before the Lua system has started, has no loader to
+// reach the game's sources through.
+std::string ModuleFailure(const engine::SceneObject& object, const std::string& module,
+                          const luabridge::LuaException& error) {
+  const std::string component = "LuaMono on \"" + PathOf(object) + "\"";
+  const bool notFound = error.Message().find("module '" + module + "' not found") != std::string::npos;
+  if (notFound && !LuaSystem::GameLoaderInstalled())
+    return component + " binds its module '" + module +
+           "' before the Lua system has started, when no Lua source can be loaded yet: keep the object inactive in "
+           "the scene and activate it from Lua (in root's Awake, say), or add it once the game runs";
+  return component + " cannot load its module '" + module + "': " + error.what();
+}
+
+}  // namespace
+
 void LuaMono::Awake() {
   SetFrameWalks({});  // a binding that fails forwards nothing
   if (!_hasFilePath) SetFilePath("root");
@@ -89,8 +112,14 @@ void LuaMono::Awake() {
   std::replace(module.begin(), module.end(), '/', '.');
   const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
 
-  auto luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), " return  require ('" + module + "')",
-                                                          className, SlotNames);
+  luabridge::FunctionSetShare luaClass;
+  try {
+    luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), " return  require ('" + module + "')",
+                                                       className, SlotNames);
+  } catch (const luabridge::LuaException& error) {
+    ReleaseHandles();
+    throw std::runtime_error(ModuleFailure(Owner(), module, error));
+  }
   if (!luaClass) {
     ReleaseHandles();
     throw std::runtime_error("LuaClass dont't find.");

@@ -43,6 +43,8 @@ class LuaSystem : public GameSystem {
   std::optional<std::string> CustomLoader(std::string& moduleName);
 
   static std::string LuaRoot();
+  // Whether a Lua system has installed its loader, the one way require reaches the game's sources.
+  static bool GameLoaderInstalled();
   static void HotReload();
 
   void LuaVideoAward();

@@ -1,8 +1,6 @@
 #pragma once
-// The project's settings, authored in the content as "Game/ProjectSettings.json":
-//   {"fixedTimestep": seconds, "sortingLayers": ["Default", "Characters", ...]}
-// Each setting is optional; the file is too. Without it the physics step is 0.02 s and "Default"
-// is the only sorting layer.
+// The project's settings, authored in the content as "Game/ProjectSettings.json" (docs/content.md).
+// Each setting is optional; the file is too.
 #include <filesystem>
 
 namespace engine {

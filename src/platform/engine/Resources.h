@@ -1,8 +1,8 @@
 #pragma once
-// The built-in resource store: a folder of asset files. An asset's path is its file's path below
-// the folder without the kind suffix (".txt", ".png", ".prefab.json", ...), so
-// "Text/LuaFiles/main.lua.txt" is the text asset "Text/LuaFiles/main.lua". Loading by path and
-// kind finds nothing when the file there is of another kind. Loaded assets stay with the store.
+// The built-in resource store: a folder of asset files, named by their paths without the kind
+// suffix. The suffixes of each kind and the formats of data assets and materials are in
+// docs/content.md. Loading by path and kind finds nothing when the file there is of another
+// kind. Loaded assets stay with the store.
 #include <cstdint>
 #include <filesystem>
 #include <map>

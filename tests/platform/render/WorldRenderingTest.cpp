@@ -236,10 +236,10 @@ TEST_F(WorldRenderingTest, ASpriteThatCannotBeReadIsAChequerOfOneWorldUnitWithOn
   EXPECT_NEAR(magenta, 50 * 50 / 2, 50 * 8);
   EXPECT_EQ(At(70, 50), Grey);
   EXPECT_EQ(At(130, 50), Grey);
-  EXPECT_THAT(
-      Log.Texts(engine::LogLevel::Warning),
-      testing::ElementsAre(
-          "Snapshot: the sprite \"Broken\" is drawn as a placeholder, since its file is no PNG that can be read"));
+  EXPECT_THAT(Log.Texts(engine::LogLevel::Warning),
+              testing::ElementsAre("Snapshot: the sprite \"Broken\" is drawn as a placeholder, since its file " +
+                                   (Content.Root() / "Game/Resources/Sprite/Broken.png").string() +
+                                   " is no PNG that can be read"));
 }
 
 TEST_F(WorldRenderingTest, WithoutACameraNoWorldIsDrawn) {

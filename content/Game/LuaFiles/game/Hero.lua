@@ -22,7 +22,7 @@ function Hero:Update()
   self.walked = math.min(self.walked + self.speed * host.Time.deltaTime, DistanceToCoin)
   self.transform.position = self.start + host.Vector3.new(self.walked, 0, 0)
   local coin = host.LuaSystem.GetLua(self.target, Coin)
-  if self.walked >= DistanceToCoin and not coin.taken then
+  if self.walked >= DistanceToCoin and coin and not coin.taken then
     coin:Take()
     Wallet.coins = Wallet.coins + coin.value
     print("hero: picked up the " .. coin.kind .. " coin")
