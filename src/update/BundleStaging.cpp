@@ -18,10 +18,6 @@ fs::path WithoutTrailingSeparator(fs::path folder) {
   return folder.has_filename() ? folder : folder.parent_path();
 }
 
-fs::path Beside(const fs::path& folder, const std::string& purpose) {
-  return folder.parent_path() / ("." + folder.filename().string() + "." + purpose);
-}
-
 bool Holds(const fs::path& file, const bundles::FileRecord& record) {
   std::error_code error;
   if (!fs::is_regular_file(file, error) || fs::file_size(file, error) != record.Size || error) return false;
@@ -29,6 +25,11 @@ bool Holds(const fs::path& file, const bundles::FileRecord& record) {
 }
 
 }  // namespace
+
+fs::path BundleStaging::Beside(const fs::path& installed, const std::string& purpose) {
+  const fs::path folder = WithoutTrailingSeparator(installed);
+  return folder.parent_path() / ("." + folder.filename().string() + "." + purpose);
+}
 
 BundleStaging::BundleStaging(fs::path installed)
     : _installed(WithoutTrailingSeparator(std::move(installed))),
@@ -76,9 +77,11 @@ void BundleStaging::DropPartial(const std::string& entry) const {
   fs::remove(_partials / entry, missing);
 }
 
-void BundleStaging::SwitchIn() const {
+void BundleStaging::SwitchIn(const fs::path& keepOldAs) const {
+  fs::remove_all(keepOldAs);
   storage::SwitchFolder(_staging, _installed);
-  Discard();
+  if (fs::exists(_staging)) storage::SwitchFolder(_staging, keepOldAs);
+  fs::remove_all(_partials);
 }
 
 void BundleStaging::Discard() const {

@@ -30,6 +30,9 @@ class BundleStaging {
 
   explicit BundleStaging(std::filesystem::path installed);
 
+  // A hidden folder or file beside the installed bundle folder, named for its purpose.
+  static std::filesystem::path Beside(const std::filesystem::path& installed, const std::string& purpose);
+
   const std::filesystem::path& Folder() const { return _staging; }
   // Reads each candidate whole to check its size and digest.
   Found Find(const std::string& entry, const bundles::FileRecord& record) const;
@@ -45,8 +48,9 @@ class BundleStaging {
   void KeepPartial(const std::string& entry, const std::string& bytes) const;
   void DropPartial(const std::string& entry) const;
 
-  // The staging folder becomes the installed one, durably; the old installed folder is removed.
-  void SwitchIn() const;
+  // The staging folder becomes the installed one, durably; the old installed folder, if any,
+  // becomes keepOldAs, in place of what was there.
+  void SwitchIn(const std::filesystem::path& keepOldAs) const;
   // Nothing to install: what earlier tries left is of no use.
   void Discard() const;
 

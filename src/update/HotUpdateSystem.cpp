@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BundleStaging.h"
+#include "ContentTrial.h"
 #include "HotUpdateSettings.h"
 #include "IOHelper.h"
 #include "VersionFile.h"
@@ -142,12 +143,26 @@ Received Receive(const net::HttpRequest& request, const BundleStaging& staging, 
 
 void HotUpdateSystem::Initialize() {
   GameSystem::Initialize();
+  _onTrial = !engine::Engine::Get().Application.PersistentDataPath.empty() && ContentTrial(GetPA()).Begin();
   StartTask(StartUpdate());
 }
 
+void HotUpdateSystem::Release() {
+  if (_trialRunning) ContentTrial(GetPA()).Retry();
+}
+
 engine::Task HotUpdateSystem::StartUpdate() {
+  // A Lua main that fails raises here, and the trial is never passed.
   Incident::SendEvent(StartPlay{});
+  if (_onTrial) StartTask(PassTrial());
   co_await engine::NextFrame{};
+}
+
+engine::Task HotUpdateSystem::PassTrial() {
+  _trialRunning = true;
+  for (int frame = 0; frame < HotUpdateSettings::Current().TrialFrames; ++frame) co_await engine::NextFrame{};
+  _trialRunning = false;
+  ContentTrial(GetPA()).Pass();
 }
 
 engine::Task HotUpdateSystem::LoadRemoteVersion() {
@@ -257,7 +272,9 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   }
   batch.MakeDurable();
   if (!upToDate && _lastDownload.Written == _lastDownload.Listed) {
-    staging.SwitchIn();
+    const ContentTrial trial(GetPA());
+    trial.Arm(bundles::ToHex(records.front().Sha256));
+    staging.SwitchIn(trial.Previous());
     _lastDownload.Switched = true;
   }
 }
