@@ -1,7 +1,12 @@
 #include "BundleStaging.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/bundles/Digest.h"
 #include "platform/engine/JsonFile.h"
@@ -18,10 +23,23 @@ fs::path WithoutTrailingSeparator(fs::path folder) {
   return folder.has_filename() ? folder : folder.parent_path();
 }
 
+// Read whole with one call where it can be: an up-to-date installation is checked file by file.
 bool Holds(const fs::path& file, const bundles::FileRecord& record) {
-  std::error_code error;
-  if (!fs::is_regular_file(file, error) || fs::file_size(file, error) != record.Size || error) return false;
-  return bundles::Sha256(engine::ReadBinaryFile(file)) == record.Sha256;
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat info {};
+  std::string bytes;
+  bool whole = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+               static_cast<std::uint64_t>(info.st_size) == record.Size;
+  if (whole) bytes.resize(record.Size);
+  for (std::size_t done = 0; whole && done < bytes.size();) {
+    const ssize_t read = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+    if (read < 0 && errno == EINTR) continue;
+    whole = read > 0;
+    if (whole) done += static_cast<std::size_t>(read);
+  }
+  ::close(descriptor);
+  return whole && bundles::Sha256(bytes) == record.Sha256;
 }
 
 }  // namespace
@@ -47,10 +65,10 @@ BundleStaging::Found BundleStaging::Find(const std::string& entry, const bundles
 
 void BundleStaging::Prepare(const std::vector<std::string>& entries) const {
   fs::create_directories(_staging);
+  const std::unordered_set<std::string> listed(entries.begin(), entries.end());
   std::vector<fs::path> unlisted;
   for (const auto& item : fs::directory_iterator(_staging))
-    if (std::find(entries.begin(), entries.end(), item.path().filename().string()) == entries.end())
-      unlisted.push_back(item.path());
+    if (!listed.contains(item.path().filename().string())) unlisted.push_back(item.path());
   for (const auto& path : unlisted) fs::remove_all(path);
 }
 
