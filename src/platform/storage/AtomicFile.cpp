@@ -47,16 +47,14 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : ".";
 }
 
-// A rename lasts once its folder is on disk. The file is whole either way, so a folder that cannot
-// be synced costs no more than the rename.
+}  // namespace
+
 void SyncFolder(const std::filesystem::path& folder) {
   if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
     ::fsync(directory);
     ::close(directory);
   }
 }
-
-}  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
   StagedFile(file, bytes, StagedFile::Durability::Alone).Commit();

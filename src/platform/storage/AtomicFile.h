@@ -20,6 +20,11 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
 // they cannot be put there.
 void SyncFile(const std::filesystem::path& file);
 
+// A rename or a new name in the folder lasts once the folder is on disk. What the names point to is
+// whole either way, so a folder that cannot be synced costs no more than the rename: nothing is
+// raised.
+void SyncFolder(const std::filesystem::path& folder);
+
 // The two steps of WriteFileAtomically kept apart, so that a caller can write the bytes while it
 // still decides whether they may replace the file. Dropped uncommitted, the temporary file is
 // removed and the file stays as it was; an error in writing it is raised by Commit, so bytes that

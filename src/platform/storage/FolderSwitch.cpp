@@ -2,22 +2,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
+#include "AtomicFile.h"
+
 namespace storage {
-namespace {
-
-void SyncFolder(const std::filesystem::path& folder) {
-  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return;
-  ::fsync(directory);
-  ::close(directory);
-}
-
-}  // namespace
 
 void SwitchFolder(const std::filesystem::path& filled, const std::filesystem::path& target) {
   // The filled folder's entries must be on disk before its new name is.
