@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "platform/bundles/Digest.h"
@@ -16,6 +19,8 @@ namespace host {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t CheckingThreads = 8;
 
 // "AssetBundles/" on a platform without a folder of its own names the folder by its last part too.
 fs::path WithoutTrailingSeparator(fs::path folder) {
@@ -61,6 +66,28 @@ BundleStaging::Found BundleStaging::Find(const std::string& entry, const bundles
   const std::uintmax_t partial = fs::file_size(_partials / entry, error);
   if (!error && partial > 0 && partial < record.Size) return {Source::Partial, partial};
   return {};
+}
+
+std::vector<BundleStaging::Found> BundleStaging::FindAll(const std::vector<std::string>& entries,
+                                                         const std::vector<bundles::FileRecord>& records) const {
+  std::vector<Found> found(entries.size());
+  // An installation that is up to date is read and hashed whole at every update: on several
+  // threads, so that a thousand small files take no longer than a few.
+  const std::size_t threadCount = std::min<std::size_t>(CheckingThreads, (entries.size() + 15) / 16);
+  std::vector<std::exception_ptr> errors(threadCount);
+  std::vector<std::thread> threads;
+  for (std::size_t first = 0; first < threadCount; ++first)
+    threads.emplace_back([&, first] {
+      try {
+        for (std::size_t i = first; i < entries.size(); i += threadCount) found[i] = Find(entries[i], records[i]);
+      } catch (...) {
+        errors[first] = std::current_exception();
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  for (const auto& error : errors)
+    if (error) std::rethrow_exception(error);
+  return found;
 }
 
 void BundleStaging::Prepare(const std::vector<std::string>& entries) const {

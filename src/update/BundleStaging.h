@@ -34,8 +34,10 @@ class BundleStaging {
   static std::filesystem::path Beside(const std::filesystem::path& installed, const std::string& purpose);
 
   const std::filesystem::path& Folder() const { return _staging; }
-  // Reads each candidate whole to check its size and digest.
-  Found Find(const std::string& entry, const bundles::FileRecord& record) const;
+  // For each entry, with the record of its size and digest; each candidate is read whole to check
+  // them.
+  std::vector<Found> FindAll(const std::vector<std::string>& entries,
+                             const std::vector<bundles::FileRecord>& records) const;
 
   // Creates the staging folder when missing and removes from it every file the list does not
   // name: what an earlier list staged, or a temporary file of a try cut off.
@@ -55,6 +57,8 @@ class BundleStaging {
   void Discard() const;
 
  private:
+  Found Find(const std::string& entry, const bundles::FileRecord& record) const;
+
   std::filesystem::path _installed;
   std::filesystem::path _staging;
   std::filesystem::path _partials;

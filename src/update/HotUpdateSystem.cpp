@@ -206,8 +206,7 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   for (const auto& record : records) _progress.BytesListed += record.Size;
 
   const BundleStaging staging(GetPA());
-  std::vector<BundleStaging::Found> found;
-  for (std::size_t i = 0; i < list.size(); ++i) found.push_back(staging.Find(list[i], records[i]));
+  const std::vector<BundleStaging::Found> found = staging.FindAll(list, records);
   const bool upToDate = std::all_of(found.begin(), found.end(), [](const BundleStaging::Found& each) {
     return each.From == BundleStaging::Source::Installed;
   });

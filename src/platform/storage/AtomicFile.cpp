@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <random>
+#include <thread>
 #include <utility>
 
 namespace storage {
@@ -118,6 +120,28 @@ void StagedFile::Commit() {
 
 AtomicFileBatch::AtomicFileBatch(Sync sync) : _sync(std::move(sync)) {}
 
+void AtomicFileBatch::SyncAll(const std::vector<std::filesystem::path>& files) const {
+  if (files.size() < ManyFiles) {
+    for (const auto& file : files) _sync(file);
+    return;
+  }
+  // Waited for side by side, the files share the file system's commits: one after another, each
+  // small file waits for a commit of its own, and a thousand of them take a tenth of a second.
+  std::vector<std::exception_ptr> errors(SyncingThreads);
+  std::vector<std::thread> threads;
+  for (std::size_t first = 0; first < SyncingThreads; ++first)
+    threads.emplace_back([&, first] {
+      try {
+        for (std::size_t i = first; i < files.size(); i += SyncingThreads) _sync(files[i]);
+      } catch (...) {
+        errors[first] = std::current_exception();
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  for (const auto& error : errors)
+    if (error) std::rethrow_exception(error);
+}
+
 void AtomicFileBatch::Commit(StagedFile& staged) {
   if (staged.GetDurability() == StagedFile::Durability::Alone) MakeDurable();
   staged.Commit();
@@ -126,11 +150,9 @@ void AtomicFileBatch::Commit(StagedFile& staged) {
 
 void AtomicFileBatch::MakeDurable() {
   const std::vector<std::filesystem::path> files = std::exchange(_unsynced, {});
+  SyncAll(files);
   std::vector<std::filesystem::path> folders;
-  for (const auto& file : files) {
-    _sync(file);
-    folders.push_back(FolderOf(file));
-  }
+  for (const auto& file : files) folders.push_back(FolderOf(file));
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   for (const auto& folder : folders) SyncFolder(folder);

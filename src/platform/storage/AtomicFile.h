@@ -65,7 +65,8 @@ class StagedFile {
 // complete is staged Alone and committed through the batch, which puts them on disk first.
 class AtomicFileBatch {
  public:
-  // Puts one committed file on disk: SyncFile, unless a test watches the order of events.
+  // Puts one committed file on disk: SyncFile, unless a test watches the order of events. A
+  // batch of many files calls it from several threads at once.
   using Sync = std::function<void(const std::filesystem::path&)>;
 
   explicit AtomicFileBatch(Sync sync = SyncFile);
@@ -78,6 +79,11 @@ class AtomicFileBatch {
   void MakeDurable();
 
  private:
+  static constexpr std::size_t ManyFiles = 16;
+  static constexpr std::size_t SyncingThreads = 8;
+
+  void SyncAll(const std::vector<std::filesystem::path>& files) const;
+
   Sync _sync;
   std::vector<std::filesystem::path> _unsynced;
 };
