@@ -25,6 +25,7 @@
 #include "platform/bundles/BundleList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/net/Http.h"
 #include "support/LogSwitch.h"
 #include "support/LoopbackFileServer.h"
 #include "update/HotUpdateSystem.h"

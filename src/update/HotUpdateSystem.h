@@ -15,8 +15,11 @@
 #include "Ver.h"
 #include "core/GameSystem.h"
 #include "platform/engine/Task.h"
-#include "platform/net/Http.h"
 #include "platform/storage/AtomicFile.h"
+
+namespace net {
+class HttpRequest;
+}
 
 namespace host {
 
