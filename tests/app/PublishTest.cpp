@@ -131,6 +131,9 @@ TEST_F(PublishTest, AServerThatCannotBeReachedFailsTheCheck) {
   const auto plain = Gamehost("update " + Paths() + " --data '" + Data.string() + "' --server http://updates.example/");
   EXPECT_EQ(plain.Status, 1);
   EXPECT_THAT(plain.Output, HasSubstr("is not an https address"));
+  const auto noAuthority = Gamehost("update " + Paths() + " --ca-file '" + (Work.Root() / "none.pem").string() + "'");
+  EXPECT_EQ(noAuthority.Status, 2);
+  EXPECT_THAT(noAuthority.Output, HasSubstr("--ca-file: no file"));
 }
 
 std::map<std::string, std::string> FilesOf(const fs::path& folder) {

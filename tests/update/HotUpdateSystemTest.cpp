@@ -478,6 +478,24 @@ TEST_F(HotUpdateSystemTest, RedirectsAndGzipLeaveTheFilesAsPublished) {
   EXPECT_THAT(Server->Requests(), testing::Contains("mirror/A"));
 }
 
+// The setting names its file from the content folder; the request is refused before anything is
+// sent when the file is not there, and the error names the file the setting came to.
+TEST_F(HotUpdateSystemTest, TheCaFileSettingIsFoundFromTheContentFolder) {
+  Publish({});
+  Content.WriteJson("Game/Resources/HotUpdateSettings.asset.json",
+                    {{"type", "HotUpdateSettings"},
+                     {"fields",
+                      {{"ServerAddress", "https://127.0.0.1:" + std::to_string(Server->Port()) + "/"},
+                       {"BundleListPublicKey", Key.Public().ToHex()},
+                       {"CaFile", "certs/company-ca.pem"}}}});
+  StartEngine();
+  RegisterOnce<&RegisterUpdateTypes>();
+  auto& system = engine::SceneObject::Create("Updates").AddComponent<HotUpdateSystem>();
+  const auto result = UpdateCheck::Run(system, 1.0f / 60);
+  EXPECT_THAT(result.ListError, HasSubstr((Content.Root() / "certs/company-ca.pem").string()));
+  EXPECT_TRUE(Server->Requests().empty());
+}
+
 TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadAndLeavesTheInstalledFolder) {
   // Changes the published list and signs it again.
   const auto resign = [this](const std::function<void(bundles::ResourceTable&)>& change,
