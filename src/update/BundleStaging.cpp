@@ -122,11 +122,11 @@ void BundleStaging::DropPartial(const std::string& entry) const {
   fs::remove(_partials / entry, missing);
 }
 
-void BundleStaging::SwitchIn(const fs::path& keepOldAs) const {
-  fs::remove_all(keepOldAs);
+void BundleStaging::SwitchIn(const std::optional<fs::path>& keepOldAs) const {
+  if (keepOldAs) fs::remove_all(*keepOldAs);
   storage::SwitchFolder(_staging, _installed);
-  if (fs::exists(_staging)) storage::SwitchFolder(_staging, keepOldAs);
-  fs::remove_all(_partials);
+  if (keepOldAs && fs::exists(_staging)) storage::SwitchFolder(_staging, *keepOldAs);
+  Discard();
 }
 
 void BundleStaging::Discard() const {

@@ -6,6 +6,7 @@
 // leaves it as it was, and the files staged so far wait for the next try.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ class BundleStaging {
   void DropPartial(const std::string& entry) const;
 
   // The staging folder becomes the installed one, durably; the old installed folder, if any,
-  // becomes keepOldAs, in place of what was there.
-  void SwitchIn(const std::filesystem::path& keepOldAs) const;
+  // becomes keepOldAs, in place of what was there, or is removed without one.
+  void SwitchIn(const std::optional<std::filesystem::path>& keepOldAs) const;
   // Nothing to install: what earlier tries left is of no use.
   void Discard() const;
 

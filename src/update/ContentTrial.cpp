@@ -48,15 +48,23 @@ void ContentTrial::Arm(const std::string& listDigest) const {
   storage::WriteFileAtomically(_marker, Armed + listDigest);
 }
 
-bool ContentTrial::Begin() const {
+bool ContentTrial::OnTrial() const {
   std::error_code missing;
   if (!fs::is_regular_file(_marker, missing)) return false;
   const std::string marker = engine::ReadBinaryFile(_marker);
   const std::string installedDigest = ListDigestOf(_installed);
-  if (installedDigest.empty() || marker.substr(marker.find(' ') + 1) != installedDigest) {
+  return !installedDigest.empty() && marker.substr(marker.find(' ') + 1) == installedDigest;
+}
+
+bool ContentTrial::Begin() const {
+  std::error_code missing;
+  if (!fs::is_regular_file(_marker, missing)) return false;
+  if (!OnTrial()) {
     fs::remove(_marker, missing);
     return false;
   }
+  const std::string marker = engine::ReadBinaryFile(_marker);
+  const std::string installedDigest = marker.substr(marker.find(' ') + 1);
   if (marker.starts_with(Begun)) {
     RollBack();
     return false;

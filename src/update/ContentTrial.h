@@ -17,6 +17,9 @@ class ContentTrial {
   explicit ContentTrial(std::filesystem::path installed);
 
   const std::filesystem::path& Previous() const { return _previous; }
+  // Whether the installed version has yet to pass its trial: a version replacing it then keeps
+  // the one kept before, if there is one, which did pass or came before any trial.
+  bool OnTrial() const;
   // Before the switch of the version whose bundle list has this digest.
   void Arm(const std::string& listDigest) const;
   // At a start, before any bundle is loaded: rolls back a version whose trial was begun and never

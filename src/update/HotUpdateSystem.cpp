@@ -278,8 +278,9 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   batch.MakeDurable();
   if (!upToDate && _lastDownload.Written == _lastDownload.Listed) {
     const ContentTrial trial(GetPA());
+    const bool keepInstalled = !trial.OnTrial() || !fs::exists(trial.Previous());
     trial.Arm(bundles::ToHex(records.front().Sha256));
-    staging.SwitchIn(trial.Previous());
+    staging.SwitchIn(keepInstalled ? std::optional(trial.Previous()) : std::nullopt);
     _lastDownload.Switched = true;
   }
 }

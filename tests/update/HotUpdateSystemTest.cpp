@@ -691,6 +691,15 @@ TEST_F(HotUpdateSystemTest, AVersionThatFailsToStartIsRolledBackOnceAndOneThatSt
   startGame(30, false);
   EXPECT_THAT(warnings(), ElementsAre("The content version 3 (third) did not start; rolled back to version 1 (first)"));
   EXPECT_EQ(Installed(), first);
+
+  // Two versions installed with no start between: the one kept is the one that started, not the
+  // one never tried.
+  install("fourth", R"(<Ver Number="4" Explain="fourth"/>)");
+  install("fifth", R"(<Ver Number="5" Explain="fifth"/>)");
+  startGame(5, false);
+  startGame(30, false);
+  EXPECT_THAT(warnings(), ElementsAre("The content version 5 (fifth) did not start; rolled back to version 1 (first)"));
+  EXPECT_EQ(Installed(), first);
 }
 
 TEST_F(HotUpdateSystemTest, UpdateErrorIsItsFixedLine) {
