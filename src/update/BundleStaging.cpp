@@ -123,10 +123,14 @@ void BundleStaging::DropPartial(const std::string& entry) const {
 }
 
 void BundleStaging::SwitchIn(const std::optional<fs::path>& keepOldAs) const {
-  if (keepOldAs) fs::remove_all(*keepOldAs);
+  if (keepOldAs) RemoveVersion(*keepOldAs);
   storage::SwitchFolder(_staging, _installed);
   if (keepOldAs && fs::exists(_staging)) storage::SwitchFolder(_staging, *keepOldAs);
   Discard();
+}
+
+void BundleStaging::RemoveVersion(const fs::path& folder) const {
+  storage::RemoveFolder(folder, Beside(_installed, "trash"));
 }
 
 void BundleStaging::Discard() const {

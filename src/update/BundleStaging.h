@@ -56,6 +56,9 @@ class BundleStaging {
   void SwitchIn(const std::optional<std::filesystem::path>& keepOldAs) const;
   // Nothing to install: what earlier tries left is of no use.
   void Discard() const;
+  // A version kept beside the installed one goes whole or not at all, so that no crash leaves a
+  // part of one to be switched in.
+  void RemoveVersion(const std::filesystem::path& folder) const;
 
  private:
   Found Find(const std::string& entry, const bundles::FileRecord& record) const;

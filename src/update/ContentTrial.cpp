@@ -74,9 +74,10 @@ bool ContentTrial::Begin() const {
 }
 
 void ContentTrial::Pass() const {
-  fs::remove_all(_previous);
+  // The marker first: a crash between leaves a kept version and no trial, not a trial to fail.
   std::error_code missing;
   fs::remove(_marker, missing);
+  BundleStaging(_installed).RemoveVersion(_previous);
 }
 
 void ContentTrial::Retry() const {
@@ -94,7 +95,8 @@ void ContentTrial::RollBack() const {
   } else {
     const std::string kept = VersionOf(_previous);
     storage::SwitchFolder(_previous, _installed);
-    fs::remove_all(_previous);
+    fs::remove(_marker, missing);
+    BundleStaging(_installed).RemoveVersion(_previous);
     Log::LogWarning("The content version " + failed + " did not start; rolled back to version " + kept);
   }
   fs::remove(_marker, missing);

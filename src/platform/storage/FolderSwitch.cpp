@@ -23,4 +23,13 @@ void SwitchFolder(const std::filesystem::path& filled, const std::filesystem::pa
   SyncFolder(target.parent_path());
 }
 
+void RemoveFolder(const std::filesystem::path& folder, const std::filesystem::path& trash) {
+  std::filesystem::remove_all(trash);
+  std::error_code missing;
+  std::filesystem::rename(folder, trash, missing);
+  if (missing) return;
+  SyncFolder(trash.parent_path());
+  std::filesystem::remove_all(trash);
+}
+
 }  // namespace storage
