@@ -211,6 +211,7 @@ HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const Http
   } else if (outcome.ResponseCode == 206 && !RangeStartsAt(options.RangeFrom)) {
     // Bytes of another part of the file would be taken for the ones asked for.
     outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Body.clear();
     outcome.Error = "The server answered the range from byte " + std::to_string(options.RangeFrom) + " with \"" +
                     _contentRange + "\"" + request;
   }
