@@ -55,7 +55,7 @@ int RunGame(const RunnerOptions& options) {
   if (options.AdScript) ads::AdNetwork::Start(*options.AdScript);
   if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
-  if (options.LuaBudget) host::LuaSettings::Current().InstructionBudget = *options.LuaBudget;
+  if (options.LuaBudget) host::LuaSettings::Current().BudgetMilliseconds = *options.LuaBudget;
   std::string scene = options.Scene;
   if (scene.empty()) {
     const auto buildList = engine.Scenes.BuildList();

@@ -6,12 +6,12 @@
 namespace host {
 
 void LuaSettings::ReadFields(engine::FieldReader& fields) {
-  double budget = static_cast<double>(InstructionBudget);
-  fields.Read("InstructionBudget", budget);
+  double budget = static_cast<double>(BudgetMilliseconds);
+  fields.Read("BudgetMilliseconds", budget);
   // A double holds every whole number up to 2^53 exactly, far beyond any budget worth having.
   if (budget < 0 || budget != static_cast<double>(static_cast<std::int64_t>(budget)))
-    fields.Fail("InstructionBudget", "a whole number of instructions, 0 or more, expected");
-  InstructionBudget = static_cast<std::int64_t>(budget);
+    fields.Fail("BudgetMilliseconds", "a whole number of milliseconds, 0 or more, expected");
+  BudgetMilliseconds = static_cast<std::int64_t>(budget);
 }
 
 LuaSettings& LuaSettings::Current() {

@@ -31,8 +31,8 @@ std::shared_ptr<luabridge::LuaEnv> CreateEnvironment() {
   const bool running = engine::Engine::Exists();
   if (!running || !Differences::Ediotr()) env->RestrictForGame();
   const std::int64_t budget =
-      running ? LuaSettings::Current().InstructionBudget : LuaSettings::DefaultInstructionBudget;
-  env->SetInstructionBudget(static_cast<std::uint64_t>(budget));
+      running ? LuaSettings::Current().BudgetMilliseconds : LuaSettings::DefaultBudgetMilliseconds;
+  env->SetCallBudget(std::chrono::milliseconds(budget));
   return env;
 }
 

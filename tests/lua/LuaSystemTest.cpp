@@ -63,11 +63,10 @@ const EnvironmentCase EnvironmentCases[] = {
     {"PackagedGame", false, "", Restricted, "true"},
     {"Development", true, "", Restricted, "false"},
     {"DefaultBudget", false, "", Endless, "script ran too long"},
-    {"BudgetOfTheContent", false, R"({"InstructionBudget": 5000})",
-     "local n = 0 for i = 1, 10000 do n = n + 1 end error(n)", "script ran too long"},
-    {"NoBudget", false, R"({"InstructionBudget": 0})", "local n = 0 for i = 1, 1e6 do n = n + 1 end error(n)",
-     "1000000"},
-    {"NegativeBudget", false, R"({"InstructionBudget": -1})", "", "InstructionBudget"},
+    {"BudgetOfTheContent", false, R"({"BudgetMilliseconds": 20})", Endless, "script ran too long"},
+    {"NoBudget", false, R"({"BudgetMilliseconds": 0})",
+     "local start = os.clock() while os.clock() - start < 6 do end error('done')", "done"},
+    {"NegativeBudget", false, R"({"BudgetMilliseconds": -1})", "", "BudgetMilliseconds"},
 };
 INSTANTIATE_TEST_SUITE_P(Lua, LuaEnvironmentTest, testing::ValuesIn(EnvironmentCases),
                          [](const auto& info) { return std::string(info.param.Name); });

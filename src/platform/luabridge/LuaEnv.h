@@ -1,6 +1,7 @@
 #pragma once
 // The one Lua environment: an interpreter with the standard libraries, the host namespace table
 // "host" through which Lua reaches bound classes, and Lua's print writing to the engine log.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,9 +57,10 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // traceback and getinfo, native libraries (package.loadlib and require's searchers of them), os.execute
   // and io.popen. Called before any script runs; the development environment keeps them all.
   void RestrictForGame();
-  // Each call from the host into Lua may run this many instructions, nested calls included;
-  // beyond them it fails with the Lua error "script ran too long". 0: no budget.
-  void SetInstructionBudget(std::uint64_t instructions);
+  // Each call from the host into Lua may run this long, in processor time of the thread that set
+  // the budget, nested calls included; beyond it, it fails with the Lua error "script ran too
+  // long". 0: no budget. The environment is then used and closed on that thread.
+  void SetCallBudget(std::chrono::milliseconds budget);
 
   ClassRegistry& Classes() const { return *_classes; }
   // The function set last read from each table under each list of names (FunctionSet.h).
