@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "BudgetWatchdog.h"
+#include "BudgetedLibrary.h"
 #include "CallRow.h"
 #include "LuaCall.h"
 #include "LuaClass.h"
@@ -340,6 +341,7 @@ LuaEnv::LuaEnv() {
   InstallTextOnlyLoaders(_state);
   GuardXpcall(_state);
   TrackCoroutines(_state);
+  InstallBudgetedLibrary(_state);
   _classes = std::make_unique<ClassRegistry>(_state);
   lua_settop(_state, 0);
   // Top-level calls find their traceback handler here and push none.
