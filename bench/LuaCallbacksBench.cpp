@@ -120,9 +120,10 @@ class CompactInstances {
       lua_pushvalue(_state, -2);
       lua_call(_state, 0, 1);
       // What a component gives its instance, as the game's scripts use them: itself, its object
-      // and its transform, here as pointers that take no memory of their own.
+      // and its transform, each a host object of its own. (The host's small blocks come from
+      // pools, so its tables lie closer together than these, which the C allocator places.)
       for (const char* field : {"this", "gameObject", "transform"}) {
-        lua_pushlightuserdata(_state, _state);
+        lua_newuserdatauv(_state, sizeof(void*), 0);
         lua_setfield(_state, -2, field);
       }
       lua_rawseti(_state, -2, i);
