@@ -35,26 +35,50 @@ sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t Tell(void* file) { return static_cast<MemoryFile*>(file)->Position; }
 
+// An open sound file in memory, closed when it goes.
+class OpenSound {
+ public:
+  explicit OpenSound(const std::string& bytes) : _memory{bytes} {
+    LoadSoundLibrary();
+    SF_VIRTUAL_IO io{&Size, &Seek, &Read, &Write, &Tell};
+    _file = sf_open_virtual(&io, SFM_READ, &_info, &_memory);
+    if (!_file)
+      throw UnreadableSound(std::string("not a sound file this engine decodes (") + sf_strerror(nullptr) + ")");
+    // A frame count beyond what memory can hold is a damaged header, not a clip.
+    constexpr sf_count_t MaximumSamples = std::numeric_limits<int>::max();
+    if (_info.channels < 1 || _info.samplerate < 1 || _info.frames < 0 ||
+        _info.frames > MaximumSamples / _info.channels) {
+      sf_close(_file);
+      throw UnreadableSound("the sound file's header gives no usable length, channels or rate");
+    }
+  }
+  ~OpenSound() { sf_close(_file); }
+  OpenSound(const OpenSound&) = delete;
+  OpenSound& operator=(const OpenSound&) = delete;
+
+  SoundHeader Header() const { return {_info.channels, _info.samplerate, _info.frames}; }
+
+  std::vector<float> Samples() {
+    std::vector<float> samples(static_cast<std::size_t>(_info.frames * _info.channels));
+    const sf_count_t read = sf_readf_float(_file, samples.data(), _info.frames);
+    samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0) * _info.channels));
+    return samples;
+  }
+
+ private:
+  MemoryFile _memory;
+  SF_INFO _info{};
+  SNDFILE* _file = nullptr;
+};
+
 }  // namespace
 
+SoundHeader ReadSoundHeader(const std::string& bytes) { return OpenSound(bytes).Header(); }
+
 DecodedSound DecodeSound(const std::string& bytes) {
-  LoadSoundLibrary();
-  MemoryFile memory{bytes};
-  SF_VIRTUAL_IO io{&Size, &Seek, &Read, &Write, &Tell};
-  SF_INFO info{};
-  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-  if (!file) throw UnreadableSound(std::string("not a sound file this engine decodes (") + sf_strerror(nullptr) + ")");
-  // A frame count beyond what memory can hold is a damaged header, not a clip.
-  constexpr sf_count_t MaximumSamples = std::numeric_limits<int>::max();
-  if (info.channels < 1 || info.samplerate < 1 || info.frames < 0 || info.frames > MaximumSamples / info.channels) {
-    sf_close(file);
-    throw UnreadableSound("the sound file's header gives no usable length, channels or rate");
-  }
-  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
-  const sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0) * info.channels));
-  return {info.channels, info.samplerate, std::move(samples)};
+  OpenSound sound(bytes);
+  const SoundHeader header = sound.Header();
+  return {header.Channels, header.Frequency, sound.Samples()};
 }
 
 }  // namespace audio

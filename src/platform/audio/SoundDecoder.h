@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of sound files through libsndfile, from bytes in memory, so that files from any store
 // decode alike. Nothing of libsndfile shows here.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,8 +20,16 @@ class UnreadableSound : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A WAV, Ogg Vorbis or other sound file; raises UnreadableSound when the bytes are not one, and
+// What a sound file's header tells, read without decoding a sample.
+struct SoundHeader {
+  int Channels = 0;
+  int Frequency = 0;  // frames per second
+  std::int64_t Frames = 0;
+};
+
+// A WAV, Ogg Vorbis or other sound file; raise UnreadableSound when the bytes are not one, and
 // std::runtime_error when libsndfile cannot be loaded.
+SoundHeader ReadSoundHeader(const std::string& bytes);
 DecodedSound DecodeSound(const std::string& bytes);
 
 }  // namespace audio
