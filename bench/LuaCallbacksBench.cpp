@@ -43,7 +43,8 @@ constexpr int IdlePerCounting = 9;
 // An engine whose only behaviours are LuaMono components; every (idle + 1)-th one counts.
 class LuaScene {
  public:
-  LuaScene(int count, int idlePerCounting) {
+  // Activated, every Start run, unless told to leave its objects for Activate.
+  LuaScene(int count, int idlePerCounting, bool activated = true) {
     engine::EngineSettings settings;
     settings.ContentPath = std::filesystem::temp_directory_path() / "gamehost-bench";
     _engine = std::make_unique<engine::Engine>(settings);
@@ -58,15 +59,20 @@ class LuaScene {
       return std::nullopt;
     });
     // Bound on activation, so the module path is set before the creation hook runs.
-    auto& holder = engine::SceneObject::Create("Holder");
-    holder.SetActive(false);
+    _holder = &engine::SceneObject::Create("Holder");
+    _holder->SetActive(false);
     for (int i = 0; i < count; ++i) {
-      auto& mono = engine::SceneObject::Create("Counter", &holder).AddComponent<host::LuaMono>();
+      auto& mono = engine::SceneObject::Create("Counter", _holder).AddComponent<host::LuaMono>();
       mono.SetFilePath(i % (idlePerCounting + 1) == 0 ? "bench.Counter" : "bench.Idle");
     }
-    holder.SetActive(true);
+    if (activated) Activate();
+  }
+
+  void Activate() {
+    BindAll();
     _engine->Step(FrameTime);  // runs every Start
   }
+  void BindAll() { _holder->SetActive(true); }
   ~LuaScene() {
     _engine.reset();
     host::LuaSystem::LuaEnv() = nullptr;
@@ -76,12 +82,18 @@ class LuaScene {
 
  private:
   std::unique_ptr<engine::Engine> _engine;
+  engine::SceneObject* _holder = nullptr;
 };
 
 // One scene at a time: the engine allows no more, and the repetitions come in random order, so
 // a scene of another shape replaces the one held.
-LuaScene& SceneOf(int count, int idlePerCounting) {
+std::unique_ptr<LuaScene>& HeldScene() {
   static std::unique_ptr<LuaScene> scene;
+  return scene;
+}
+
+LuaScene& SceneOf(int count, int idlePerCounting) {
+  std::unique_ptr<LuaScene>& scene = HeldScene();
   static std::pair<int, int> shape;
   if (!scene || shape != std::pair{count, idlePerCounting}) {
     scene.reset();
@@ -167,6 +179,51 @@ void BM_HandWrittenRow(benchmark::State& state) {
   PerObject(state, static_cast<double>(state.range(0)));
 }
 
+// Activating objects whose components bind the counting class, against the bind a
+// game would write by hand: the require chunk compiled once and run, new, one registry reference
+// and one proxy of the component set in the instance. The host's activation does the engine's
+// work beside (awaking, enabling and listing each component); the hand-written bind does none.
+void BM_ActivateBound(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  HeldScene().reset();
+  for (auto _ : state) {
+    LuaScene scene(count, 0, false);
+    const auto start = std::chrono::steady_clock::now();
+    scene.BindAll();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+void BM_HandWrittenBind(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<int> components(static_cast<std::size_t>(count));  // what the proxies point at
+  for (auto _ : state) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+    luaL_loadstring(L, bench::CountingClass);
+    lua_setfield(L, -2, "bench.Counter");
+    lua_pop(L, 1);
+    luaL_newmetatable(L, "Component");
+    lua_pop(L, 1);
+    luaL_loadstring(L, "return require('bench.Counter')");
+    const auto start = std::chrono::steady_clock::now();
+    for (int& component : components) {
+      lua_pushvalue(L, 1);
+      lua_call(L, 0, 1);
+      lua_getfield(L, -1, "new");
+      lua_call(L, 0, 1);
+      *static_cast<int**>(lua_newuserdatauv(L, sizeof(int*), 0)) = &component;
+      luaL_setmetatable(L, "Component");
+      lua_setfield(L, -2, "this");
+      component = luaL_ref(L, LUA_REGISTRYINDEX);
+      lua_pop(L, 1);  // the class
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    lua_close(L);
+  }
+}
+
 void BM_LuaMonoMixed(benchmark::State& state) {
   LuaScene& scene = SceneOf(static_cast<int>(state.range(0)), IdlePerCounting);
   for (auto _ : state) scene.Frame();
@@ -242,6 +299,8 @@ void PerCount(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_LuaMonoUpdate)->Apply(PerCount);
 BENCHMARK(BM_HandWrittenRow)->Apply(PerCount);
+BENCHMARK(BM_ActivateBound)->Arg(100'000)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_HandWrittenBind)->Arg(100'000)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_LuaMonoMixed)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_HostCallFromLua);
 BENCHMARK(BM_RawCFunctionFromLua);
@@ -266,6 +325,8 @@ int main(int argc, char** argv) {
     for (const int count : Counts)
       bench::PrintRatio(reporter, "BM_LuaMonoUpdate/" + std::to_string(count),
                         "BM_HandWrittenRow/" + std::to_string(count), 1.05);
+    bench::PrintRatio(reporter, "BM_ActivateBound/100000/iterations:3/manual_time",
+                      "BM_HandWrittenBind/100000/iterations:3/manual_time", 1.3);
     PrintIdleCost(reporter, 10'000, 3);
     PrintIdleCost(reporter, 100'000, 3);
     bench::PrintRatio(reporter, "BM_HostCallFromLua", "BM_RawCFunctionFromLua", 1.0);
