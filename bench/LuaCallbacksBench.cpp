@@ -325,8 +325,7 @@ int main(int argc, char** argv) {
     for (const int count : Counts)
       bench::PrintRatio(reporter, "BM_LuaMonoUpdate/" + std::to_string(count),
                         "BM_HandWrittenRow/" + std::to_string(count), 1.05);
-    bench::PrintRatio(reporter, "BM_ActivateBound/100000/iterations:3/manual_time",
-                      "BM_HandWrittenBind/100000/iterations:3/manual_time", 1.3);
+    bench::PrintRatio(reporter, "BM_ActivateBound/100000", "BM_HandWrittenBind/100000", 1.3);
     PrintIdleCost(reporter, 10'000, 3);
     PrintIdleCost(reporter, 100'000, 3);
     bench::PrintRatio(reporter, "BM_HostCallFromLua", "BM_RawCFunctionFromLua", 1.0);
