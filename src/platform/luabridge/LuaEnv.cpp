@@ -349,7 +349,7 @@ LuaEnv::LuaEnv() {
 }
 
 LuaEnv::~LuaEnv() {
-  BudgetWatchdog::Instance().Forget(*this);
+  if (_budgeted) BudgetWatchdog::Instance().Forget(*this);
   lua_close(_state);
 }
 
@@ -376,7 +376,8 @@ void LuaEnv::RestrictForGame() {
 }
 
 void LuaEnv::SetCallBudget(std::chrono::milliseconds budget) {
-  if (budget.count() == 0)
+  _budgeted = budget.count() != 0;
+  if (!_budgeted)
     BudgetWatchdog::Instance().Forget(*this);
   else
     BudgetWatchdog::Instance().Watch(*this, budget);

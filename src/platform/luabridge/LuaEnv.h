@@ -85,6 +85,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
   int _nativeSearchers = LUA_NOREF;
+  bool _budgeted = false;  // watched by the budget's watchdog
   Warnings _warnings;
   std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
   std::map<std::pair<std::size_t, const void*>, FunctionSet*> _functionSets;
