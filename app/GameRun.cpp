@@ -95,7 +95,7 @@ int RunGame(const RunnerOptions& options) {
   if (!options.AudioOut.empty()) engine.Audio.RecordTo(options.AudioOut);
   host::ComposeHost();
   if (!options.Dev) WarnOfUnpackedSources(options.Content);
-  if (options.LuaBudget) host::LuaSettings::Current().InstructionBudget = *options.LuaBudget;
+  if (options.LuaBudget) host::LuaSettings::Current().BudgetMilliseconds = *options.LuaBudget;
   if (options.LuaMemory) host::LuaSettings::Current().MemoryLimitMegabytes = *options.LuaMemory;
   std::string scene = options.Scene;
   if (scene.empty()) {

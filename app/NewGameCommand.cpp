@@ -87,7 +87,7 @@ constexpr GameFile GameFiles[] = {
 )"},
     {"Game/Resources/LuaSettings.asset.json", R"({
   "type": "LuaSettings",
-  "fields": { "InstructionBudget": 100000000 }
+  "fields": { "BudgetMilliseconds": 5000, "MemoryLimitMegabytes": 256 }
 }
 )"},
     {"Game/ProjectSettings.json", R"({ "fixedTimestep": 0.02 }

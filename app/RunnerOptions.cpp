@@ -199,7 +199,7 @@ Completion AddScriptOptions(CLI::App& app, RunnerOptions& options) {
   auto* inputOption = app.add_option("--input", parsed->input, "a script of pointer events to play (docs/input.md)");
   auto* luaBudgetOption =
       app.add_option("--lua-budget", parsed->luaBudget,
-                     "instructions one call into Lua may run; 0: no limit (default: the content's)");
+                     "milliseconds of processor time one call into Lua may run; 0: no limit (default: the content's)");
   auto* luaMemoryOption = app.add_option("--lua-memory", parsed->luaMemory,
                                          "MiB of memory Lua may take; 0: no limit (default: the content's)");
   auto* failOnOption =
