@@ -121,7 +121,8 @@ int RunGame(const RunnerOptions& options) {
       for (const auto& event : input->TakeDue(engine.Time.FrameCount + 1, engine.Time.Time)) engine.Pointer.Feed(event);
     engine.Step(frameTime);
     if (snapshots) snapshots->AfterFrame(engine.Time.FrameCount);
-    if (watch) LiveReload::Apply(watch->Take());
+    if (watch && LiveReload::Apply(watch->Take()) == LiveReload::Outcome::StartAgain)
+      LiveReload::StartAgain(options.CommandLine, engine.Scenes.ActiveScene());
     pacer.Wait();
     if (engine.QuitRequested()) break;
   }

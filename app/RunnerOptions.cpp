@@ -424,6 +424,7 @@ ChosenCommand AddTestCommand(CLI::App& app) {
 RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   RunnerOptions options;
   options.Data = DefaultDataFolder();
+  options.CommandLine.assign(argv, argv + argc);
 
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
   app.set_version_flag("--version", "gamehost " GAMEHOST_VERSION);

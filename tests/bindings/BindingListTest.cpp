@@ -56,7 +56,9 @@ TEST_F(BindingListTest, NoMemberOfTheBlackListIsBound) {
   for (const auto& entry : host::LuaManualConfig::BlackList) {
     ASSERT_GE(entry.size(), 2u);
     const ClassInfo* info = Named(entry[0]);
-    if (info) EXPECT_FALSE(HasMember(*info, entry[1])) << entry[0] << "." << entry[1];
+    if (info) {
+      EXPECT_FALSE(HasMember(*info, entry[1])) << entry[0] << "." << entry[1];
+    }
   }
 }
 

@@ -413,7 +413,11 @@ class ClassBinder {
     lua_pushinteger(_state, static_cast<lua_Integer>(offset));
     lua_setfield(_state, -2, name);
     lua_pop(_state, 1);
-    _info->Members.push_back(MemberInfo{name, MemberKind::Property, true, {}, {}, &TypeNameOf<float>, {}});
+    MemberInfo& member = _info->Members.emplace_back();
+    member.Name = name;
+    member.Kind = MemberKind::Property;
+    member.Writable = true;
+    member.Result = &TypeNameOf<float>;
     return *this;
   }
 
@@ -445,7 +449,11 @@ class ClassBinder {
     lua_pushcclosure(_state, &ConstantEntry, 1);
     lua_setfield(_state, -2, name);
     lua_pop(_state, 1);
-    _info->Members.push_back(MemberInfo{name, MemberKind::Constant, false, {}, {}, &TypeNameOf<V>, LuaLiteral(value)});
+    MemberInfo& member = _info->Members.emplace_back();
+    member.Name = name;
+    member.Kind = MemberKind::Constant;
+    member.Result = &TypeNameOf<V>;
+    member.Value = LuaLiteral(value);
     return *this;
   }
 
@@ -521,7 +529,9 @@ class ClassBinder {
   template <auto Fn>
   void Record(const char* name, MemberKind kind, ParamNames params) {
     using S = Signature<decltype(Fn)>;
-    MemberInfo member{name, kind, false, {}, {}, nullptr, {}};
+    MemberInfo member;
+    member.Name = name;
+    member.Kind = kind;
     // A free function bound as a member takes the object first; Lua passes it as self.
     const bool takesSelf =
         std::is_void_v<typename S::Self> && (kind == MemberKind::Method || kind == MemberKind::Property);

@@ -1,6 +1,7 @@
 #include "WorldPainter.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/ActiveComponents.h"
@@ -85,12 +86,19 @@ void WorldPainter::DrawSprite(cairo_t* context, const engine::SpriteRenderer& re
   }
   const int width = cairo_image_surface_get_width(sprite), height = cairo_image_surface_get_height(sprite);
   cairo_translate(context, -width / 2.0, -height / 2.0);
+  cairo_rectangle(context, 0, 0, width, height);
+  if (const std::optional<engine::Color> solid = _sprites.SolidColour(sprite)) {
+    const engine::Color& tint = renderer.Color;
+    cairo_set_source_rgba(context, solid->R * tint.R, solid->G * tint.G, solid->B * tint.B, solid->A * tint.A);
+    cairo_fill(context);
+    cairo_restore(context);
+    return;
+  }
   SurfacePtr tinted;
   if (!IsWhite(renderer.Color)) tinted = Tinted(sprite, renderer.Color);
   cairo_set_source_surface(context, tinted ? tinted.get() : sprite, 0, 0);
   // Padded, so the sprite's edge pixels are not blended with the nothing beyond them.
   cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
-  cairo_rectangle(context, 0, 0, width, height);
   cairo_fill(context);
   cairo_restore(context);
 }

@@ -224,6 +224,24 @@ TEST_F(WorldRenderingTest, AFrameDrawnIntoTheCallersPixelsIsTheSnapshotsPicture)
   EXPECT_THROW(renderer.RenderInto(pixels.data(), 4 * 199), std::invalid_argument);
 }
 
+TEST_F(WorldRenderingTest, ASpriteThatCannotBeReadIsAChequerOfOneWorldUnitWithOneWarning) {
+  Content.Write("Game/Resources/Sprite/Broken.png", "not a picture");
+  // A camera of size 1: 50 pixels to a world unit, so the chequer covers 75 to 125 across.
+  Show(json::array({CameraObject({{"orthographicSize", 1}}),
+                    SpriteObject("Hero", Placed({0, 0, 0}), {{"sprite", "Sprite/Broken"}})}));
+  constexpr Rgba Magenta{255, 0, 255, 255};
+  int magenta = 0;
+  for (int y = 25; y < 75; ++y)
+    for (int x = 75; x < 125; ++x) magenta += At(x, y) == Magenta;
+  EXPECT_NEAR(magenta, 50 * 50 / 2, 50 * 8);
+  EXPECT_EQ(At(70, 50), Grey);
+  EXPECT_EQ(At(130, 50), Grey);
+  EXPECT_THAT(Log.Texts(engine::LogLevel::Warning),
+              testing::ElementsAre("Snapshot: the sprite \"Broken\" is drawn as a placeholder, since its file " +
+                                   (Content.Root() / "Game/Resources/Sprite/Broken.png").string() +
+                                   " is no PNG that can be read"));
+}
+
 TEST_F(WorldRenderingTest, WithoutACameraNoWorldIsDrawn) {
   Show(json::array({SpriteObject("Hero", Placed({0, 0, 0}))}));
   EXPECT_EQ(At(95, 55), Black);
