@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t CheckingThreads = 8;
+constexpr std::uint64_t CheckedBlockBytes = std::uint64_t{1} << 20;
 
 // "AssetBundles/" on a platform without a folder of its own names the folder by its last part too.
 fs::path WithoutTrailingSeparator(fs::path folder) {
@@ -28,23 +29,25 @@ fs::path WithoutTrailingSeparator(fs::path folder) {
   return folder.has_filename() ? folder : folder.parent_path();
 }
 
-// Read whole with one call where it can be: an up-to-date installation is checked file by file.
+// Read in blocks, so that checking large files on several threads at once holds little of them.
 bool Holds(const fs::path& file, const bundles::FileRecord& record) {
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return false;
   struct stat info {};
-  std::string bytes;
   bool whole = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
                static_cast<std::uint64_t>(info.st_size) == record.Size;
-  if (whole) bytes.resize(record.Size);
-  for (std::size_t done = 0; whole && done < bytes.size();) {
-    const ssize_t read = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+  bundles::Sha256Stream digest;
+  std::string block(whole ? std::min<std::uint64_t>(record.Size, CheckedBlockBytes) : 0, '\0');
+  for (std::uint64_t done = 0; whole && done < record.Size;) {
+    const ssize_t read = ::read(descriptor, block.data(), block.size());
     if (read < 0 && errno == EINTR) continue;
     whole = read > 0;
-    if (whole) done += static_cast<std::size_t>(read);
+    if (!whole) break;
+    digest.Update(std::string_view(block.data(), static_cast<std::size_t>(read)));
+    done += static_cast<std::uint64_t>(read);
   }
   ::close(descriptor);
-  return whole && bundles::Sha256(bytes) == record.Sha256;
+  return whole && digest.Final() == record.Sha256;
 }
 
 }  // namespace
