@@ -27,8 +27,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* VersionFileName = "version.txt";
 constexpr const char* ManifestSuffix = ".manifest";
-// The bundle list and the version file are small; anything near this size is neither.
-constexpr std::size_t SmallFileLimit = std::size_t{16} << 20;
+// The version file is a short XML list of versions, a few KiB.
+constexpr std::size_t VersionFileLimit = std::size_t{64} << 10;
+// The bundle list names every asset of the game, some tens of bytes each: room for a hundred
+// thousand.
+constexpr std::size_t BundleListLimit = std::size_t{4} << 20;
+// The list is asked for before anything else of the download, so however long a server says it
+// is, or without a length, it arrives within about a minute: the allowance and at most 32 s.
+constexpr std::uint64_t BundleListFloorBytesPerSecond = std::uint64_t{128} << 10;
 // Requests in flight while a downloaded file is checked and written: the connection stays busy
 // with the next file meanwhile, and no more than this many bodies are held at once.
 constexpr std::size_t RequestsAhead = 2;
@@ -64,9 +70,11 @@ void RecreateBundleFolder() {
   fs::create_directories(folder);
 }
 
-std::shared_ptr<net::HttpRequest> Get(const std::string& url, std::size_t limit) {
+std::shared_ptr<net::HttpRequest> Get(const std::string& url, std::size_t limit,
+                                      std::uint64_t floorBytesPerSecond = net::HttpOptions{}.FloorBytesPerSecond) {
   net::HttpOptions options;
   options.MaxBodyBytes = limit;
+  options.FloorBytesPerSecond = floorBytesPerSecond;
   return engine::Engine::Get().Http.Get(url, options);
 }
 
@@ -114,7 +122,7 @@ engine::Task HotUpdateSystem::StartUpdate() {
 }
 
 engine::Task HotUpdateSystem::LoadRemoteVersion() {
-  const auto request = Get(RomoteVersionPath(), SmallFileLimit);
+  const auto request = Get(RomoteVersionPath(), VersionFileLimit);
   auto done = [&] { return request->IsDone(); };
   co_await engine::WaitUntil{done};
   if (request->Failed()) {
@@ -129,7 +137,7 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   RecreateBundleFolder();
   const std::string listUrl = Join(GetIA(), net::UrlPathSegment(bundles::BundleList::FileName));
   Log::LogParas({listUrl});
-  const auto listRequest = Get(listUrl, SmallFileLimit);
+  const auto listRequest = Get(listUrl, BundleListLimit, BundleListFloorBytesPerSecond);
   auto listDone = [&] { return listRequest->IsDone(); };
   co_await engine::WaitUntil{listDone};
   if (listRequest->Failed()) {
