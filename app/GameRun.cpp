@@ -83,7 +83,8 @@ int RunGame(const RunnerOptions& options) {
     for (const std::string& error : snapshots->Errors()) std::fprintf(stderr, "gamehost: %s\n", error.c_str());
     if (!snapshots->Errors().empty()) return 1;
   }
-  return options.FailOn && worst.AtLeast(*options.FailOn) ? FailedRunStatus : 0;
+  if (options.FailOn && worst.AtLeast(*options.FailOn)) return FailedRunStatus;
+  return engine.QuitRequested() ? engine.QuitStatus() : 0;
 }
 
 engine::EngineSettings SettingsFor(const std::filesystem::path& content, const std::filesystem::path& data,

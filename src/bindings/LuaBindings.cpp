@@ -1,5 +1,6 @@
 #include "LuaBindings.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -222,6 +223,12 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   BindHostHelpers(*env);
   BindUi(*env);
   BindServices(*env);
+  // A script's os.exit ends the game as the engine's quit does, so the runner's end (the last
+  // snapshots, the recording, the --fail-on status) still runs; without an engine, as Lua's does.
+  env->RedirectExit([](int status) {
+    if (!engine::Engine::Exists()) std::exit(status);
+    engine::Engine::Get().Quit(status);
+  });
   return env;
 }
 

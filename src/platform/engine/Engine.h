@@ -75,8 +75,13 @@ class Engine {
   // that may be destroyed with the scene is on the stack.
   bool InFrame() const { return _inFrame || CallbackDepth > 0; }
   int CallbackDepth = 0;  // kept by InvokeHook and the task scheduler
-  void Quit() { _quitRequested = true; }
+  // Ends the game after this frame; status is the process's exit status, where the host has one.
+  void Quit(int status = 0) {
+    _quitRequested = true;
+    _quitStatus = status;
+  }
   bool QuitRequested() const { return _quitRequested; }
+  int QuitStatus() const { return _quitStatus; }
 
   // The top-level objects in scene order. Taking one out leaves a hole that the next call closes, so
   // that destroying many of them costs one pass over the list instead of one pass each.
@@ -128,6 +133,7 @@ class Engine {
   std::vector<Ref<SceneObject>> _pendingDestroy;
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
+  int _quitStatus = 0;
   bool _inFrame = false;
   std::vector<std::function<void()>> _frameStartHooks;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -73,6 +74,18 @@ int RunLoader(lua_State* state, const LuaEnv::ModuleLoader& loader, const char* 
   }
   lua_pushlstring(state, moduleName.data(), moduleName.size());
   return guard.Leaves(2);
+}
+
+// os.exit([code [, close]]) with the interpreter's reading of code; the handler is upvalue 1.
+int RedirectedExit(lua_State* state) {
+  const int status = lua_isboolean(state, 1) ? (lua_toboolean(state, 1) ? EXIT_SUCCESS : EXIT_FAILURE)
+                                             : static_cast<int>(luaL_optinteger(state, 1, EXIT_SUCCESS));
+  const auto& exit = *static_cast<const LuaEnv::ExitHandler*>(lua_touserdata(state, lua_upvalueindex(1)));
+  // Host code inside the catch of a bound function's body is what a C++ exception may not leave.
+  return Guarded(state, [&] {
+    exit(status);
+    return 0;
+  });
 }
 
 int HostSearcher(lua_State* state) {
@@ -401,6 +414,16 @@ void LuaEnv::SetInstructionBudget(std::uint64_t instructions) {
   BudgetSteps = (instructions + BudgetStep - 1) / BudgetStep;
   BudgetHook = &CountBudget;
   lua_sethook(_state, &CountBudget, LUA_MASKCOUNT, BudgetStep);
+}
+
+void LuaEnv::RedirectExit(ExitHandler exit) {
+  const StackGuard guard(_state);
+  _exit = std::make_unique<ExitHandler>(std::move(exit));
+  lua_getglobal(_state, "os");
+  lua_pushlightuserdata(_state, _exit.get());
+  lua_pushcclosure(_state, &RedirectedExit, 1);
+  lua_setfield(_state, -2, "exit");
+  lua_pop(_state, 1);
 }
 
 void LuaEnv::ReplacePrint() {
