@@ -16,7 +16,37 @@ Listeners& TheListeners() {
   return listeners;
 }
 
+bool KeepsLineBreak(std::string_view after) { return after.starts_with('\t') || after.starts_with("stack traceback:"); }
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  out += "\\x";
+  out += Digits[byte >> 4];
+  out += Digits[byte & 0xF];
+}
+
 }  // namespace
+
+std::string PlainLogText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      out += KeepsLineBreak(text.substr(i + 1)) ? "\n" : "\\n";
+    } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      AppendEscaped(out, byte);
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      // U+0080 to U+009F in UTF-8: a terminal takes some of them as commands too.
+      AppendEscaped(out, byte);
+      AppendEscaped(out, static_cast<unsigned char>(text[++i]));
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
@@ -30,8 +60,8 @@ std::string_view LogLevelName(LogLevel level) {
 
 void EngineLog::Write(LogLevel level, std::string_view text, const SceneObject* context) {
   const std::string_view name = LogLevelName(level);
-  std::fprintf(stdout, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(text.size()),
-               text.data());
+  const std::string plain = PlainLogText(text);
+  std::fprintf(stdout, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(), plain.c_str());
   std::fflush(stdout);
   const LogEntry entry{level, std::string(text), context};
   // A listener may remove itself while being told, so walk a copy.

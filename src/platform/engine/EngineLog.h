@@ -1,6 +1,7 @@
 #pragma once
-// The engine log: four channels, one entry per line on standard output, and a capture that tests
-// read. Entries carry an optional scene object as context, passed through untouched.
+// The engine log: four channels, one entry per line on standard output (a traceback continues it
+// on lines of its own), and a capture that tests read. Entries carry an optional scene object as context, passed
+// through untouched.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@ class SceneObject;
 enum class LogLevel { Info, Warning, Error, Exception };
 
 std::string_view LogLevelName(LogLevel level);
+
+// The text as the plain log prints it: one entry reads as one line, whatever text from outside
+// (an ad network's error, a server's message) it carries. Control characters are escaped ("\x1b",
+// "\n"), C1 ones too; kept are tabs and the line breaks of a traceback, those before a tab or
+// before "stack traceback:", where no forged entry could start.
+std::string PlainLogText(std::string_view text);
 
 struct LogEntry {
   LogLevel Level;
