@@ -97,12 +97,16 @@ int HostSearcher(lua_State* state) {
 
 // Puts the searcher (argument 1) at the position (argument 2) of package.searchers, moving the
 // later ones up. Scripts may have replaced the package library, so this runs as a protected call.
+// A script can reach it too, through the debug library in a __len of its own searchers.
 int InsertSearcher(lua_State* state) {
-  const lua_Integer position = lua_tointeger(state, 2);
+  const lua_Integer wanted = luaL_checkinteger(state, 2);
   lua_getglobal(state, "package");
   lua_getfield(state, -1, "searchers");
   if (!lua_istable(state, -1)) return luaL_error(state, "package.searchers is not a table");
-  for (lua_Integer index = luaL_len(state, -1); index >= position; --index) {
+  const lua_Integer length = luaL_len(state, -1);
+  // Within the list, however many searchers scripts took from it.
+  const lua_Integer position = std::clamp<lua_Integer>(wanted, 1, length + 1);
+  for (lua_Integer index = length; index >= position; --index) {
     lua_rawgeti(state, -1, index);
     lua_rawseti(state, -2, index + 1);
   }
