@@ -2,18 +2,25 @@
 
 #include <stdexcept>
 
-SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames)
-    : _file(std::move(file)), _frames(std::move(frames)) {}
+#include "platform/render/GoldenCheck.h"
+#include "platform/render/PictureComparison.h"
 
-std::filesystem::path SnapshotSchedule::FileFor(const std::filesystem::path& file, std::int64_t frame) {
-  std::filesystem::path numbered = file;
-  numbered.replace_filename(file.stem().string() + "-" + std::to_string(frame) + file.extension().string());
+SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames,
+                                   std::filesystem::path golden)
+    : _file(std::move(file)), _frames(std::move(frames)), _golden(std::move(golden)) {}
+
+std::filesystem::path SnapshotSchedule::FileFor(std::int64_t frame) const {
+  if (_frames.size() == 1) return _file;
+  const std::size_t width = std::to_string(*_frames.rbegin()).size();
+  std::string number = std::to_string(frame);
+  number.insert(0, width - number.size(), '0');
+  std::filesystem::path numbered = _file;
+  numbered.replace_filename(_file.stem().string() + "-" + number + _file.extension().string());
   return numbered;
 }
 
 void SnapshotSchedule::AfterFrame(std::int64_t frame) {
-  if (!_frames.contains(frame)) return;
-  Write(_frames.size() == 1 ? _file : FileFor(_file, frame));
+  if (_frames.contains(frame)) Write(FileFor(frame));
 }
 
 void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {
@@ -25,7 +32,12 @@ void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {
 
 void SnapshotSchedule::Write(const std::filesystem::path& file) {
   try {
-    _renderer.Render().WritePng(file);
+    const render::Picture picture = _renderer.Render();
+    picture.WritePng(file);
+    if (_golden.empty()) return;
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    const auto result = render::CheckGolden(picture, _golden / file.filename(), folder, render::DefaultTolerance);
+    if (!result.Matches) _mismatches.push_back("snapshot " + file.filename().string() + ": " + result.Message);
   } catch (const std::runtime_error& error) {
     _errors.push_back(std::string("snapshot: ") + error.what());
   }

@@ -75,6 +75,7 @@ TEST_F(HostApiTest, DeviceClassificationComparesWithTheDeviceEnumeration) {
   EXPECT_TRUE(
       RunAs<bool>("return host.Differences.Android() and not host.Differences.IOS() and not host.Differences.Pad() "
                   "and not host.Differences.Ediotr()"));
+  EXPECT_TRUE(RunAs<bool>("return host.Device.NULL == 0 and host.Device.NULL_ == nil"));
   EXPECT_THAT(ErrorOf("host.Device.IOS_PAD = 5"), HasSubstr("Device has no writable static member 'IOS_PAD'"));
 }
 
@@ -176,12 +177,42 @@ TEST_F(HostApiTest, FailuresReachLuaAsLuaErrors) {
   }
 }
 
+TEST_F(HostApiTest, AScriptLoadsASceneOfTheBuild) {
+  Content.WriteJson("Game/Scenes/SceneList.json", {{"scenes", {"Level"}}});
+  Content.WriteJson("Game/Scenes/Level.scene.json", {{"objects", {{{"name", "Ground"}}}}});
+  EXPECT_EQ(RunAs<std::string>("return table.concat(host.SceneManager.BuildList(), ',')"), "Level");
+  EXPECT_THAT(ErrorOf("host.SceneManager.LoadScene('Nowhere')"), HasSubstr("host error: Scene \"Nowhere\" not found"));
+  Run("host.SceneManager.LoadScene('Level')");
+  StepFrames(1);
+  EXPECT_NE(engine::SceneObject::Find("Ground"), nullptr);
+}
+
 TEST_F(HostApiTest, ADestroyedObjectIsALuaErrorNeverACrash) {
   Run("gone = host.SceneObject.Create('Gone') goneTransform = gone.transform host.Object.Destroy(gone)");
   StepFrames(1);
   EXPECT_THAT(ErrorOf("return gone.name"), HasSubstr("the object has been destroyed"));
   EXPECT_THAT(ErrorOf("return goneTransform.position"), HasSubstr("the object has been destroyed"));
   EXPECT_THAT(ErrorOf("host.Object.Destroy(gone)"), HasSubstr("the object has been destroyed"));
+}
+
+TEST_F(HostApiTest, ASpriteRendererAndACameraAreSteeredFromLua) {
+  LoadScene({nlohmann::json::object(
+      {{"name", "Stage"},
+       {"components",
+        {{{"type", "SpriteRenderer"}, {"fields", {{"flipX", true}, {"color", "#FF0000"}, {"sortingOrder", 2}}}},
+         {{"type", "Camera"}, {"fields", {{"orthographicSize", 3}}}}}}})});
+  Run(R"(
+    local stage = host.SceneObject.Find('Stage')
+    sprite = stage:GetComponent('SpriteRenderer')
+    camera = stage:GetComponent('Camera'))");
+  EXPECT_TRUE(
+      RunAs<bool>("return sprite.flipX and not sprite.flipY and sprite.color == host.Color.red "
+                  "and sprite.sortingOrder == 2 and camera.orthographicSize == 3"));
+  Run("sprite.flipY = true sprite.color = host.Color.green camera.orthographicSize = 6 "
+      "camera.backgroundColor = host.Color.blue");
+  EXPECT_TRUE(
+      RunAs<bool>("return sprite.flipY and sprite.color == host.Color.green "
+                  "and camera.orthographicSize == 6 and camera.backgroundColor == host.Color.blue"));
 }
 
 TEST_F(HostApiTest, StandInComponentsKeepTheirAuthoredStateAndReportItToLua) {

@@ -16,7 +16,9 @@ class ValueBindingTest : public EngineTest {
  protected:
   void SetUp() override { StartEngine(); }
   void TearDown() override {
-    if (Env) EXPECT_EQ(lua_gettop(Env->State()), 1) << "the Lua stack is unbalanced";
+    if (Env) {
+      EXPECT_EQ(lua_gettop(Env->State()), 1) << "the Lua stack is unbalanced";
+    }
   }
 
   std::string Text(const std::string& chunk) {

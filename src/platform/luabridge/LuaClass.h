@@ -44,6 +44,7 @@ struct ClassInfo {
   bool TransformRoot = false;  // its objects descend from the engine's Transform
   bool IsValue = false;        // its Lua values are userdata holding a copy of the host value
   bool IsEnum = false;
+  std::string EngineTypeName;       // the engine's name of its objects' own type, for look-ups by name
   std::vector<MemberInfo> Members;  // in binding order, for the editor definitions
 
   bool IsA(const ClassInfo& other) const {
@@ -328,6 +329,7 @@ class ClassBinder {
     _info = &_registry.Add(_state, typeid(T), std::move(name), nullptr);
     _info->IsEnum = std::is_enum_v<T>;
     if constexpr (BindableClass<T>) _info->TransformRoot = std::is_same_v<HostRoot<T>, engine::Transform>;
+    RecordEngineTypeName();
     if constexpr (ValueClass<T>)
       _registry.UseValueLayout(_state, *_info, &ValueTag<T>::Key,
                                std::is_trivially_destructible_v<T> ? nullptr : &DestroyValue<T>);
@@ -338,6 +340,7 @@ class ClassBinder {
     static_assert(std::is_base_of_v<Base, T> && BindableClass<T>);
     _info = &_registry.Add(_state, typeid(T), std::move(name), &_registry.Get(typeid(Base)));
     _info->TransformRoot = std::is_same_v<HostRoot<T>, engine::Transform>;
+    RecordEngineTypeName();
   }
 
   // More members for a class bound already, from another area of the bindings.
@@ -351,6 +354,28 @@ class ClassBinder {
     static_assert(BindableClass<T> || ValueClass<T>);
     AddBound(_info->Methods, name, AccessorEntry<Fn>());
     Record<Fn>(name, MemberKind::Method, params);
+    return *this;
+  }
+
+  // A method that returns the object it was called on, so that settings chain; the definitions
+  // keep the receiver's own class through the chain, a derived one included.
+  template <auto Fn>
+  ClassBinder& Setting(const char* name, ParamNames params = {}) {
+    using Result = typename Signature<decltype(Fn)>::Result;
+    static_assert(std::is_lvalue_reference_v<Result> && std::is_base_of_v<std::remove_cvref_t<Result>, T>);
+    Method<Fn>(name, params);
+    _info->Members.back().ReturnsSelf = true;
+    return *this;
+  }
+
+  // A method whose first parameter names a class by the engine's type name and which returns the
+  // object of that class, or nil: the definitions give each bound class its own result.
+  template <auto Fn>
+  ClassBinder& LookupByName(const char* name, ParamNames params) {
+    using Result = typename Signature<decltype(Fn)>::Result;
+    static_assert(std::is_pointer_v<Result>);
+    Method<Fn>(name, params);
+    _info->Members.back().NamedResultBase = &typeid(std::remove_cv_t<std::remove_pointer_t<Result>>);
     return *this;
   }
 
@@ -388,7 +413,11 @@ class ClassBinder {
     lua_pushinteger(_state, static_cast<lua_Integer>(offset));
     lua_setfield(_state, -2, name);
     lua_pop(_state, 1);
-    _info->Members.push_back(MemberInfo{name, MemberKind::Property, true, {}, {}, &TypeNameOf<float>, {}});
+    MemberInfo& member = _info->Members.emplace_back();
+    member.Name = name;
+    member.Kind = MemberKind::Property;
+    member.Writable = true;
+    member.Result = &TypeNameOf<float>;
     return *this;
   }
 
@@ -420,7 +449,11 @@ class ClassBinder {
     lua_pushcclosure(_state, &ConstantEntry, 1);
     lua_setfield(_state, -2, name);
     lua_pop(_state, 1);
-    _info->Members.push_back(MemberInfo{name, MemberKind::Constant, false, {}, {}, &TypeNameOf<V>, LuaLiteral(value)});
+    MemberInfo& member = _info->Members.emplace_back();
+    member.Name = name;
+    member.Kind = MemberKind::Constant;
+    member.Result = &TypeNameOf<V>;
+    member.Value = LuaLiteral(value);
     return *this;
   }
 
@@ -436,11 +469,25 @@ class ClassBinder {
       if (equality) entry = &EqualityEntry<T, Fn>;
     AddBound(_info->Metatable, metamethod, entry);
     Record<Fn>(metamethod, MemberKind::Operator, {});
+    using S = Signature<decltype(Fn)>;
+    if constexpr (S::Args::Size == 2) {
+      using Operand = std::remove_cvref_t<std::tuple_element_t<1, ArgsTuple<typename S::Args>>>;
+      using Result = std::remove_cvref_t<typename S::Result>;
+      if constexpr (std::is_same_v<Operand, Result> && VariantKinds<Result>::IsVariant)
+        _info->Members.back().KindKeepingOperands = VariantKinds<Result>::Namers();
+    }
     return *this;
   }
 
  private:
   ClassBinder(LuaEnv& env, ClassInfo& info) : _state(env.State()), _registry(env.Classes()), _info(&info) {}
+
+  // Only a class that names its own type: an abstract base answers with its concrete class's name.
+  void RecordEngineTypeName() {
+    if constexpr (requires { T::ClassName; })
+      if constexpr (std::is_same_v<decltype(&T::TypeName), std::string_view (T::*)() const>)
+        _info->EngineTypeName = T::ClassName;
+  }
 
   // Accessors are free functions taking the object first, or member functions.
   template <auto Fn>
@@ -482,7 +529,9 @@ class ClassBinder {
   template <auto Fn>
   void Record(const char* name, MemberKind kind, ParamNames params) {
     using S = Signature<decltype(Fn)>;
-    MemberInfo member{name, kind, false, {}, {}, nullptr, {}};
+    MemberInfo member;
+    member.Name = name;
+    member.Kind = kind;
     // A free function bound as a member takes the object first; Lua passes it as self.
     const bool takesSelf =
         std::is_void_v<typename S::Self> && (kind == MemberKind::Method || kind == MemberKind::Property);

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "CairoPixels.h"
 #include "RenderLibraries.h"
 #include "SpriteCache.h"
 #include "TextPainter.h"
+#include "WorldPainter.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -19,6 +22,7 @@ namespace render {
 struct ScreenRenderer::Caches {
   SpriteCache Sprites;
   TextPainter Text;
+  WorldPainter World{Sprites};
 };
 
 namespace {
@@ -171,14 +175,29 @@ ScreenRenderer::~ScreenRenderer() = default;
 Picture ScreenRenderer::Render() {
   const engine::ScreenInfo& screen = engine::Engine::Get().Screen;
   const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.Width, screen.Height));
-  {
-    const ContextPtr context(cairo_create(surface.get()));
-    cairo_set_source_rgb(context.get(), 0, 0, 0);
-    cairo_paint(context.get());
-    FrameDrawing drawing(context.get(), _caches->Sprites, _caches->Text, screen.Height);
-    for (const engine::Canvas* canvas : engine::Canvas::InDrawOrder()) drawing.DrawCanvas(*canvas);
-  }
+  Draw(surface.get());
   return FromSurface(surface.get());
+}
+
+void ScreenRenderer::RenderInto(std::uint32_t* pixels, int stride) {
+  const engine::ScreenInfo& screen = engine::Engine::Get().Screen;
+  const SurfacePtr surface(cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, screen.Width, screen.Height, stride));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw std::invalid_argument("No frame can be drawn into those pixels: " +
+                                std::string(cairo_status_to_string(cairo_surface_status(surface.get()))));
+  Draw(surface.get());
+  cairo_surface_flush(surface.get());
+}
+
+void ScreenRenderer::Draw(cairo_surface_t* surface) {
+  const engine::ScreenInfo& screen = engine::Engine::Get().Screen;
+  const ContextPtr context(cairo_create(surface));
+  cairo_set_source_rgb(context.get(), 0, 0, 0);
+  cairo_paint(context.get());
+  _caches->World.Draw(context.get(), screen);
+  FrameDrawing drawing(context.get(), _caches->Sprites, _caches->Text, screen.Height);
+  for (const engine::Canvas* canvas : engine::Canvas::InDrawOrder()) drawing.DrawCanvas(*canvas);
 }
 
 }  // namespace render

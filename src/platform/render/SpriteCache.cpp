@@ -39,6 +39,35 @@ cairo_surface_t* SpriteCache::Find(const engine::Sprite& sprite) {
   return _decoded.emplace(key, std::move(surface)).first->second.get();
 }
 
+std::optional<engine::Color> SpriteCache::SolidColour(cairo_surface_t* decoded) {
+  const auto known = _solid.find(decoded);
+  if (known != _solid.end()) return known->second;
+  cairo_surface_flush(decoded);
+  const int width = cairo_image_surface_get_width(decoded), height = cairo_image_surface_get_height(decoded);
+  const unsigned char* data = cairo_image_surface_get_data(decoded);
+  const int stride = cairo_image_surface_get_stride(decoded);
+  std::optional<engine::Color> solid;
+  // Only the 32-bit formats can be read as words; a sprite in another stays sampled.
+  const cairo_format_t format = cairo_image_surface_get_format(decoded);
+  if (width > 0 && height > 0 && (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
+    const std::uint32_t mask = format == CAIRO_FORMAT_RGB24 ? 0x00FFFFFF : 0xFFFFFFFF;
+    const std::uint32_t first = *reinterpret_cast<const std::uint32_t*>(data) & mask;
+    bool alike = true;
+    for (int y = 0; y < height && alike; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      for (int x = 0; x < width && alike; ++x) alike = (row[x] & mask) == first;
+    }
+    if (alike) {
+      const std::uint32_t alpha = format == CAIRO_FORMAT_RGB24 ? 0xFF : first >> 24;
+      const auto channel = [&](int shift) {
+        return alpha == 0 ? 0.0f : static_cast<float>((first >> shift) & 0xFF) / static_cast<float>(alpha);
+      };
+      solid = engine::Color{channel(16), channel(8), channel(0), static_cast<float>(alpha) / 255};
+    }
+  }
+  return _solid.emplace(decoded, solid).first->second;
+}
+
 SurfacePtr Tinted(cairo_surface_t* sprite, const engine::Color& tint) {
   const int width = cairo_image_surface_get_width(sprite), height = cairo_image_surface_get_height(sprite);
   SurfacePtr tinted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));

@@ -161,7 +161,6 @@ TEST_F(BridgeTest, TheTextOnlyLoadersKeepLuasSignaturesAndRefuseEveryPrecompiled
   Content.Write("text.lua", "return 'text', ...");
   SetGlobal("bytecodeFile", LuaValue(bytecodeFile));
   SetGlobal("textFile", LuaValue(textFile));
-  Run("package.path = '" + (Content.Root() / "?.luac").string() + "'");
   Run("function results(...) local t = table.pack(...) for i = 1, t.n do t[i] = tostring(t[i]) end "
       "return table.concat(t, ' | ', 1, t.n) end");
   const LoadCase cases[] = {
@@ -181,8 +180,6 @@ TEST_F(BridgeTest, TheTextOnlyLoadersKeepLuasSignaturesAndRefuseEveryPrecompiled
       {"loadfile(textFile, 't', {})(6)", "text | 6"},
       {"dofile(textFile)", "text"},
       {"select(2, pcall(dofile, bytecodeFile))", "attempt to load a binary chunk (mode is 't')"},
-      {"select(2, pcall(require, 'dumped')):match('^[^\\n]*')",
-       "error loading module 'dumped' from file '" + bytecodeFile + "':"},
       {"debug.getinfo(load, 'S').what, select('#', debug.getupvalue(load, 1))", "C | 0"},
   };
   for (const auto& [chunk, result] : cases) {
@@ -204,7 +201,7 @@ TEST_F(BridgeTest, APackagedGamesScriptsReachNoUpvalueForeignMetatableRegistryHo
     EXPECT_TRUE(run(gone).IsNil()) << gone;
   EXPECT_EQ(*run("type(debug.traceback) .. type(debug.getinfo)").TryGet<std::string>(), "functionfunction");
   EXPECT_TRUE(*run("require('debug') == debug").TryGet<bool>());
-  EXPECT_EQ(*run("#package.searchers").TryGet<std::int64_t>(), 2) << "the preloaded modules and Lua text files";
+  EXPECT_EQ(*run("#package.searchers").TryGet<std::int64_t>(), 1) << "the preloaded modules only";
   env->AddLoader([](std::string&) -> std::optional<std::string> { return "return 'hosted'"; });
   EXPECT_EQ(*run("require('anything')").TryGet<std::string>(), "hosted");
 }
@@ -451,6 +448,23 @@ TEST_F(BridgeTest, RequireConsultsHostLoadersWithTheNameByReference) {
   EXPECT_THAT(ErrorOf("require('failing')"), HasSubstr("no such asset"));
   EXPECT_THAT(ErrorOf("require('odd')"), HasSubstr("unknown error"));
   EXPECT_EQ(*Run("return 'still usable'").TryGet<std::string>(), "still usable");
+}
+
+// A Lua file or native library along package.path or package.cpath, the working folder among them
+// by default, would otherwise run as the game's own code.
+TEST_F(BridgeTest, RequireFindsNoFileThatNoLoaderGives) {
+  Content.Write("stray.lua", "strayRan = true return {}");
+  Run("package.path = '" + (Content.Root() / "?.lua").string() + ";./?.lua'");
+  Run("package.cpath = '" + (Content.Root() / "?.so").string() + "'");
+  const auto requireStray = [this] {
+    const std::string error = ErrorOf("require('stray')");
+    EXPECT_THAT(error, HasSubstr("module 'stray' not found"));
+    EXPECT_THAT(error, testing::Not(HasSubstr("no file")));
+    EXPECT_TRUE(Run("return strayRan").IsNil());
+  };
+  requireStray();
+  Env->AddLoader([](std::string&) -> std::optional<std::string> { return std::nullopt; });
+  requireStray();
 }
 
 TEST_F(BridgeTest, AFailingLogListenerBecomesALuaError) {
