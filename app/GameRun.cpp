@@ -13,6 +13,7 @@
 #include "SnapshotSchedule.h"
 #include "app/Composition.h"
 #include "lua/LuaSettings.h"
+#include "lua/LuaSystem.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
@@ -97,6 +98,14 @@ int RunGame(const RunnerOptions& options) {
   if (!options.Dev) WarnOfUnpackedSources(options.Content);
   if (options.LuaBudget) host::LuaSettings::Current().BudgetMilliseconds = *options.LuaBudget;
   if (options.LuaMemory) host::LuaSettings::Current().MemoryLimitMegabytes = *options.LuaMemory;
+  // A script's os.exit ends the game as its quit does, so that the end below (the last snapshots,
+  // the recording, the exit status) still runs.
+  host::LuaSystem::Env().RedirectExit([&engine](int status) {
+    // An exit status outside a byte would reach the shell as another number.
+    if (status < 0 || status > 255)
+      throw std::invalid_argument("os.exit: the exit status must be 0 to 255, got " + std::to_string(status));
+    engine.Quit(status);
+  });
   std::string scene = options.Scene;
   if (scene.empty()) {
     const auto buildList = engine.Scenes.BuildList();

@@ -508,6 +508,21 @@ TEST_F(BridgeTest, ALoaderCanBeAddedWhateverScriptsDidToThePackageLibrary) {
   }
 }
 
+TEST_F(BridgeTest, TheHostsSearcherInsertionReachedFromAScriptKeepsWithinTheList) {
+  // The script's __len runs inside the insertion, whose function it then calls with a position
+  // far below the list.
+  Run(R"(
+    package.searchers = setmetatable({}, {__len = function()
+      if not reached then
+        reached = true
+        debug.getinfo(2, 'f').func(function() end, math.mininteger)
+      end
+      return rawlen(package.searchers)
+    end}))");
+  Env->AddLoader([](std::string&) { return std::nullopt; });
+  EXPECT_EQ(*Run("return rawlen(package.searchers)").TryGet<std::int64_t>(), 2);
+}
+
 TEST_F(BridgeTest, ModuleErrorsNameTheResolvedPath) {
   Env->AddLoader([](std::string& name) -> std::optional<std::string> {
     name = "LuaFiles/" + name + ".lua";
