@@ -200,6 +200,9 @@ Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
   auto snapshotAt = std::make_shared<std::string>();
   app.add_option("--snapshot-at", *snapshotAt, "frames N,M,... to write instead; several go to FILE-<frame>.png")
       ->needs(snapshotOption);
+  app.add_flag("--snapshot-errors", options.SnapshotErrors, "draw the last error over the snapshots")
+      ->needs(snapshotOption);
+  app.add_flag("--window", options.Window, "show the game in a desktop window, in real time");
   return [&options, snapshotAt]() -> std::optional<RunnerExit> {
     if (!options.AudioOut.empty() &&
         !std::filesystem::is_directory(std::filesystem::absolute(options.AudioOut).parent_path()))

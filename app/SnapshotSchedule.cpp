@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
-SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames)
-    : _file(std::move(file)), _frames(std::move(frames)) {}
+SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames,
+                                   const ErrorScreen* errorScreen)
+    : _file(std::move(file)), _frames(std::move(frames)), _errorScreen(errorScreen) {}
 
 std::filesystem::path SnapshotSchedule::FileFor(const std::filesystem::path& file, std::int64_t frame) {
   std::filesystem::path numbered = file;
@@ -25,7 +26,9 @@ void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {
 
 void SnapshotSchedule::Write(const std::filesystem::path& file) {
   try {
-    _renderer.Render().WritePng(file);
+    render::Picture picture = _renderer.Render();
+    if (_errorScreen) _errorScreen->DrawOver(picture);
+    picture.WritePng(file);
   } catch (const std::runtime_error& error) {
     _errors.push_back(std::string("snapshot: ") + error.what());
   }

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "ErrorScreen.h"
 #include "platform/render/ScreenRenderer.h"
 
 class SnapshotSchedule {
  public:
-  // No frames: the last one.
-  SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames);
+  // No frames: the last one. With an error screen, its panel is drawn over each snapshot.
+  SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames, const ErrorScreen* errorScreen = nullptr);
 
   // After the frame with this number (the engine's frame count) has run.
   void AfterFrame(std::int64_t frame);
@@ -31,6 +32,7 @@ class SnapshotSchedule {
 
   std::filesystem::path _file;
   std::set<std::int64_t> _frames;
+  const ErrorScreen* _errorScreen;
   render::ScreenRenderer _renderer;
   std::vector<std::string> _errors;
 };
