@@ -10,6 +10,6 @@ ErrorScreen::ErrorScreen()
 
 ErrorScreen::~ErrorScreen() { engine::EngineLog::RemoveListener(_listener); }
 
-void ErrorScreen::DrawOver(render::Picture& picture) const {
-  if (_shown) render::DrawErrorPanel(picture, *_shown);
+void ErrorScreen::DrawOver(render::ScreenPixels& pixels) const {
+  if (_shown) render::DrawErrorPanel(pixels, *_shown);
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/Picture.h"
+#include "platform/render/ScreenPixels.h"
 
 class ErrorScreen {
  public:
@@ -16,8 +16,8 @@ class ErrorScreen {
 
   bool Showing() const { return _shown.has_value(); }
   void Dismiss() { _shown.reset(); }
-  // The panel over the picture while an error is shown; the picture as it is otherwise.
-  void DrawOver(render::Picture& picture) const;
+  // The panel over the screen's pixels while an error is shown; the pixels as they are otherwise.
+  void DrawOver(render::ScreenPixels& pixels) const;
 
  private:
   std::optional<std::string> _shown;

@@ -1,5 +1,6 @@
 #include "SnapshotSchedule.h"
 
+#include <optional>
 #include <stdexcept>
 
 SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames,
@@ -26,9 +27,12 @@ void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {
 
 void SnapshotSchedule::Write(const std::filesystem::path& file) {
   try {
-    render::Picture picture = _renderer.Render();
-    if (_errorScreen) _errorScreen->DrawOver(picture);
-    picture.WritePng(file);
+    std::optional<render::Picture> picture;
+    _renderer.Render([&](render::ScreenPixels& pixels) {
+      if (_errorScreen) _errorScreen->DrawOver(pixels);
+      picture = render::ToPicture(pixels);
+    });
+    picture->WritePng(file);
   } catch (const std::runtime_error& error) {
     _errors.push_back(std::string("snapshot: ") + error.what());
   }

@@ -1,10 +1,28 @@
 #include "WindowPlay.h"
 
+#include <malloc.h>
+
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/PointerEvents.h"
 
+namespace {
+
+// Each frame draws the screen into buffers of several megabytes and frees them again. Left to
+// itself the allocator gives such buffers back to the kernel at once and maps them anew the next
+// frame, faulting in every page, which costs more than the drawing; kept, they are reused.
+constexpr int HeapBufferLimit = 32 << 20;  // the most glibc takes from its heap
+constexpr int KeptFreeBytes = 256 << 20;
+
+void KeepFrameBuffers() {
+  mallopt(M_MMAP_THRESHOLD, HeapBufferLimit);
+  mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
+}
+
+}  // namespace
+
 WindowPlay::WindowPlay(std::unique_ptr<window::Window> window, engine::Engine& engine, ErrorScreen& errors)
     : _window(std::move(window)), _engine(engine), _errors(errors) {
+  KeepFrameBuffers();
   _engine.Audio.SendTo([this](std::span<const float> frames) { _window->Play(frames); });
 }
 
@@ -28,7 +46,8 @@ bool WindowPlay::TakeInput() {
 }
 
 void WindowPlay::ShowFrame() {
-  render::Picture picture = _renderer.Render();
-  _errors.DrawOver(picture);
-  _window->Show(picture);
+  _renderer.Render([this](render::ScreenPixels& pixels) {
+    _errors.DrawOver(pixels);
+    _window->Show(pixels);
+  });
 }

@@ -22,15 +22,17 @@ struct DescriptionRelease {
 
 }  // namespace
 
-void DrawErrorPanel(Picture& picture, std::string_view text) {
+void DrawErrorPanel(ScreenPixels& pixels, std::string_view text) {
   LoadRenderLibraries();
-  if (picture.Width() == 0 || picture.Height() == 0) return;
-  const SurfacePtr surface = ToSurface(picture);
+  if (pixels.Width == 0 || pixels.Height == 0) return;
+  const SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.Data),
+                                                               CAIRO_FORMAT_ARGB32, pixels.Width, pixels.Height,
+                                                               pixels.Stride * 4));
   {
     const ContextPtr context(cairo_create(surface.get()));
-    const double font = std::max(picture.Width() * FontShare, 6.0);
+    const double font = std::max(pixels.Width * FontShare, 6.0);
     const double margin = font, padding = font * 0.75;
-    const double width = picture.Width() - 2 * margin;
+    const double width = pixels.Width - 2 * margin;
     const std::unique_ptr<PangoLayout, LayoutRelease> layout(pango_cairo_create_layout(context.get()));
     // As the labels are drawn: no hinting, so the panel looks the same on every machine.
     cairo_font_options_t* options = cairo_font_options_create();
@@ -44,7 +46,7 @@ void DrawErrorPanel(Picture& picture, std::string_view text) {
     pango_layout_set_font_description(layout.get(), face.get());
     pango_layout_set_width(layout.get(), static_cast<int>((width - 2 * padding) * PANGO_SCALE));
     pango_layout_set_height(layout.get(),
-                            static_cast<int>((picture.Height() * MaximumHeightShare - 2 * padding) * PANGO_SCALE));
+                            static_cast<int>((pixels.Height * MaximumHeightShare - 2 * padding) * PANGO_SCALE));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
     const std::string shown(text);
@@ -60,7 +62,7 @@ void DrawErrorPanel(Picture& picture, std::string_view text) {
     cairo_move_to(context.get(), margin + padding, top + padding);
     pango_cairo_show_layout(context.get(), layout.get());
   }
-  picture = FromSurface(surface.get());
+  cairo_surface_flush(surface.get());
 }
 
 }  // namespace render

@@ -5,10 +5,11 @@
 // screen's width, so that it reads the same on every screen a picture is scaled to.
 #include <string_view>
 
-#include "Picture.h"
+#include "ScreenPixels.h"
 
 namespace render {
 
-void DrawErrorPanel(Picture& picture, std::string_view text);
+// Drawn into the pixels where they are.
+void DrawErrorPanel(ScreenPixels& pixels, std::string_view text);
 
 }  // namespace render

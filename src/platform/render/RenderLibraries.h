@@ -29,6 +29,7 @@
   F(cairo_font_options_set_hint_style)        \
   F(cairo_get_source)                         \
   F(cairo_image_surface_create)               \
+  F(cairo_image_surface_create_for_data)      \
   F(cairo_image_surface_create_from_png)      \
   F(cairo_image_surface_get_data)             \
   F(cairo_image_surface_get_format)           \

@@ -168,17 +168,28 @@ class FrameDrawing {
 ScreenRenderer::ScreenRenderer() : _caches((LoadRenderLibraries(), std::make_unique<Caches>())) {}
 ScreenRenderer::~ScreenRenderer() = default;
 
-Picture ScreenRenderer::Render() {
+static SurfacePtr DrawScreen(SpriteCache& sprites, TextPainter& text) {
   const engine::ScreenInfo& screen = engine::Engine::Get().Screen;
-  const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.Width, screen.Height));
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.Width, screen.Height));
   {
     const ContextPtr context(cairo_create(surface.get()));
     cairo_set_source_rgb(context.get(), 0, 0, 0);
     cairo_paint(context.get());
-    FrameDrawing drawing(context.get(), _caches->Sprites, _caches->Text, screen.Height);
+    FrameDrawing drawing(context.get(), sprites, text, screen.Height);
     for (const engine::Canvas* canvas : engine::Canvas::InDrawOrder()) drawing.DrawCanvas(*canvas);
   }
-  return FromSurface(surface.get());
+  return surface;
+}
+
+Picture ScreenRenderer::Render() { return FromSurface(DrawScreen(_caches->Sprites, _caches->Text).get()); }
+
+void ScreenRenderer::Render(const std::function<void(ScreenPixels&)>& use) {
+  const SurfacePtr surface = DrawScreen(_caches->Sprites, _caches->Text);
+  cairo_surface_flush(surface.get());
+  ScreenPixels pixels{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get())),
+                      cairo_image_surface_get_width(surface.get()), cairo_image_surface_get_height(surface.get()),
+                      cairo_image_surface_get_stride(surface.get()) / 4};
+  use(pixels);
 }
 
 }  // namespace render

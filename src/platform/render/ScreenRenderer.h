@@ -9,9 +9,11 @@
 // Left out: world-space canvases and cameras' own drawing (a canvas's camera only places it),
 // sprite borders and slicing, rich text, shaders other than the two masks, and anything not on a
 // canvas.
+#include <functional>
 #include <memory>
 
 #include "Picture.h"
+#include "ScreenPixels.h"
 
 namespace render {
 
@@ -26,6 +28,8 @@ class ScreenRenderer {
 
   // The running engine's screen, at its size in pixels.
   Picture Render();
+  // The same, handed to use as drawn, without the copy a Picture is.
+  void Render(const std::function<void(ScreenPixels&)>& use);
 
  private:
   struct Caches;

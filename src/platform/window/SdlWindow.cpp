@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "HalvedPixels.h"
 #include "Letterbox.h"
 #include "SdlLibrary.h"
 #include "Window.h"
@@ -58,23 +59,23 @@ class SdlWindow final : public Window {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     _renderer = SDL_CreateRenderer(_window, -1, 0);
     if (!_renderer) Fail("cannot draw into the window: " + SdlError());
-    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 std::max(screen.Width, 1), std::max(screen.Height, 1));
-    if (!_texture) Fail("cannot draw into the window: " + SdlError());
     OpenSound();
   }
   ~SdlWindow() override { Close(); }
 
-  void Show(const render::Picture& picture) override {
-    if (picture.Width() == _screen.Width && picture.Height() == _screen.Height && picture.Width() > 0)
-      SDL_UpdateTexture(_texture, nullptr, picture.Pixels(), picture.Width() * static_cast<int>(sizeof(render::Rgba)));
+  void Show(const render::ScreenPixels& pixels) override {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(_renderer, &width, &height);
     const Area area = Letterbox(_screen, {width, height}).PictureArea();
+    if (pixels.Width == _screen.Width && pixels.Height == _screen.Height) {
+      _reduced.Reduce(pixels, area.Width, area.Height);
+      if (FitTexture(_reduced.Width(), _reduced.Height()))
+        SDL_UpdateTexture(_texture, nullptr, _reduced.Pixels(), _reduced.Stride() * 4);
+    }
     const SDL_Rect target{area.X, area.Y, area.Width, area.Height};
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    SDL_RenderCopy(_renderer, _texture, nullptr, &target);
+    if (_texture) SDL_RenderCopy(_renderer, _texture, nullptr, &target);
     SDL_RenderPresent(_renderer);
   }
 
@@ -117,6 +118,18 @@ class SdlWindow final : public Window {
   [[noreturn]] void Fail(const std::string& message) {
     Close();
     throw NoDisplay(message);
+  }
+
+  // A texture of the size, made anew when the window's size changes what is uploaded. False when
+  // there is nothing to upload or the texture cannot be made.
+  bool FitTexture(int width, int height) {
+    if (width < 1 || height < 1) return false;
+    if (_texture && _textureWidth == width && _textureHeight == height) return true;
+    if (_texture) SDL_DestroyTexture(_texture);
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    _textureWidth = width;
+    _textureHeight = height;
+    return _texture != nullptr;
   }
 
   void OpenSound() {
@@ -165,6 +178,8 @@ class SdlWindow final : public Window {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   SDL_Texture* _texture = nullptr;
+  int _textureWidth = 0, _textureHeight = 0;
+  HalvedPixels _reduced;
   SDL_AudioDeviceID _sound = 0;
 };
 

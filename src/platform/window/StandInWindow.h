@@ -10,8 +10,8 @@ namespace window {
 
 class StandInWindow final : public Window {
  public:
-  void Show(const render::Picture& picture) override {
-    _shown = picture;
+  void Show(const render::ScreenPixels& pixels) override {
+    _shown = render::ToPicture(pixels);
     ++_showCount;
   }
   std::vector<WindowEvent> TakeEvents() override {

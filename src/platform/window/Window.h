@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/render/Picture.h"
+#include "platform/render/ScreenPixels.h"
 
 namespace window {
 
@@ -33,8 +33,9 @@ class Window {
  public:
   virtual ~Window() = default;
 
-  // The picture must have the screen's size; it is shown until the next one.
-  virtual void Show(const render::Picture& picture) = 0;
+  // The screen's pixels, shown until the next ones; pixels of another size than the screen's
+  // leave the window as it was.
+  virtual void Show(const render::ScreenPixels& pixels) = 0;
   // What happened since the last call, in order.
   virtual std::vector<WindowEvent> TakeEvents() = 0;
   // Interleaved stereo frames at 44100 frames per second, played after those given before.

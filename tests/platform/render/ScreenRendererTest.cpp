@@ -125,6 +125,20 @@ TEST_F(ScreenRendererTest, ElementsDrawTheirColoursInDrawingOrderAndLeaveOutWhat
   EXPECT_EQ(At(150, 50), Red) << "shown again";
 }
 
+TEST_F(ScreenRendererTest, TheScreensPixelsAsDrawnAreThePictureAndCanBeDrawnOver) {
+  Show(json::array(
+      {Element("Back", FullScreen(), {Image("#3366CC")}), Element("Red", Box(40, 40), {Image("#FF0000")})}));
+  const render::Picture picture = Renderer.Render();
+  Renderer.Render([&](render::ScreenPixels& pixels) {
+    ASSERT_EQ(pixels.Width, 200);
+    ASSERT_EQ(pixels.Height, 100);
+    EXPECT_EQ(pixels.Data[50 * pixels.Stride + 100], 0xFFFF0000u) << "the centre, as cairo holds it";
+    const render::Picture copy = render::ToPicture(pixels);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) ASSERT_EQ(copy.At(x, y), picture.At(x, y)) << x << "," << y;
+  });
+}
+
 TEST_F(ScreenRendererTest, ASliderFillsItsValuesShareOfTheWidthFromTheLeft) {
   Show(json::array(
       {Element("Bar", Box(100, 20),
