@@ -7,12 +7,14 @@
 
 #include "app/Composition.h"
 #include "app/ErrorScreen.h"
+#include "app/SnapshotSchedule.h"
 #include "app/WindowPlay.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
 #include "platform/render/ScreenRenderer.h"
 #include "platform/window/StandInWindow.h"
+#include "support/GoldenImage.h"
 #include "support/TestContent.h"
 
 namespace {
@@ -111,6 +113,22 @@ TEST_F(WindowPlayTest, AnErrorIsShownOverTheGameUntilAKeyIsPressed) {
   EXPECT_EQ(Window->LastShown()->At(259, 19), clean.At(259, 19));
   Window->Queue({Kind::Back});
   EXPECT_FALSE(Play->TakeInput());
+}
+
+// The panel as a player sees it, and the same in a snapshot asked to show errors.
+TEST_F(WindowPlayTest, ASnapshotWithErrorsShowsThePanelAsTheWindowDoes) {
+  const TestContent folder;
+  SnapshotSchedule snapshots(folder.Root() / "shot.png", {}, &Errors);
+  FramesUntil([] { return engine::SceneObject::Find("Game/Canvas/Guide/Mask") != nullptr; });
+  engine::EngineLog::Exception(
+      "LuaFiles/game/Coin.lua:12: attempt to perform arithmetic on a nil value (field 'worth')\n"
+      "stack traceback:\n\tLuaFiles/game/Coin.lua:12: in method 'Update'");
+  ASSERT_TRUE(Frame());
+  snapshots.AtEnd(Engine().Time.FrameCount);
+  ASSERT_TRUE(snapshots.Errors().empty());
+  EXPECT_TRUE(MatchesGolden(*Window->LastShown(), std::filesystem::path(GAMEHOST_GOLDEN_IMAGES) / "error-panel.png"));
+  EXPECT_TRUE(MatchesGolden(render::Picture::ReadPng(folder.Root() / "shot.png"),
+                            std::filesystem::path(GAMEHOST_GOLDEN_IMAGES) / "error-panel.png"));
 }
 
 TEST_F(WindowPlayTest, TheWindowPlaysEveryFrameOfTheMixWithoutGaps) {
