@@ -37,6 +37,9 @@ class WindowPlayTest : public testing::Test {
     Play = std::make_unique<WindowPlay>(std::move(window), *_engine, Errors);
   }
 
+  // Before the engine it plays.
+  void TearDown() override { Play.reset(); }
+
   // One frame as the runner steps it; false when the run would end.
   bool Frame() {
     if (!Play->TakeInput()) return false;

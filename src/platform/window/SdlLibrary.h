@@ -26,7 +26,6 @@
   F(SDL_PauseAudioDevice)        \
   F(SDL_PollEvent)               \
   F(SDL_QueueAudio)              \
-  F(SDL_Quit)                    \
   F(SDL_RenderClear)             \
   F(SDL_RenderCopy)              \
   F(SDL_RenderPresent)           \

@@ -167,7 +167,9 @@ class SdlWindow final : public Window {
     if (_texture) SDL_DestroyTexture(_texture);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
-    SDL_Quit();
+    // SDL itself is left to the end of the process, which follows: quitting it would unload the
+    // display and sound libraries it loaded, and the leak checker could no longer tell whose
+    // memory they leave behind.
     _sound = 0;
     _texture = nullptr;
     _renderer = nullptr;
