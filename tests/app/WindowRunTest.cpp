@@ -108,6 +108,16 @@ TEST_F(WindowRunTest, TheWindowOpensAtTheScreensSizeAndClosingItEndsTheRunAsAQui
   EXPECT_EQ(ExitStatus(), 0) << Output();
 }
 
+TEST_F(WindowRunTest, AWindowDestroyedFromOutsideEndsTheRunWithOneLine) {
+  Start("--screen 270x600");
+  const std::string window = Window();
+  ASSERT_TRUE(OutputShows("SetMatchWidthOrHeight Start Action"));
+  Shell("xdotool windowclose " + window);  // destroys it, where a close button asks
+  EXPECT_EQ(ExitStatus(), 0) << Output();
+  EXPECT_THAT(Output(), HasSubstr("[warning] The window was closed from outside the game; the run ends as on close\n"));
+  EXPECT_THAT(Output(), testing::Not(HasSubstr("X Error")));
+}
+
 TEST_F(WindowRunTest, TheEscapeKeyIsTheBackKeyWhichEndsTheRun) {
   Start("--screen 270x600");
   const std::string window = Window();

@@ -4,6 +4,7 @@
 
 #include "HalvedPixels.h"
 #include "Letterbox.h"
+#include "LostWindows.h"
 #include "SdlLibrary.h"
 #include "Window.h"
 #include "platform/base/SharedLibrary.h"
@@ -49,6 +50,7 @@ class SdlWindow final : public Window {
     // draw nowhere, and a display library that is tried in vain writes lines of its own.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot reach the display " + DisplayName() + ": " + SdlError());
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") CatchLostWindows();
     SDL_Rect usable{0, 0, screen.Width, screen.Height};
     SDL_GetDisplayUsableBounds(0, &usable);
     const ScreenSize size = Letterbox::WindowFor(
@@ -81,6 +83,10 @@ class SdlWindow final : public Window {
 
   std::vector<WindowEvent> TakeEvents() override {
     std::vector<WindowEvent> events;
+    if (WindowLost()) {
+      engine::EngineLog::Warning("The window was closed from outside the game; the run ends as on close");
+      return {{WindowEvent::Kind::Close}};
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       switch (event.type) {
