@@ -1,21 +1,26 @@
 #include "SnapshotSchedule.h"
 
-#include <optional>
 #include <stdexcept>
 
-SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames,
-                                   const ErrorScreen* errorScreen)
-    : _file(std::move(file)), _frames(std::move(frames)), _errorScreen(errorScreen) {}
+#include "platform/render/GoldenCheck.h"
+#include "platform/render/PictureComparison.h"
 
-std::filesystem::path SnapshotSchedule::FileFor(const std::filesystem::path& file, std::int64_t frame) {
-  std::filesystem::path numbered = file;
-  numbered.replace_filename(file.stem().string() + "-" + std::to_string(frame) + file.extension().string());
+SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames,
+                                   std::filesystem::path golden, const ErrorScreen* errorScreen)
+    : _file(std::move(file)), _frames(std::move(frames)), _golden(std::move(golden)), _errorScreen(errorScreen) {}
+
+std::filesystem::path SnapshotSchedule::FileFor(std::int64_t frame) const {
+  if (_frames.size() == 1) return _file;
+  const std::size_t width = std::to_string(*_frames.rbegin()).size();
+  std::string number = std::to_string(frame);
+  number.insert(0, width - number.size(), '0');
+  std::filesystem::path numbered = _file;
+  numbered.replace_filename(_file.stem().string() + "-" + number + _file.extension().string());
   return numbered;
 }
 
 void SnapshotSchedule::AfterFrame(std::int64_t frame) {
-  if (!_frames.contains(frame)) return;
-  Write(_frames.size() == 1 ? _file : FileFor(_file, frame));
+  if (_frames.contains(frame)) Write(FileFor(frame));
 }
 
 void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {
@@ -25,14 +30,21 @@ void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {
                       std::to_string(lastFrame));
 }
 
+render::Picture SnapshotSchedule::Draw() {
+  if (!_errorScreen) return _renderer.Render();
+  render::ScreenPixels& pixels = _frame.Draw(_renderer);
+  _errorScreen->DrawOver(pixels);
+  return render::ToPicture(pixels);
+}
+
 void SnapshotSchedule::Write(const std::filesystem::path& file) {
   try {
-    std::optional<render::Picture> picture;
-    _renderer.Render([&](render::ScreenPixels& pixels) {
-      if (_errorScreen) _errorScreen->DrawOver(pixels);
-      picture = render::ToPicture(pixels);
-    });
-    picture->WritePng(file);
+    const render::Picture picture = Draw();
+    picture.WritePng(file);
+    if (_golden.empty()) return;
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    const auto result = render::CheckGolden(picture, _golden / file.filename(), folder, render::DefaultTolerance);
+    if (!result.Matches) _mismatches.push_back("snapshot " + file.filename().string() + ": " + result.Message);
   } catch (const std::runtime_error& error) {
     _errors.push_back(std::string("snapshot: ") + error.what());
   }

@@ -46,8 +46,7 @@ bool WindowPlay::TakeInput() {
 }
 
 void WindowPlay::ShowFrame() {
-  _renderer.Render([this](render::ScreenPixels& pixels) {
-    _errors.DrawOver(pixels);
-    _window->Show(pixels);
-  });
+  render::ScreenPixels& pixels = _frame.Draw(_renderer);
+  _errors.DrawOver(pixels);
+  _window->Show(pixels);
 }

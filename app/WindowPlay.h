@@ -8,6 +8,7 @@
 
 #include "ErrorScreen.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/ScreenPixels.h"
 #include "platform/render/ScreenRenderer.h"
 #include "platform/window/Window.h"
 
@@ -27,4 +28,5 @@ class WindowPlay {
   engine::Engine& _engine;
   ErrorScreen& _errors;
   render::ScreenRenderer _renderer;
+  render::ScreenFrame _frame;
 };

@@ -95,7 +95,13 @@ std::vector<std::string> PublishFolder(const fs::path& folder, const bundles::Pr
 double HostDownloadSeconds(host::HotUpdateSystem& system) {
   fs::remove_all(host::HotUpdateSystem::GetPA());
   const auto started = Clock::now();
-  host::UpdateCheck::StepUntilEnded(system.StartTask(host::HotUpdateSystemPeer::LoadRemoteABFiles(system)), 1.0f / 60);
+  const auto task = system.StartTask(host::HotUpdateSystemPeer::LoadRemoteABFiles(system));
+  auto& engine = engine::Engine::Get();
+  // As the content owner's check steps the frames.
+  while (task.Running()) {
+    engine.Step(1.0f / 60);
+    if (task.Running() && engine.Http.Pending() > 0) engine.Http.WaitForCompletion(std::chrono::milliseconds(100));
+  }
   return std::chrono::duration<double>(Clock::now() - started).count();
 }
 

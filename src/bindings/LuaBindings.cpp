@@ -52,6 +52,7 @@ struct SystemReference {
 Game* TheGame() { return Game::I.Get(); }
 void SetTheGame(Game* game) { Game::I = game; }
 void StepTheRoot(Game& game) { game.Update(); }
+Panel* AddPanelNamed(Game& game, const std::string& className) { return game.AddPanel(className); }
 
 LuaArg NewLuaArg(ArgTypes type, const std::string& value) { return {type, value}; }
 
@@ -62,6 +63,16 @@ std::optional<std::vector<LuaArg>> ArgsOf(LuaMono& mono) {
 void SetArgs(LuaMono& mono, const std::optional<std::vector<LuaArg>>& args) {
   mono.SetArgs(args ? std::make_shared<std::vector<LuaArg>>(*args) : nullptr);
 }
+// A Lua table the host holds reads as nil when it holds none.
+std::optional<luabridge::LuaTable> PresentTable(luabridge::LuaTable table) {
+  if (!table) return std::nullopt;
+  return table;
+}
+std::optional<luabridge::LuaTable> GetLua(engine::SceneObject& sceneObject, const luabridge::LuaTable& luaClass) {
+  return PresentTable(LuaSystem::GetLua(sceneObject, luaClass));
+}
+std::optional<luabridge::LuaTable> ClassOf(LuaMono& mono) { return PresentTable(mono.LuaClass()); }
+std::optional<luabridge::LuaTable> InstanceOf(LuaMono& mono) { return PresentTable(mono.TableIns()); }
 std::vector<luabridge::LuaValue> GetAllChange(const std::vector<LuaArg>& args, const std::string& className) {
   return LuaSystem::GetAllChange(std::make_shared<std::vector<LuaArg>>(args), className);
 }
@@ -99,9 +110,9 @@ void BindEngineTypes(luabridge::LuaEnv& env) {
       .Property<&SceneObject::ActiveSelf>("activeSelf")
       .Property<&SceneObject::ActiveInHierarchy>("activeInHierarchy")
       .Property<&SceneObject::GetTransform>("transform")
-      .Method<&SceneObject::SetActive>("SetActive")
-      .Method<&SceneObject::FindChild>("FindChild")
-      .StaticFunction<&SceneObject::Find>("Find");
+      .Method<&SceneObject::SetActive>("SetActive", {"active"})
+      .Method<&SceneObject::FindChild>("FindChild", {"nameOrPath"})
+      .StaticFunction<&SceneObject::Find>("Find", {"nameOrPath"});
   ClassBinder<engine::Transform>(env, "Transform")
       .Property<&engine::Transform::Owner>("gameObject")
       .Property<&engine::Transform::Parent>("parent")
@@ -168,28 +179,28 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .StaticFunction<&GetAllChange>("GetAllChange", {"args", "className"})
       .Property<&LuaSystem::whereCallIndex>("whereCallIndex")
       .Method<&LuaSystem::LuaVideoAward>("LuaVideoAward")
-      .Method<&LuaSystem::LuaTip>("LuaTip")
+      .Method<&LuaSystem::LuaTip>("LuaTip", {"content"})
       .Method<&LuaSystem::LuaBackLobby>("LuaBackLobby")
       .StaticFunction<&LuaSystem::LuaRoot>("LuaRoot")
       .StaticFunction<&LuaSystem::HotReload>("HotReload")
-      .StaticFunction<&LuaSystem::GetLua>("GetLua")
-      .StaticFunction<&LuaSystem::ChangeInt>("ChangeInt")
-      .StaticFunction<&LuaSystem::ChangeFloat>("ChangeFloat")
-      .StaticFunction<&LuaSystem::ChangeString>("ChangeString")
-      .StaticFunction<&LuaSystem::ChangeBoolean>("ChangeBoolean")
-      .StaticFunction<&LuaSystem::ChangeTable>("ChangeTable")
-      .StaticFunction<&LuaSystem::ChangeFunction>("ChangeFunction")
-      .StaticFunction<&LuaSystem::ChangeSceneObject>("ChangeSceneObject");
+      .StaticFunction<&GetLua>("GetLua", {"sceneObject", "luaClass"})
+      .StaticFunction<&LuaSystem::ChangeInt>("ChangeInt", {"text"})
+      .StaticFunction<&LuaSystem::ChangeFloat>("ChangeFloat", {"text"})
+      .StaticFunction<&LuaSystem::ChangeString>("ChangeString", {"text"})
+      .StaticFunction<&LuaSystem::ChangeBoolean>("ChangeBoolean", {"text"})
+      .StaticFunction<&LuaSystem::ChangeTable>("ChangeTable", {"text"})
+      .StaticFunction<&LuaSystem::ChangeFunction>("ChangeFunction", {"text"})
+      .StaticFunction<&LuaSystem::ChangeSceneObject>("ChangeSceneObject", {"text"});
   ClassBinder<LuaMono>(env, "LuaMono", DerivesFrom<engine::Behaviour>)
       .Property<&LuaMono::FilePath, &LuaMono::SetFilePath>("FilePath")
       .Property<&ArgsOf, &SetArgs>("Args")
       .Property<&LuaMono::Singleton, &LuaMono::SetSingleton>("Singleton")
-      .Property<&LuaMono::LuaClass>("LuaClass")
-      .Property<&LuaMono::TableIns>("TableIns")
-      .Method<&LuaMono::OnPointerClick>("OnPointerClick")
-      .Method<&LuaMono::OnPointerDown>("OnPointerDown")
-      .Method<&LuaMono::OnPointerUp>("OnPointerUp")
-      .Method<&LuaMono::OnPointerExit>("OnPointerExit");
+      .Property<&ClassOf>("LuaClass")
+      .Property<&InstanceOf>("TableIns")
+      .Method<&LuaMono::OnPointerClick>("OnPointerClick", {"eventData"})
+      .Method<&LuaMono::OnPointerDown>("OnPointerDown", {"eventData"})
+      .Method<&LuaMono::OnPointerUp>("OnPointerUp", {"eventData"})
+      .Method<&LuaMono::OnPointerExit>("OnPointerExit", {"eventData"});
   using AdvertReference = SystemReference<AdvertSystem, &Game::advertSystem>;
   using UpdateReference = SystemReference<HotUpdateSystem, &Game::HotUpdateSystem>;
   using LuaReference = SystemReference<LuaSystem, &Game::luaSystem>;
@@ -203,6 +214,7 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .Method<&StepTheRoot>("Update")
       .Method<&Game::Initinal>("Initinal")
       .Method<&Game::SetMatchWidthOrHeight>("SetMatchWidthOrHeight", {"isLandscape", "pad"})
+      .LookupByName<&AddPanelNamed>("AddPanel", {"className"})
       .Property<&Game::IsPlayInserSuccess>("IsPlayInserSuccess")
       .Property<&AdvertReference::Read, &AdvertReference::Write>("advertSystem")
       .Property<&UpdateReference::Read, &UpdateReference::Write>("HotUpdateSystem")

@@ -12,6 +12,7 @@
 
 #include "LuaBindings.h"
 #include "platform/engine/Animation.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Particles.h"
@@ -63,9 +64,8 @@ std::string TypeOf(Object& object) {
   return "Object";
 }
 bool Equals(Object& object, Object* other) { return &object == other; }
-std::int64_t HashOf(Object& object) {
-  return static_cast<std::int64_t>(std::hash<const void*>{}(&object) & 0x7fffffffffffffff);
-}
+// The object's id rather than its address, which a script has no use for.
+std::int64_t HashOf(Object& object) { return static_cast<std::int64_t>(object.Life().Id() & 0x7fffffffffffffff); }
 std::string TextOf(Object& object) { return NameOf(object) + " (" + TypeOf(object) + ")"; }
 
 // A copy comes from a template: the engine cannot copy the components of a live object.
@@ -93,6 +93,10 @@ engine::Component* GetComponentOf(engine::Component& component, const std::strin
   return ComponentNamed(component.Owner(), typeName);
 }
 SceneObject& CreateObject(const std::string& name, SceneObject* parent) { return SceneObject::Create(name, parent); }
+void SendMessageTo(SceneObject& object, const std::string& methodName,
+                   std::optional<engine::SendMessageOptions> options) {
+  object.SendMessage(methodName, options.value_or(engine::SendMessageOptions::RequireReceiver));
+}
 
 Vector3 Position(Transform& t) { return t.Position(); }
 void SetPosition(Transform& t, const Vector3& position) { t.SetPosition(position); }
@@ -165,6 +169,10 @@ std::vector<engine::Asset*> LoadAll(const std::string& folder, const std::option
   return assets;
 }
 
+// Asked from a script, which runs inside a frame: the scene changes at the end of that frame.
+void LoadScene(const std::string& sceneName) { engine::Engine::Get().Scenes.LoadScene(sceneName); }
+std::vector<std::string> BuildList() { return engine::Engine::Get().Scenes.BuildList(); }
+
 // The application and the screen, as the engine was started.
 const engine::ApplicationInfo& App() { return engine::Engine::Get().Application; }
 engine::RuntimePlatform Platform() { return App().Platform; }
@@ -174,7 +182,13 @@ std::string PersistentDataPath() { return App().PersistentDataPath.string(); }
 std::string StreamingAssetsPath() { return App().StreamingAssetsPath.string(); }
 bool IsEditor() { return App().IsEditor; }
 std::string Language() { return App().Language; }
-void Quit() { engine::Engine::Get().Quit(); }
+// An exit status outside a byte would reach the shell as another number.
+void Quit(const std::optional<int>& exitStatus) {
+  const int status = exitStatus.value_or(0);
+  if (status < 0 || status > 255)
+    throw std::invalid_argument("Application.Quit: the exit status must be 0 to 255, got " + std::to_string(status));
+  engine::Engine::Get().Quit(status);
+}
 int ScreenWidth() { return engine::Engine::Get().Screen.Width; }
 int ScreenHeight() { return engine::Engine::Get().Screen.Height; }
 float ScreenDpi() { return engine::Engine::Get().Screen.Dpi; }
@@ -199,8 +213,12 @@ void BindRootObject(luabridge::LuaEnv& env) {
 }
 
 void BindScene(luabridge::LuaEnv& env) {
+  EnumBinder<engine::SendMessageOptions>(env, "SendMessageOptions")
+      .Constant("RequireReceiver", engine::SendMessageOptions::RequireReceiver)
+      .Constant("DontRequireReceiver", engine::SendMessageOptions::DontRequireReceiver);
   ClassBinder<SceneObject>::Extend(env)
-      .Method<&GetComponent>("GetComponent", {"typeName"})
+      .LookupByName<&GetComponent>("GetComponent", {"typeName"})
+      .Method<&SendMessageTo>("SendMessage", {"methodName", "options"})
       .Method<&SceneObject::DontDestroyOnLoad>("DontDestroyOnLoad")
       .StaticFunction<&CreateObject>("Create", {"name", "parent"});
   ClassBinder<Transform>::Extend(env)
@@ -228,7 +246,7 @@ void BindScene(luabridge::LuaEnv& env) {
       .Property<&RectTransform::AnchorMin>("anchorMin")
       .Property<&RectTransform::AnchorMax>("anchorMax")
       .Property<&RectTransform::Pivot>("pivot");
-  ClassBinder<engine::Component>::Extend(env).Method<&GetComponentOf>("GetComponent", {"typeName"});
+  ClassBinder<engine::Component>::Extend(env).LookupByName<&GetComponentOf>("GetComponent", {"typeName"});
   ClassBinder<engine::Behaviour>::Extend(env)
       .Property<&engine::Behaviour::IsActiveAndEnabled>("isActiveAndEnabled")
       .Method<&StartCoroutine>("StartCoroutine", {"body"})
@@ -267,6 +285,15 @@ void BindStandIns(luabridge::LuaEnv& env) {
       .Property<&Renderer::SortingOrder>("sortingOrder")
       .Property<&Renderer::SortingLayerName>("sortingLayerName")
       .Property<&Renderer::IsVisible>("isVisible");
+  using engine::SpriteRenderer;
+  ClassBinder<SpriteRenderer>(env, "SpriteRenderer", DerivesFrom<Renderer>)
+      .Property<&SpriteRenderer::Color>("color")
+      .Property<&SpriteRenderer::FlipX>("flipX")
+      .Property<&SpriteRenderer::FlipY>("flipY");
+  using engine::Camera;
+  ClassBinder<Camera>(env, "Camera", DerivesFrom<engine::Behaviour>)
+      .Property<&Camera::OrthographicSize>("orthographicSize")
+      .Property<&Camera::BackgroundColor>("backgroundColor");
   using engine::SkinnedMeshRenderer;
   ClassBinder<SkinnedMeshRenderer>(env, "SkinnedMeshRenderer", DerivesFrom<Renderer>)
       .Property<&SkinnedMeshRenderer::UpdateWhenOffscreen>("updateWhenOffscreen")
@@ -347,6 +374,12 @@ void BindResources(luabridge::LuaEnv& env) {
       .StaticFunction<&LoadAll>("LoadAll", {"folder", "kind"});
 }
 
+void BindSceneManager(luabridge::LuaEnv& env) {
+  ClassBinder<engine::SceneManager>(env, "SceneManager")
+      .StaticFunction<&LoadScene>("LoadScene", {"sceneName"})
+      .StaticFunction<&BuildList>("BuildList");
+}
+
 void BindApplication(luabridge::LuaEnv& env) {
   using engine::RuntimePlatform;
   EnumBinder<RuntimePlatform>(env, "RuntimePlatform")
@@ -365,7 +398,7 @@ void BindApplication(luabridge::LuaEnv& env) {
       .StaticProperty<&StreamingAssetsPath>("streamingAssetsPath")
       .StaticProperty<&IsEditor>("isEditor")
       .StaticProperty<&Language>("systemLanguage")
-      .StaticFunction<&Quit>("Quit");
+      .StaticFunction<&Quit>("Quit", {"exitStatus"});
   ClassBinder<engine::ScreenInfo>(env, "Screen")
       .StaticProperty<&ScreenWidth>("width")
       .StaticProperty<&ScreenHeight>("height")
@@ -386,6 +419,7 @@ void BindEngine(luabridge::LuaEnv& env) {
   BindTasks(env);
   BindStandIns(env);
   BindResources(env);
+  BindSceneManager(env);
   BindApplication(env);
 }
 

@@ -29,7 +29,7 @@ std::string LoadLuaDatas(int lv) {
 
 void BindDevice(luabridge::LuaEnv& env) {
   ClassBinder<Device>(env, "Device")
-      .Constant("NULL_", Device::NULL_)
+      .Constant("NULL", Device::NULL_)
       .Constant("IOS_PAD", Device::IOS_PAD)
       .Constant("IOS_PHONE", Device::IOS_PHONE)
       .Constant("ANDROID_PAD", Device::ANDROID_PAD)

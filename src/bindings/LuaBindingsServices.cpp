@@ -30,8 +30,8 @@ System* FindOnRoot() {
 }
 
 engine::AudioClip* ClipOf(engine::AudioSource& source) { return source.Clip.get(); }
-engine::ObservableBool* MusicSwitchOf(SaveMap& record) { return &record.musicEnable; }
-engine::ObservableBool* SoundSwitchOf(SaveMap& record) { return &record.soundEnable; }
+engine::ObservableBool& MusicSwitchOf(SaveMap& record) { return record.musicEnable; }
+engine::ObservableBool& SoundSwitchOf(SaveMap& record) { return record.soundEnable; }
 
 void BindAudio(luabridge::LuaEnv& env) {
   ClassBinder<engine::AudioClip>(env, "AudioClip")
@@ -51,19 +51,19 @@ void BindAudio(luabridge::LuaEnv& env) {
       .Method<&engine::AudioSource::Stop>("Stop");
   ClassBinder<AudioSystem>(env, "AudioSystem", DerivesFrom<GameSystem>)
       .StaticFunction<&FindOnRoot<AudioSystem>>("Find")
-      .Method<&AudioSystem::PlayMusic>("PlayMusic")
+      .Method<&AudioSystem::PlayMusic>("PlayMusic", {"audioName", "isLoop", "volume", "isPlayOneShot"})
       .Method<&AudioSystem::PauseMusic>("PauseMusic")
       .Method<&AudioSystem::RecoverMusic>("RecoverMusic")
-      .Method<&AudioSystem::PlaySound>("PlaySound")
+      .Method<&AudioSystem::PlaySound>("PlaySound", {"audioName", "isLoop", "volume", "isPlayOneShot"})
       .Property<&AudioSystem::MusicChannel>("musicChannel")
-      .Method<&AudioSystem::SoundChannel>("SoundChannel");
+      .Method<&AudioSystem::SoundChannel>("SoundChannel", {"audioName"});
 }
 
 void BindPools(luabridge::LuaEnv& env) {
   ClassBinder<PoolSystem>(env, "PoolSystem", DerivesFrom<GameSystem>)
       .StaticFunction<&FindOnRoot<PoolSystem>>("Find")
-      .Method<&PoolSystem::Spawn>("Spawn")
-      .Method<&PoolSystem::Recycle>("Recycle");
+      .Method<&PoolSystem::Spawn>("Spawn", {"goName"})
+      .Method<&PoolSystem::Recycle>("Recycle", {"obj"});
 }
 
 void BindSave(luabridge::LuaEnv& env) {
@@ -82,7 +82,7 @@ void BindLanguage(luabridge::LuaEnv& env) {
   ClassBinder<LanguageSystem>(env, "LanguageSystem", DerivesFrom<GameSystem>)
       .StaticFunction<&FindOnRoot<LanguageSystem>>("Find")
       .Property<&LanguageSystem::LanguageId>("languageId")
-      .StaticFunction<&LanguageSystem::GetMessage>("GetMessage");
+      .StaticFunction<&LanguageSystem::GetMessage>("GetMessage", {"messageId"});
 }
 
 }  // namespace

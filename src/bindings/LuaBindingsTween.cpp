@@ -200,18 +200,21 @@ tween::TweenParams ParamsUpdate(tween::TweenParams& p, tween::UpdateType type, s
   return p.SetUpdate(type, independent.value_or(false));
 }
 
-// Shortcuts, with the defaults a game expects for what is left out.
+// Shortcuts, with the defaults a game expects for what is left out; each returns its own kind of
+// tweener, whose own settings a chain reaches.
 using engine::Transform;
 using tween::Shortcuts;
-Tween& Move(Transform& t, Vector3 end, float duration) { return Shortcuts::Move(t, end, duration); }
-Tween& LocalMove(Transform& t, Vector3 end, float duration) { return Shortcuts::LocalMove(t, end, duration); }
-Tween& Rotate(Transform& t, Vector3 end, float duration, std::optional<tween::RotateMode> mode) {
+tween::Vector3Tweener& Move(Transform& t, Vector3 end, float duration) { return Shortcuts::Move(t, end, duration); }
+tween::Vector3Tweener& LocalMove(Transform& t, Vector3 end, float duration) {
+  return Shortcuts::LocalMove(t, end, duration);
+}
+tween::RotationTweener& Rotate(Transform& t, Vector3 end, float duration, std::optional<tween::RotateMode> mode) {
   return Shortcuts::Rotate(t, end, duration, mode.value_or(tween::RotateMode::Fast));
 }
-Tween& LocalRotate(Transform& t, Vector3 end, float duration, std::optional<tween::RotateMode> mode) {
+tween::RotationTweener& LocalRotate(Transform& t, Vector3 end, float duration, std::optional<tween::RotateMode> mode) {
   return Shortcuts::LocalRotate(t, end, duration, mode.value_or(tween::RotateMode::Fast));
 }
-Tween& Scale(Transform& t, const std::variant<float, Vector3>& end, float duration) {
+tween::Vector3Tweener& Scale(Transform& t, const std::variant<float, Vector3>& end, float duration) {
   const Vector3 scale = std::visit(
       [](auto value) {
         if constexpr (std::is_same_v<decltype(value), float>)
@@ -223,14 +226,15 @@ Tween& Scale(Transform& t, const std::variant<float, Vector3>& end, float durati
   return Shortcuts::Scale(t, scale, duration);
 }
 template <tween::OffsetTweener& (*Punch)(Transform&, Vector3, float, int, float)>
-Tween& PunchOf(Transform& t, Vector3 punch, float duration, std::optional<int> vibrato,
-               std::optional<float> elasticity) {
+tween::OffsetTweener& PunchOf(Transform& t, Vector3 punch, float duration, std::optional<int> vibrato,
+                              std::optional<float> elasticity) {
   return Punch(t, punch, duration, vibrato.value_or(tween::DefaultVibrato),
                elasticity.value_or(tween::DefaultElasticity));
 }
 template <tween::OffsetTweener& (*Shake)(Transform&, float, Vector3, int, float, bool)>
-Tween& ShakeOf(Transform& t, float duration, std::optional<std::variant<float, Vector3>> strength,
-               std::optional<int> vibrato, std::optional<float> randomness, std::optional<bool> fadeOut) {
+tween::OffsetTweener& ShakeOf(Transform& t, float duration, std::optional<std::variant<float, Vector3>> strength,
+                              std::optional<int> vibrato, std::optional<float> randomness,
+                              std::optional<bool> fadeOut) {
   Vector3 size{1, 1, 1};
   if (strength)
     size = std::visit(
@@ -245,21 +249,25 @@ Tween& ShakeOf(Transform& t, float duration, std::optional<std::variant<float, V
                randomness.value_or(tween::DefaultRandomness), fadeOut.value_or(true));
 }
 template <tween::PathTweener& (*Walk)(Transform&, std::vector<Vector3>, float, tween::PathType, tween::PathMode)>
-Tween& PathOf(Transform& t, std::vector<Vector3> waypoints, float duration, std::optional<tween::PathType> type,
-              std::optional<tween::PathMode> mode) {
+tween::PathTweener& PathOf(Transform& t, std::vector<Vector3> waypoints, float duration,
+                           std::optional<tween::PathType> type, std::optional<tween::PathMode> mode) {
   return Walk(t, std::move(waypoints), duration, type.value_or(tween::PathType::Linear),
               mode.value_or(tween::PathMode::Ignore));
 }
-Tween& AnchorPos(engine::RectTransform& r, Vector2 end, float duration) {
+tween::Vector2Tweener& AnchorPos(engine::RectTransform& r, Vector2 end, float duration) {
   return Shortcuts::AnchorPos(r, end, duration);
 }
-Tween& SizeDelta(engine::RectTransform& r, Vector2 end, float duration) {
+tween::Vector2Tweener& SizeDelta(engine::RectTransform& r, Vector2 end, float duration) {
   return Shortcuts::SizeDelta(r, end, duration);
 }
-Tween& TintTo(engine::Graphic& g, Color end, float duration) { return Shortcuts::Color(g, end, duration); }
-Tween& Fade(engine::Graphic& g, float alpha, float duration) { return Shortcuts::Fade(g, alpha, duration); }
-Tween& TextTo(engine::Text& label, const std::string& end, float duration, std::optional<tween::ScrambleMode> mode,
-              std::optional<std::string> characters) {
+tween::ColorTweener& TintTo(engine::Graphic& g, Color end, float duration) {
+  return Shortcuts::Color(g, end, duration);
+}
+tween::FloatTweener& Fade(engine::Graphic& g, float alpha, float duration) {
+  return Shortcuts::Fade(g, alpha, duration);
+}
+tween::TextTweener& TextTo(engine::Text& label, const std::string& end, float duration,
+                           std::optional<tween::ScrambleMode> mode, std::optional<std::string> characters) {
   return Shortcuts::Text(label, end, duration, mode.value_or(tween::ScrambleMode::None), characters.value_or(""));
 }
 
@@ -340,22 +348,22 @@ void BindEnumerations(luabridge::LuaEnv& env) {
 
 void BindTweens(luabridge::LuaEnv& env) {
   ClassBinder<Tween>(env, "Tween", DerivesFrom<engine::Object>)
-      .Method<&SetId>("SetId", {"id"})
-      .Method<&SetTarget>("SetTarget", {"target"})
-      .Method<&Tween::SetDelay>("SetDelay", {"seconds"})
-      .Method<&SetEase>("SetEase", {"ease", "overshootOrAmplitude", "period"})
-      .Method<&SetLoops>("SetLoops", {"loops", "loopType"})
-      .Method<&SetAutoKill>("SetAutoKill", {"autoKill"})
-      .Method<&SetSpeedBased>("SetSpeedBased", {"speedBased"})
-      .Method<&SetRelative>("SetRelative", {"relative"})
-      .Method<&SetUpdate>("SetUpdate", {"updateType", "timeScaleIndependent"})
-      .Method<&SetAs>("SetAs", {"params"})
-      .Method<&Callback<&Tween::OnStart>>("OnStart", {"callback"})
-      .Method<&Callback<&Tween::OnPlay>>("OnPlay", {"callback"})
-      .Method<&Callback<&Tween::OnUpdate>>("OnUpdate", {"callback"})
-      .Method<&Callback<&Tween::OnStepComplete>>("OnStepComplete", {"callback"})
-      .Method<&Callback<&Tween::OnComplete>>("OnComplete", {"callback"})
-      .Method<&Callback<&Tween::OnKill>>("OnKill", {"callback"})
+      .Setting<&SetId>("SetId", {"id"})
+      .Setting<&SetTarget>("SetTarget", {"target"})
+      .Setting<&Tween::SetDelay>("SetDelay", {"seconds"})
+      .Setting<&SetEase>("SetEase", {"ease", "overshootOrAmplitude", "period"})
+      .Setting<&SetLoops>("SetLoops", {"loops", "loopType"})
+      .Setting<&SetAutoKill>("SetAutoKill", {"autoKill"})
+      .Setting<&SetSpeedBased>("SetSpeedBased", {"speedBased"})
+      .Setting<&SetRelative>("SetRelative", {"relative"})
+      .Setting<&SetUpdate>("SetUpdate", {"updateType", "timeScaleIndependent"})
+      .Setting<&SetAs>("SetAs", {"params"})
+      .Setting<&Callback<&Tween::OnStart>>("OnStart", {"callback"})
+      .Setting<&Callback<&Tween::OnPlay>>("OnPlay", {"callback"})
+      .Setting<&Callback<&Tween::OnUpdate>>("OnUpdate", {"callback"})
+      .Setting<&Callback<&Tween::OnStepComplete>>("OnStepComplete", {"callback"})
+      .Setting<&Callback<&Tween::OnComplete>>("OnComplete", {"callback"})
+      .Setting<&Callback<&Tween::OnKill>>("OnKill", {"callback"})
       .Method<&Tween::Play>("Play")
       .Method<&Tween::Pause>("Pause")
       .Method<&Tween::TogglePause>("TogglePause")

@@ -82,6 +82,16 @@ void Game::OnDestroy() {
   _panels.Walk([](Panel& panel) { panel.Release(); });
 }
 
+Panel* Game::AddPanel(std::string_view className) {
+  Panel* panel = RegisteredPanel(className);
+  return panel && panel->TypeName() == className ? panel : nullptr;
+}
+
+Panel* Game::RegisteredPanel(std::string_view key) {
+  if (!_panels.Contains(key)) RegisterPanel(key);
+  return _panels.Get(key);
+}
+
 void Game::RegisterPanel(std::string_view key) {
   const auto authored = engine::Engine::Get().Resources.Load<engine::Template>(key);
   if (!authored) throw std::runtime_error("No panel template \"" + std::string(key) + "\" in the resource store");

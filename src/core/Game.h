@@ -71,10 +71,11 @@ class Game : public engine::Behaviour {
   // Registers the panel of class T on first use, from the template of that name in the store.
   template <class T>
   T* AddPanel() {
-    const std::string_view key = T::ClassName;
-    if (!_panels.Contains(key)) RegisterPanel(key);
-    return dynamic_cast<T*>(_panels.Get(key));
+    return dynamic_cast<T*>(RegisteredPanel(T::ClassName));
   }
+  // The same for a script, which names the class: none when the panel registered under the name
+  // is of another class.
+  Panel* AddPanel(std::string_view className);
 
   const Registry<GameSystem>& Systems() const { return _systems; }
   const Registry<Panel>& Panels() const { return _panels; }
@@ -87,6 +88,7 @@ class Game : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  Panel* RegisteredPanel(std::string_view key);
   void RegisterPanel(std::string_view key);
 
   Registry<GameSystem> _systems;

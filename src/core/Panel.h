@@ -16,6 +16,13 @@ enum class PanelTier : std::int32_t { Default = 0, PopUp = 1, AlwaysInFront = 2,
 
 std::string_view PanelTierName(PanelTier tier);
 
+// The common base of the arguments a game hands to its panels; the host hands none.
+class PanelArgs {
+ public:
+  virtual ~PanelArgs() = 0;
+};
+inline PanelArgs::~PanelArgs() = default;
+
 class Panel : public engine::Behaviour {
  public:
   // The tween that opens the panel, for a subclass or a script to keep; nothing in the host sets

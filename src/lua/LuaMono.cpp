@@ -5,10 +5,12 @@
 #include <typeinfo>
 
 #include "LuaSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/luabridge/CallRow.h"
 #include "platform/luabridge/LuaClass.h"
+#include "platform/luabridge/LuaException.h"
 
 namespace host {
 
@@ -81,6 +83,28 @@ luabridge::LuaTable LuaMono::TableIns() const {
   return _class ? _instance.Handle(_class->Host()) : luabridge::LuaTable();
 }
 
+namespace {
+
+std::string PathOf(const engine::SceneObject& object) {
+  return object.Parent() ? PathOf(*object.Parent()) + "/" + object.Name() : object.Name();
+}
+
+// Where a game developer looks first: which component, on which object, wanted which module. A
+// component that binds while its scene loads, before the Lua system has started, has no loader to
+// reach the game's sources through.
+std::string ModuleFailure(const engine::SceneObject& object, const std::string& module,
+                          const luabridge::LuaException& error) {
+  const std::string component = "LuaMono on \"" + PathOf(object) + "\"";
+  const bool notFound = error.Message().find("module '" + module + "' not found") != std::string::npos;
+  if (notFound && !LuaSystem::GameLoaderInstalled())
+    return component + " binds its module '" + module +
+           "' before the Lua system has started, when no Lua source can be loaded yet: keep the object inactive in "
+           "the scene and activate it from Lua (in root's Awake, say), or add it once the game runs";
+  return component + " cannot load its module '" + module + "': " + error.what();
+}
+
+}  // namespace
+
 void LuaMono::Awake() {
   SetFrameWalks({});  // a binding that fails forwards nothing
   if (!_hasFilePath) SetFilePath("root");
@@ -89,8 +113,14 @@ void LuaMono::Awake() {
   std::replace(module.begin(), module.end(), '/', '.');
   const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
 
-  auto luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), " return  require ('" + module + "')",
-                                                          className, SlotNames);
+  luabridge::FunctionSetShare luaClass;
+  try {
+    luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), " return  require ('" + module + "')",
+                                                       className, SlotNames);
+  } catch (const luabridge::LuaException& error) {
+    ReleaseHandles();
+    throw std::runtime_error(ModuleFailure(Owner(), module, error));
+  }
   if (!luaClass) {
     ReleaseHandles();
     throw std::runtime_error("LuaClass dont't find.");
@@ -127,6 +157,30 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   SetFrameWalks({.Update = _class->Has(UpdateSlot), .FixedUpdate = _class->Has(FixedUpdateSlot)});
 }
 
+void LuaMono::ReadClassAgain() {
+  if (!_bound) return;
+  luabridge::FunctionSetReader reader(luabridge::FunctionSet::LastRead(_class->Table(), SlotNames));
+  reader.Read(NewSlot, SlotCount);
+  _class = reader.Finish();
+  _update = _class->Function(UpdateSlot);
+}
+
+void LuaMono::ReadAllClassesAgain() {
+  std::vector<engine::Ref<LuaMono>> monos;
+  std::vector<const engine::SceneObject*> objects;
+  for (const auto& root : engine::Engine::Get().Roots())
+    if (root) objects.push_back(root.get());
+  while (!objects.empty()) {
+    const engine::SceneObject* object = objects.back();
+    objects.pop_back();
+    for (const auto& component : object->Components())
+      if (auto* mono = dynamic_cast<LuaMono*>(component.get())) monos.emplace_back(mono);
+    for (const auto& child : object->Children()) objects.push_back(child.get());
+  }
+  for (const auto& mono : monos)
+    if (mono) mono->ReadClassAgain();
+}
+
 // The Lua components of one environment that the walk reaches one after another, from one that
 // started the row: the walk does not call those the row takes.
 class UpdateRow {
@@ -138,7 +192,7 @@ class UpdateRow {
     engine::Behaviour* next = _walk.Next();
     if (!next || typeid(*next) != typeid(LuaMono)) return false;
     const auto* mono = static_cast<const LuaMono*>(next);
-    if (!mono->_bound || mono->_host != _host) return false;
+    if (!mono->_bound || mono->_host != _host || mono->_update.Ref == LUA_NOREF) return false;
     _walk.Take();
     call = {mono->_update, mono->_instance.Value()};
     return true;
@@ -150,7 +204,8 @@ class UpdateRow {
 };
 
 void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
-  if (!_bound) return;
+  // A class whose new text has no Update is still in the walk, with nothing to call.
+  if (!_bound || _update.Ref == LUA_NOREF) return;
   // Away from top level (a frame stepped from inside Lua) an Update is part of the call that
   // stepped it: one call, as any other callback makes.
   if (!luabridge::AtTopLevel(_host->State())) return Forward(UpdateSlot);

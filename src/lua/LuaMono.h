@@ -57,6 +57,12 @@ class LuaMono : public engine::Behaviour {
   void SetSingleton(bool singleton) { _singleton = singleton; }
 
   const luabridge::LuaTable& LuaClass() const;
+  // Reads the class's functions afresh, after its module was loaded again in place: the instance
+  // keeps its fields and calls the new functions from its next callback. A class that gains an
+  // Update or FixedUpdate it lacked at binding is walked for it from its next binding only.
+  void ReadClassAgain();
+  // The same for every bound component in the scene, inactive ones too.
+  static void ReadAllClassesAgain();
   luabridge::LuaTable TableIns() const;
 
   void ReadFields(engine::FieldReader& fields) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,12 +28,13 @@ std::shared_ptr<luabridge::LuaEnv> CreateEnvironment() {
     throw std::logic_error("The host was not composed: no Lua environment with the host classes is installed");
   auto env = LuaSystem::CreateEnvironment();
   // Without a running engine (the static members used on their own) there is no content and no
-  // development flag to read: the environment is the packaged game's, with the default budget.
+  // development flag to read: the environment is the packaged game's, with the default settings.
   const bool running = engine::Engine::Exists();
   if (!running || !Differences::Ediotr()) env->RestrictForGame();
-  const std::int64_t budget =
-      running ? LuaSettings::Current().InstructionBudget : LuaSettings::DefaultInstructionBudget;
-  env->SetInstructionBudget(static_cast<std::uint64_t>(budget));
+  static const LuaSettings defaults;
+  const LuaSettings& settings = running ? LuaSettings::Current() : defaults;
+  env->SetInstructionBudget(static_cast<std::uint64_t>(settings.InstructionBudget));
+  env->SetMemoryLimit(static_cast<std::size_t>(settings.MemoryLimitMegabytes) << 20);
   return env;
 }
 
@@ -40,6 +42,7 @@ struct Statics {
   std::shared_ptr<luabridge::LuaEnv> LuaEnv = CreateEnvironment();
   std::unordered_map<std::string, LuaSystem::ArgList> VerifyArgsDic;
   float lastGCTime = 0;
+  bool GameLoaderInstalled = false;
 };
 
 Statics& TheStatics() {
@@ -65,6 +68,7 @@ std::string ReadWholeFile(const std::string& path) {
 std::shared_ptr<luabridge::LuaEnv>& LuaSystem::LuaEnv() { return TheStatics().LuaEnv; }
 std::unordered_map<std::string, LuaSystem::ArgList>& LuaSystem::VerifyArgsDic() { return TheStatics().VerifyArgsDic; }
 float& LuaSystem::lastGCTime() { return TheStatics().lastGCTime; }
+bool LuaSystem::GameLoaderInstalled() { return TheStatics().GameLoaderInstalled; }
 
 luabridge::LuaEnv& LuaSystem::Env() {
   auto& env = LuaEnv();
@@ -89,6 +93,7 @@ void LuaSystem::StartPlayCallback(const StartPlay&) {
     if (!self) return std::nullopt;  // a loader of a gone system steps aside for the others
     return self->CustomLoader(moduleName);
   });
+  TheStatics().GameLoaderInstalled = true;
   Env().DoString("require('main')", "main");
   Owner().AddComponent<LuaMono>();
 }
@@ -99,15 +104,22 @@ std::optional<std::string> LuaSystem::CustomLoader(std::string& moduleName) {
     moduleName = path;
     engine::EngineLog::Info("filePath:" + path);
     const auto asset = Factorys::GetAssetFactory()->LoadTextAsset(path);
-    if (!asset) throw std::runtime_error("No Lua source " + path + " in the resource store");
+    if (!asset) {
+      const auto store = engine::Engine::Get().Application.DataPath / "Game/Resources/Text";
+      throw std::runtime_error("no text asset " + path + " in the resource store's folder " + store.string() +
+                               ", where gamehost pack puts the game's Lua sources");
+    }
     engine::EngineLog::Info(asset->Text());
     return asset->Bytes();
   }
-  // The native debugger's module is left to the interpreter's own searchers.
+  // The native debugger's module is left to the other searchers: only a preloaded one is found.
   if (moduleName == "emmy_core") return std::nullopt;
-  const std::string path =
-      engine::Engine::Get().Application.DataPath.string() + "/Game/LuaFiles/" + Replace(moduleName, '.', '/') + ".lua";
+  const std::string file = Replace(moduleName, '.', '/') + ".lua";
+  const std::string path = LuaRoot() + "/" + file;
   moduleName = path;
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(path, missing))
+    throw std::runtime_error("no file " + file + " in the game's Lua folder " + LuaRoot());
   return ReadWholeFile(path);
 }
 
@@ -127,7 +139,11 @@ void LuaSystem::Release() {
 
 std::string LuaSystem::LuaRoot() { return engine::Engine::Get().Application.DataPath.string() + "/Game/LuaFiles"; }
 
-void LuaSystem::HotReload() { Env().DoString("require('functions.Hotfix')", "chunk"); }
+void LuaSystem::HotReload() {
+  Env().DoString("require('functions.Hotfix')", "chunk");
+  // The components hold their classes' functions as read at binding; the hotfix may have replaced them.
+  if (engine::Engine::Exists()) LuaMono::ReadAllClassesAgain();
+}
 
 luabridge::LuaTable LuaSystem::GlobalTable(const char* name) {
   auto results = Env().DoString(std::string("return ") + name, "chunk");

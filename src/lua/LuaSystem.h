@@ -43,6 +43,9 @@ class LuaSystem : public GameSystem {
   std::optional<std::string> CustomLoader(std::string& moduleName);
 
   static std::string LuaRoot();
+  // Whether a Lua system has installed its loader, the one way require reaches the game's sources.
+  static bool GameLoaderInstalled();
+  // Runs the module functions.Hotfix, then has every bound component read its class again.
   static void HotReload();
 
   void LuaVideoAward();

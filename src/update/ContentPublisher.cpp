@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "LuaSourcePacker.h"
 #include "VersionFile.h"
@@ -84,6 +85,18 @@ std::vector<bundles::GroupSource> ReadGroups(const fs::path& content) {
   return groups;
 }
 
+// The folders made for a key are its owner's alone, as the key is; folders already there are left
+// as they are.
+void MakeKeyFolders(const fs::path& keyFile) {
+  std::vector<fs::path> missing;
+  for (fs::path folder = fs::absolute(keyFile).parent_path(); !fs::exists(folder); folder = folder.parent_path())
+    missing.push_back(folder);
+  for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+    fs::create_directory(*folder);
+    fs::permissions(*folder, fs::perms::owner_all);
+  }
+}
+
 }  // namespace
 
 PublishedFolder ContentPublisher::Publish(const fs::path& content, const fs::path& serverFolder,
@@ -117,6 +130,7 @@ PublishedFolder ContentPublisher::Publish(const fs::path& content, const fs::pat
 std::string ContentPublisher::GenerateKey(const fs::path& content, const fs::path& keyFile) {
   RefuseKeyInsideContent(content, keyFile);
   nlohmann::json settings = engine::ReadJsonFile(content / SettingsAsset);
+  MakeKeyFolders(keyFile);
   const auto key = bundles::PrivateKey::Generate();
   key.SavePem(keyFile);
   const std::string publicKey = key.Public().ToHex();

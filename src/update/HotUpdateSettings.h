@@ -13,6 +13,10 @@ class HotUpdateSettings : public engine::DataAsset {
  public:
   std::string ServerAddress;        // an absolute https address of a folder on a file server
   std::string BundleListPublicKey;  // the Ed25519 public key, 64 hexadecimal digits
+  // The certificate authorities (PEM) that the server's certificate is verified against, for a
+  // server with a private CA: absolute, or relative to the content folder. Empty: SSL_CERT_FILE
+  // where it is set, else the system's store.
+  std::string CaFile;
 
   void ReadFields(engine::FieldReader& fields) override;
 

@@ -1,5 +1,6 @@
 #include "HotUpdateSystem.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <future>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BundleStaging.h"
 #include "HotUpdateSettings.h"
 #include "IOHelper.h"
 #include "VersionFile.h"
@@ -64,10 +66,18 @@ void RecreateBundleFolder() {
   fs::create_directories(folder);
 }
 
-std::shared_ptr<net::HttpRequest> Get(const std::string& url, std::size_t limit) {
+net::HttpOptions RequestOptions(std::size_t limit, std::uint64_t rangeFrom = 0) {
   net::HttpOptions options;
   options.MaxBodyBytes = limit;
-  return engine::Engine::Get().Http.Get(url, options);
+  options.RangeFrom = rangeFrom;
+  options.UserAgent = std::string("gamehost/") + GAMEHOST_VERSION;
+  if (const std::string& caFile = HotUpdateSettings::Current().CaFile; !caFile.empty())
+    options.CaFile = engine::Engine::Get().Application.DataPath / caFile;
+  return options;
+}
+
+std::shared_ptr<net::HttpRequest> Get(const std::string& url, std::size_t limit, std::uint64_t rangeFrom = 0) {
+  return engine::Engine::Get().Http.Get(url, RequestOptions(limit, rangeFrom));
 }
 
 // Every file of the download list but the list itself must be recorded in the signed list, so
@@ -85,20 +95,47 @@ std::vector<std::string> DownloadList(const bundles::ResourceTable& table) {
   return list;
 }
 
+// The size and digest each entry must have; the list's second copy must be the verified one.
+std::vector<bundles::FileRecord> Records(const std::vector<std::string>& list, const bundles::ResourceTable& table,
+                                         const std::string& verifiedList) {
+  std::vector<bundles::FileRecord> records{{list.front(), verifiedList.size(), bundles::Sha256(verifiedList)}};
+  for (std::size_t i = 1; i < list.size(); ++i) records.push_back(*table.FindFile(list[i]));
+  return records;
+}
+
 // Why a downloaded body may not be written, or nothing when it matches what the list records.
-std::string Mismatch(const std::string& entry, const std::string& body, const std::string& verifiedList,
-                     const bundles::ResourceTable& table, const std::string& url) {
-  if (entry == bundles::BundleList::FileName) {
-    if (body == verifiedList) return {};
-    return "The second copy of " + entry + " differs from the verified one (GET " + url + ")";
+std::string Mismatch(const bundles::FileRecord& record, const std::string& body, const std::string& url) {
+  if (record.Name == bundles::BundleList::FileName) {
+    if (body.size() == record.Size && bundles::Sha256(body) == record.Sha256) return {};
+    return "The second copy of " + record.Name + " differs from the verified one (GET " + url + ")";
   }
-  const bundles::FileRecord& record = *table.FindFile(entry);
   if (body.size() != record.Size)
-    return entry + " has " + std::to_string(body.size()) + " bytes where the bundle list records " +
+    return record.Name + " has " + std::to_string(body.size()) + " bytes where the bundle list records " +
            std::to_string(record.Size) + " (GET " + url + ")";
   if (bundles::Sha256(body) != record.Sha256)
-    return "The SHA-256 digest of " + entry + " differs from the bundle list's (GET " + url + ")";
+    return "The SHA-256 digest of " + record.Name + " differs from the bundle list's (GET " + url + ")";
   return {};
+}
+
+// What became of an entry's request: its whole body, or why there is none.
+struct Received {
+  std::string Body;
+  std::string Error;
+  bool Resumed = false;
+};
+
+// The entry's whole body from a finished request, or why there is none. A request that asked for
+// the rest after partialBytes kept from an earlier try gets the kept bytes put in front; bytes
+// that arrive before a transfer is cut off are kept for the next try.
+Received Receive(const net::HttpRequest& request, const BundleStaging& staging, const std::string& entry,
+                 std::uint64_t partialBytes) {
+  const bool continued = partialBytes > 0 && request.ResponseCode() == 206;
+  std::string body = continued ? staging.Partial(entry) + request.Bytes() : request.Bytes();
+  if (!request.Failed()) return {std::move(body), {}, continued};
+  const bool cutOff = request.GetResult() == net::HttpRequest::Result::ConnectionError &&
+                      (request.ResponseCode() == 200 || continued) && body.size() > partialBytes;
+  if (cutOff) staging.KeepPartial(entry, body);
+  return {{}, request.Error(), continued};
 }
 
 }  // namespace
@@ -126,7 +163,8 @@ engine::Task HotUpdateSystem::LoadRemoteVersion() {
 
 engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   _lastDownload = {};
-  RecreateBundleFolder();
+  _progress = {};
+  ReplaceLinksOnTheWay(engine::Engine::Get().Application.PersistentDataPath, GetA());
   const std::string listUrl = Join(GetIA(), net::UrlPathSegment(bundles::BundleList::FileName));
   Log::LogParas({listUrl});
   const auto listRequest = Get(listUrl, SmallFileLimit);
@@ -141,49 +179,93 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   const auto key = bundles::PublicKey::FromHex(HotUpdateSettings::Current().BundleListPublicKey);
   const bundles::ResourceTable table = bundles::BundleList::Read(verifiedList, key);
   const std::vector<std::string> list = DownloadList(table);
+  const std::vector<bundles::FileRecord> records = Records(list, table, verifiedList);
   _lastDownload.Listed = list.size();
+  _progress = {0, list.size(), 0, 0};
+  for (const auto& record : records) _progress.BytesListed += record.Size;
 
-  // The folder was emptied above, so a crash of the machine during the download loses only this
-  // download however its bundles are written: they wait for the disk once, together, when the
-  // version file that ends the list is committed after them, staged Alone. A version file in the
-  // folder thus means that every bundle written before it is whole.
-  storage::AtomicFileBatch downloaded(_syncBundle);
+  const BundleStaging staging(GetPA());
+  std::vector<BundleStaging::Found> found;
+  for (std::size_t i = 0; i < list.size(); ++i) found.push_back(staging.Find(list[i], records[i]));
+  const bool upToDate = std::all_of(found.begin(), found.end(), [](const BundleStaging::Found& each) {
+    return each.From == BundleStaging::Source::Installed;
+  });
+  if (upToDate) {
+    staging.Discard();
+  } else {
+    staging.Prepare(list);
+  }
+
+  // Requests for the entries found nowhere go out ahead of the one being written; the staged
+  // files wait for the disk once, together, before the switch.
+  storage::AtomicFileBatch batch(_syncBundle);
   std::deque<std::shared_ptr<net::HttpRequest>> requests;
   std::size_t requested = 0;
-  for (const std::string& entry : list) {
-    for (; requested < list.size() && requests.size() < RequestsAhead; ++requested) {
-      const std::string& next = list[requested];
-      const std::size_t limit = next == list.front() ? verifiedList.size() : table.FindFile(next)->Size;
-      requests.push_back(Get(Join(GetIA(), net::UrlPathSegment(next)), limit));
-    }
-    const auto request = std::move(requests.front());
-    requests.pop_front();
-    const std::string& url = request->Url();
-    auto done = [&] { return request->IsDone(); };
-    co_await engine::WaitUntil{done};
-    if (request->Failed()) {
-      Log::LogParas({request->Error()});
-      continue;
-    }
-    const std::string& body = request->Bytes();
+  const auto needsRequest = [&](std::size_t i) {
+    return found[i].From == BundleStaging::Source::Partial || found[i].From == BundleStaging::Source::Nowhere;
+  };
+  const auto request = [&](std::size_t i, std::uint64_t from) {
+    return Get(Join(GetIA(), net::UrlPathSegment(list[i])), records[i].Size, from);
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string& entry = list[i];
     const std::string localPath = Join(GetPA(), entry);
-    // The digest is checked on a thread of its own while the bytes go to disk beside their file: a
-    // large file would otherwise wait for the one and then the other, and the last file's wait is
-    // the end of the download. Only checked bytes replace the file.
-    auto mismatch = std::async(std::launch::async, [&] { return Mismatch(entry, body, verifiedList, table, url); });
-    const auto durability =
-        &entry == &list.back() ? storage::StagedFile::Durability::Alone : storage::StagedFile::Durability::Batched;
-    storage::StagedFile staged(localPath, body, durability);
-    if (const std::string text = mismatch.get(); !text.empty()) {
-      Log::LogParas({text});
+    if (!needsRequest(i)) {
+      if (found[i].From == BundleStaging::Source::Installed && !upToDate) staging.TakeInstalled(entry, batch);
+      Log::LogParas({"abNameList:" + std::to_string(list.size()) + ":" + localPath});
+      Log::LogParas({"create success"});
+      ++_lastDownload.Written;
+      ++_lastDownload.Reused;
+      ++_progress.FilesDone;
+      _progress.BytesDone += records[i].Size;
       continue;
     }
+    for (; requested < list.size() && requests.size() < RequestsAhead; ++requested)
+      if (needsRequest(requested)) requests.push_back(request(requested, found[requested].PartialBytes));
+    auto current = std::move(requests.front());
+    requests.pop_front();
+    _awaited = current;
+    _awaitedOffset = found[i].PartialBytes;
+    auto done = [&] { return current->IsDone(); };
+    co_await engine::WaitUntil{done};
+    Received received = Receive(*current, staging, entry, found[i].PartialBytes);
+    std::string mismatch = received.Error.empty() ? Mismatch(records[i], received.Body, current->Url()) : "";
+    if (!mismatch.empty() && received.Resumed) {
+      // The bytes kept from the cut-off try were not the file's: it is fetched whole again.
+      staging.DropPartial(entry);
+      current = request(i, 0);
+      _awaited = current;
+      _awaitedOffset = 0;
+      co_await engine::WaitUntil{done};
+      received = Receive(*current, staging, entry, 0);
+      mismatch = received.Error.empty() ? Mismatch(records[i], received.Body, current->Url()) : "";
+    }
+    _awaited.reset();
+    ++_progress.FilesDone;
+    if (const std::string& failure = received.Error.empty() ? mismatch : received.Error; !failure.empty()) {
+      Log::LogParas({failure});
+      _lastDownload.Failures.push_back(failure);
+      continue;
+    }
+    storage::StagedFile staged(staging.Folder() / entry, received.Body, storage::StagedFile::Durability::Batched);
     Log::LogParas({"abNameList:" + std::to_string(list.size()) + ":" + localPath});
-    IOHelper::CommitFile(downloaded, staged);
+    IOHelper::CommitFile(batch, staged);
+    staging.DropPartial(entry);
+    _progress.BytesDone += records[i].Size;
     ++_lastDownload.Written;
+    ++(received.Resumed ? _lastDownload.Resumed : _lastDownload.Downloaded);
   }
-  // Without a version file, for a download that is reported done.
-  downloaded.MakeDurable();
+  batch.MakeDurable();
+  if (!upToDate && _lastDownload.Written == _lastDownload.Listed) {
+    staging.SwitchIn();
+    _lastDownload.Switched = true;
+  }
+}
+
+HotUpdateSystem::DownloadProgress HotUpdateSystem::Progress() const {
+  DownloadProgress progress = _progress;
+  if (_awaited) progress.BytesDone += _awaitedOffset + _awaited->BytesReceived();
+  return progress;
 }
 
 void HotUpdateSystem::CopyFiles() {

@@ -1,16 +1,21 @@
 #pragma once
 // The system between start-up and the Lua game. Its start routine sends StartPlay; beside that it
 // owns the content-update machinery: the version file on the update server, the download of every
-// bundle the server's signed bundle list names into the writable data folder, and the first-run
-// copy of the packaged bundles there.
+// bundle the server's signed bundle list names into the writable data folder (staged beside the
+// installed bundles and switched in once whole, see BundleStaging.h), and the first-run copy of
+// the packaged bundles there.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Ver.h"
 #include "core/GameSystem.h"
 #include "platform/engine/Task.h"
+#include "platform/net/Http.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace host {
@@ -27,17 +32,33 @@ class HotUpdateSystem : public GameSystem {
   static std::string GetPA();
   static std::string GetSA();
 
+  // How far the bundle download in progress is: files handled, failed ones included, and bytes of
+  // the listed files in place or received.
+  struct DownloadProgress {
+    std::size_t FilesDone = 0;
+    std::size_t FilesListed = 0;
+    std::uint64_t BytesDone = 0;
+    std::uint64_t BytesListed = 0;
+  };
+  DownloadProgress Progress() const;
+
  private:
   // The content owner's check of a published server folder drives the private routines.
   friend class UpdateCheck;
   friend struct HotUpdateSystemPeer;  // tests
 
-  // What the last bundle download got to: how many files its list named, how many of them were
-  // downloaded, verified and written, and why the list itself could not be fetched.
+  // What the last bundle download got to: how many files its list named, how many of them are in
+  // place, verified, and where they came from; why the others, or the list itself, could not be
+  // had; and whether the new files were switched in.
   struct DownloadReport {
     std::size_t Listed = 0;
     std::size_t Written = 0;
+    std::size_t Downloaded = 0;
+    std::size_t Reused = 0;   // installed already, or staged by an earlier try
+    std::size_t Resumed = 0;  // where an earlier try was cut off
+    std::vector<std::string> Failures;
     std::string ListError;
+    bool Switched = false;
   };
 
   engine::Task StartUpdate();
@@ -54,8 +75,11 @@ class HotUpdateSystem : public GameSystem {
   std::optional<Ver> RemoteVar;
   std::optional<Ver> localVer;
   DownloadReport _lastDownload;
-  // Puts each downloaded bundle on disk before the version file lands; tests watch the order
-  // through it.
+  DownloadProgress _progress;
+  // The transfer being waited for, and the bytes kept from an earlier try in front of its body.
+  std::shared_ptr<const net::HttpRequest> _awaited;
+  std::uint64_t _awaitedOffset = 0;
+  // Puts each staged bundle on disk before the switch; tests watch the order through it.
   storage::AtomicFileBatch::Sync _syncBundle = storage::SyncFile;
 };
 

@@ -37,7 +37,7 @@ class PublishTest : public testing::Test {
  protected:
   TestContent Work;  // holds the content copy, the owner's key, the server folder and the data folder
   fs::path Content = Work.Root() / "content";
-  fs::path Key = Work.Root() / "owner.pem";
+  fs::path Key = Work.Root() / "keys/lucky/owner.pem";  // in folders keygen makes
   fs::path Server = Work.Root() / "server";
   fs::path Data = Work.Root() / "data";
 
@@ -56,6 +56,8 @@ TEST_F(PublishTest, APublishedFolderServedOnLoopbackIsDownloadedCompletely) {
   ASSERT_EQ(keygen.Status, 0) << keygen.Output;
   EXPECT_THAT(keygen.Output, HasSubstr("verified with the public key "));
   EXPECT_EQ(fs::status(Key).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  for (const fs::path& folder : {Key.parent_path(), Key.parent_path().parent_path()})
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
 
   const auto pack = Gamehost("pack " + Paths() + " --publish '" + Server.string() + "' --key '" + Key.string() + "'");
   ASSERT_EQ(pack.Status, 0) << pack.Output;
@@ -68,14 +70,26 @@ TEST_F(PublishTest, APublishedFolderServedOnLoopbackIsDownloadedCompletely) {
   EXPECT_EQ(android.Status, 0) << android.Output;
   EXPECT_THAT(android.Output, HasSubstr("[info] abNameList:6:" + (Data / "AssetBundles/Android/luafiles").string()));
   EXPECT_THAT(android.Output, HasSubstr("update: the server's version is 2 (The hero walks faster)"));
-  EXPECT_THAT(android.Output, HasSubstr("update: 6 of 6 files downloaded and verified into "));
+  EXPECT_THAT(android.Output,
+              HasSubstr("update: 6 of 6 files in place and verified: 6 downloaded, 0 reused, 0 resumed, 0 failed"));
+  EXPECT_THAT(android.Output, HasSubstr("update: the new files are installed in "));
   EXPECT_EQ(Gamehost(update + "webgl").Status, 0);
 
-  // A file changed on the server after publishing is refused, and the check says so.
+  // A file changed on the server after publishing is refused, and the check says so; an
+  // installation that has the published file already keeps it and asks for none.
   std::ofstream(Server / "AssetBundles/Android/luafiles", std::ios::binary | std::ios::app) << "tampered";
-  const auto tampered = Gamehost(update + "android");
+  const auto again = Gamehost(update + "android");
+  EXPECT_EQ(again.Status, 0);
+  EXPECT_THAT(again.Output, HasSubstr("6 reused"));
+  EXPECT_THAT(again.Output, HasSubstr("are up to date"));
+  const std::string fresh = "update " + Paths() + " --data '" + (Work.Root() / "fresh").string() + "' --server " +
+                            server.BaseUrl() + " --platform android";
+  const auto tampered = Gamehost(fresh);
   EXPECT_EQ(tampered.Status, 1) << tampered.Output;
-  EXPECT_THAT(tampered.Output, HasSubstr("update: 5 of 6 files downloaded and verified"));
+  EXPECT_THAT(tampered.Output,
+              HasSubstr("update: 5 of 6 files in place and verified: 5 downloaded, 0 reused, 0 resumed, 1 failed"));
+  EXPECT_THAT(tampered.Output, testing::ContainsRegex("update: failed: [^\n]*/luafiles\\)"));
+  EXPECT_THAT(tampered.Output, HasSubstr("are left as they were"));
 }
 
 TEST_F(PublishTest, TheKeyStaysOutOfTheContentAndMustMatchIt) {

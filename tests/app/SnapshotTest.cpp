@@ -1,15 +1,16 @@
 // Golden images of the sample game, drawn at a quarter of the default 1080 x 2400 screen so the
-// stored pictures stay small: the loading screen at 0% and at 90%, and the tutorial's spotlight
-// on the play button once it has shrunk.
+// stored pictures stay small: the loading screen at 0% and at 90%, the tutorial's spotlight on
+// the play button once it has shrunk, and the level under it, the hero on its way to the coin.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "app/Composition.h"
+#include "SampleGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/UiGraphics.h"
 #include "platform/render/ScreenRenderer.h"
 #include "support/GoldenImage.h"
@@ -21,16 +22,7 @@ const std::filesystem::path Golden = GAMEHOST_GOLDEN_IMAGES;
 
 class SampleGameSnapshotTest : public testing::Test {
  protected:
-  void SetUp() override {
-    engine::EngineSettings settings;
-    settings.ContentPath = GAMEHOST_SAMPLE_CONTENT;
-    settings.PersistentDataPath = _data.Root() / "data";
-    settings.Screen = {270, 600, 400};
-    settings.IsEditor = true;  // the Lua sources as they are, whether or not a build has packed them
-    _engine = std::make_unique<engine::Engine>(settings);
-    host::ComposeHost();
-    _engine->Scenes.LoadScene("Loading");
-  }
+  void SetUp() override { _engine = StartTheSampleGame(_data.Root() / "data"); }
 
   // Steps frames until the condition holds after one, at most a few seconds of them.
   void StepUntil(const std::function<bool()>& condition) {
@@ -64,6 +56,21 @@ TEST_F(SampleGameSnapshotTest, TheTutorialsSpotlightOnThePlayButton) {
   int shrinking = 60;
   StepUntil([&] { return --shrinking == 0; });
   EXPECT_TRUE(MatchesGolden(Renderer.Render(), Golden / "tutorial.png"));
+}
+
+// The hero walks right to the coin, which bobs up and down; both are drawn under the tutorial's
+// mask, once just after the hero has set off and once close to the coin.
+TEST_F(SampleGameSnapshotTest, TheLevelWithTheHeroWalkingToTheBobbingCoin) {
+  const auto heroPast = [](float x) {
+    return [x] {
+      const engine::SceneObject* hero = engine::SceneObject::Find("Game/Level/Hero");
+      return hero && hero->ActiveInHierarchy() && hero->GetTransform().Position().X >= x;
+    };
+  };
+  StepUntil(heroPast(-1.5f));
+  EXPECT_TRUE(MatchesGolden(Renderer.Render(), Golden / "level-setting-off.png"));
+  StepUntil(heroPast(1.5f));
+  EXPECT_TRUE(MatchesGolden(Renderer.Render(), Golden / "level-near-the-coin.png"));
 }
 
 }  // namespace

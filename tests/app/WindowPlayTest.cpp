@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/Composition.h"
+#include "SampleGame.h"
 #include "app/ErrorScreen.h"
 #include "app/SnapshotSchedule.h"
 #include "app/WindowPlay.h"
@@ -24,14 +24,7 @@ using Kind = window::WindowEvent::Kind;
 class WindowPlayTest : public testing::Test {
  protected:
   void SetUp() override {
-    engine::EngineSettings settings;
-    settings.ContentPath = GAMEHOST_SAMPLE_CONTENT;
-    settings.PersistentDataPath = _data.Root() / "data";
-    settings.Screen = {270, 600, 400};
-    settings.IsEditor = true;
-    _engine = std::make_unique<engine::Engine>(settings);
-    host::ComposeHost();
-    _engine->Scenes.LoadScene("Loading");
+    _engine = StartTheSampleGame(_data.Root() / "data");
     auto window = std::make_unique<window::StandInWindow>();
     Window = window.get();
     Play = std::make_unique<WindowPlay>(std::move(window), *_engine, Errors);
@@ -121,7 +114,7 @@ TEST_F(WindowPlayTest, AnErrorIsShownOverTheGameUntilAKeyIsPressed) {
 // The panel as a player sees it, and the same in a snapshot asked to show errors.
 TEST_F(WindowPlayTest, ASnapshotWithErrorsShowsThePanelAsTheWindowDoes) {
   const TestContent folder;
-  SnapshotSchedule snapshots(folder.Root() / "shot.png", {}, &Errors);
+  SnapshotSchedule snapshots(folder.Root() / "shot.png", {}, {}, &Errors);
   FramesUntil([] { return engine::SceneObject::Find("Game/Canvas/Guide/Mask") != nullptr; });
   engine::EngineLog::Exception(
       "LuaFiles/game/Coin.lua:12: attempt to perform arithmetic on a nil value (field 'worth')\n"

@@ -62,7 +62,7 @@ class WindowRunTest : public testing::Test {
   // gamehost --window with the arguments, in the test's folder, its output into a file.
   void Start(const std::string& arguments, const std::string& environment = "") {
     const std::string command = "cd '" + Work.Root().string() + "' && exec env " + environment + " '" +
-                                GAMEHOST_BINARY + "' --window --data data " + arguments + " > output.txt 2>&1";
+                                GAMEHOST_BINARY + "' --window --content '" + GAMEHOST_SAMPLE_CONTENT + "' --data data " + arguments + " > output.txt 2>&1";
     _pid = fork();
     if (_pid == 0) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -70,8 +70,20 @@ class WindowRunTest : public testing::Test {
     }
   }
   std::string Output() const { return Read(Work.Root() / "output.txt"); }
-  // The window of the run, once it is shown.
-  std::string Window() const { return Shell("xdotool search --sync --onlyvisible --pid " + std::to_string(_pid)); }
+  // The window of the run once it is shown; none when the run ends without one.
+  std::string Window() const {
+    for (auto waited = 0ms; waited < 30s; waited += 50ms) {
+      const std::string found = Shell("xdotool search --onlyvisible --pid " + std::to_string(_pid));
+      if (!found.empty() || !Running()) return found;
+      std::this_thread::sleep_for(50ms);
+    }
+    return "";
+  }
+  // Without reaping it, so that its exit status stays to be read.
+  bool Running() const {
+    siginfo_t info{};
+    return _pid > 0 && waitid(P_PID, _pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  }
   // True once the output holds the text, within a while.
   bool OutputShows(const std::string& text) const {
     for (auto waited = 0ms; waited < 30s; waited += 50ms) {
@@ -102,6 +114,7 @@ class WindowRunTest : public testing::Test {
 TEST_F(WindowRunTest, TheWindowOpensAtTheScreensSizeAndClosingItEndsTheRunAsAQuit) {
   Start("--screen 270x600");
   const std::string window = Window();
+  ASSERT_FALSE(window.empty()) << "no window shown: " << Output();
   EXPECT_THAT(Shell("xdotool getwindowgeometry " + window), HasSubstr("Geometry: 270x600"));
   ASSERT_TRUE(OutputShows("tutorial: touch the PlayButton"));
   ASSERT_TRUE(SendCloseMessage(std::stoul(window)));
@@ -111,6 +124,7 @@ TEST_F(WindowRunTest, TheWindowOpensAtTheScreensSizeAndClosingItEndsTheRunAsAQui
 TEST_F(WindowRunTest, AWindowDestroyedFromOutsideEndsTheRunWithOneLine) {
   Start("--screen 270x600");
   const std::string window = Window();
+  ASSERT_FALSE(window.empty()) << "no window shown: " << Output();
   ASSERT_TRUE(OutputShows("SetMatchWidthOrHeight Start Action"));
   Shell("xdotool windowclose " + window);  // destroys it, where a close button asks
   EXPECT_EQ(ExitStatus(), 0) << Output();
@@ -121,6 +135,7 @@ TEST_F(WindowRunTest, AWindowDestroyedFromOutsideEndsTheRunWithOneLine) {
 TEST_F(WindowRunTest, TheEscapeKeyIsTheBackKeyWhichEndsTheRun) {
   Start("--screen 270x600");
   const std::string window = Window();
+  ASSERT_FALSE(window.empty()) << "no window shown: " << Output();
   ASSERT_TRUE(OutputShows("SetMatchWidthOrHeight Start Action"));
   Shell("xdotool windowfocus --sync " + window + " key Escape");
   EXPECT_EQ(ExitStatus(), 0) << Output();
@@ -129,20 +144,34 @@ TEST_F(WindowRunTest, TheEscapeKeyIsTheBackKeyWhichEndsTheRun) {
 TEST_F(WindowRunTest, AMouseClickOnThePlayButtonPressesIt) {
   Start("--screen 270x600 --frames 3600");
   const std::string window = Window();
+  ASSERT_FALSE(window.empty()) << "no window shown: " << Output();
   ASSERT_TRUE(OutputShows("tutorial: touch the PlayButton"));
   // The button's centre, at a quarter of (540, 756) from the default screen's lower-left corner.
   Shell("xdotool mousemove --window " + window + " 135 411 click 1");
   EXPECT_TRUE(OutputShows("play: the button is pressed")) << Output();
 }
 
-TEST_F(WindowRunTest, AScreenshotOfTheWindowIsTheSnapshotOfTheSameFrame) {
-  // Two seconds a frame: the second frame is on the screen from 2 s to 4 s after the first.
-  Start("--screen 270x600 --fps 0.5 --frames 2 --snapshot shot.png --snapshot-at 2");
+TEST_F(WindowRunTest, AScreenshotOfTheWindowIsTheSnapshotOfTheFrameItShows) {
+  // A second a frame, each a step further through the loading screen; the screenshot, taken about
+  // half way through the second, must be one of the snapshots to the pixel (within the golden
+  // tolerance), whichever frame a busy machine let it catch.
+  Start("--screen 270x600 --fps 1 --frames 4 --snapshot shot.png --snapshot-at 1,2,3,4");
   const std::string window = Window();
-  std::this_thread::sleep_for(3s);
+  ASSERT_FALSE(window.empty()) << "no window shown: " << Output();
+  std::this_thread::sleep_for(1500ms);
   Shell("import -window " + window + " '" + (Work.Root() / "window.png").string() + "'");
   ASSERT_EQ(ExitStatus(), 0) << Output();
-  EXPECT_TRUE(MatchesGolden(render::Picture::ReadPng(Work.Root() / "window.png"), Work.Root() / "shot.png"));
+  const render::Picture screenshot = render::Picture::ReadPng(Work.Root() / "window.png");
+  int matching = 0, closest = 270 * 600;
+  for (const char* frame : {"shot-1.png", "shot-2.png", "shot-3.png", "shot-4.png"}) {
+    const render::Picture snapshot = render::Picture::ReadPng(Work.Root() / frame);
+    ASSERT_EQ(snapshot.Width(), screenshot.Width());
+    ASSERT_EQ(snapshot.Height(), screenshot.Height());
+    const int differing = render::ComparePictures(screenshot, snapshot, render::DefaultTolerance).DifferingPixels;
+    closest = std::min(closest, differing);
+    if (differing == 0) ++matching;
+  }
+  EXPECT_EQ(matching, 1) << "the closest snapshot differs in " << closest << " pixels";
 }
 
 TEST_F(WindowRunTest, WithoutASoundDeviceTheWindowRunsSilentAfterOneWarning) {

@@ -4,10 +4,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "bindings/LuaBindings.h"
 #include "bindings/LuaManualConfig.h"
+#include "bindings/LuaScriptTables.h"
 #include "platform/luabridge/Definitions.h"
 #include "support/TestContent.h"
 
@@ -58,7 +61,7 @@ TEST_F(BindingListTest, NoMemberOfTheBlackListIsBound) {
 }
 
 TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers) {
-  const std::string definitions = luabridge::WriteDefinitions(Env->Classes());
+  const std::string definitions = luabridge::WriteDefinitions(Env->Classes(), host::ScriptTables(Env->Classes()));
   lua_State* plain = luaL_newstate();
   luaL_openlibs(plain);
   const bool valid = luaL_dostring(plain, definitions.c_str()) == LUA_OK;
@@ -71,31 +74,47 @@ TEST_F(BindingListTest, TheDefinitionsAreValidLuaNamingTheBoundClassesAndMembers
   }
   lua_close(plain);
 
-  for (
-      const char* expected : {
-          "---@meta\n",
-          "---@class host.Game : host.Behaviour\n---@field I host.Game?\n---@field SystemSuffix string read only\n",
-          "---@field IsPlayInserSuccess boolean\n",
-          "---@param isLandscape boolean\n---@param pad boolean\nfunction host.Game:SetMatchWidthOrHeight(isLandscape, "
-          "pad) end\n",
-          "---@class host.LuaSystem : host.GameSystem\n",
-          "---@param lv integer\n---@param content string\nfunction host.IOHelpLua.CreateLevelDatas(lv, content) end\n",
-          "---@return string\nfunction host.IOHelpLua.GetLVFullPath(lv) end\n",
-          "---@enum host.Device\nhost.Device = {\n  NULL_ = 0,\n  IOS_PAD = 1,\n",
-          "---@return host.Device\nfunction host.Differences.GetDevice() end\n",
-          "---@class host.Vector3\n---@field x number\n---@field y number\n---@field z number\n",
-          "---@operator add(host.Vector3): host.Vector3\n---@operator sub(host.Vector3): host.Vector3\n"
-          "---@operator mul(number): host.Vector3\n",
-          "---@operator mul(host.Quaternion|host.Vector3): host.Quaternion|host.Vector3\n",
-          "---@field position host.Vector3\n",
-          "---@param body host.Enumerator\n---@return host.TaskHandle\nfunction host.Behaviour:StartCoroutine(body) "
-          "end\n",
-          "---@param action fun()\nfunction host.Behaviour:Delay(seconds, action) end\n",
-          "---@param predicate function\n---@return host.WaitUntil\n",
-          "---@return string[]\nfunction host.IOHelper.GetAllFilePaths(dirPath, mode) end\n",
-      }) {
+  for (const char* expected : {
+           "---@meta\n",
+           "---@class host.Game : host.Behaviour\n",
+           "---@class host.Game.static\n---@field I host.Game?\n---@field SystemSuffix string read only\n",
+           "---@field IsPlayInserSuccess boolean\n",
+           "---@param isLandscape boolean\n---@param pad boolean\nfunction Game:SetMatchWidthOrHeight(isLandscape, "
+           "pad) end\n",
+           "---@class host.LuaSystem : host.GameSystem\n",
+           "---@param lv integer\n---@param content string\nfunction host.IOHelpLua.CreateLevelDatas(lv, content) "
+           "end\n",
+           "---@return string\nfunction host.IOHelpLua.GetLVFullPath(lv) end\n",
+           "---@enum host.Device\nhost.Device = {\n  NULL = 0,\n  IOS_PAD = 1,\n",
+           "---@return host.Device\nfunction host.Differences.GetDevice() end\n",
+           "---@class host.Vector3\n---@field x number\n---@field y number\n---@field z number\n",
+           "---@operator add(host.Vector3): host.Vector3\n---@operator sub(host.Vector3): host.Vector3\n"
+           "---@operator mul(number): host.Vector3\n",
+           "---@operator mul(host.Quaternion): host.Quaternion\n---@operator mul(host.Vector3): host.Vector3\n",
+           "---@field position host.Vector3\n",
+           "---@param body host.Enumerator\n---@return host.TaskHandle\nfunction Behaviour:StartCoroutine(body) "
+           "end\n",
+           "---@param action fun()\nfunction Behaviour:Delay(seconds, action) end\n",
+           "---@param predicate function\n---@return host.WaitUntil\n",
+           "---@return string[]\nfunction host.IOHelper.GetAllFilePaths(dirPath, mode) end\n",
+           "---@param onValue fun(arg1: number)\n",
+           "---@generic Self\n---@param self Self\n---@param seconds number\n---@return Self\nfunction "
+           "Tween:SetDelay(seconds) "
+           "end\n",
+           "---@overload fun(self: host.SceneObject, typeName: \"LuaMono\"): host.LuaMono?\n",
+           "---@class host.global.ad\n---@field playVideoSuccess fun()\nad = {}\n",
+           "---@field transform host.Transform\n---@field Awake? fun(self: host.LuaBehaviour)\n",
+           "---@field OnPointerClick? fun(self: host.LuaBehaviour, eventData: host.PointerEventData)\n",
+       }) {
     EXPECT_THAT(definitions, HasSubstr(expected));
   }
+}
+
+// A parameter the definitions call argN hides from the game developer what to pass.
+TEST_F(BindingListTest, TheDefinitionsNameEveryParameter) {
+  std::istringstream definitions(luabridge::WriteDefinitions(Env->Classes(), host::ScriptTables(Env->Classes())));
+  const std::regex unnamed(R"(^(---@param arg[0-9]+ |function .*[(, ]arg[0-9]+[,)]))");
+  for (std::string line; std::getline(definitions, line);) EXPECT_FALSE(std::regex_search(line, unnamed)) << line;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The root as Lua reaches it: the published root, the interstitial flag and the system references,
-// read and written from Lua and seen by every host caller.
+// read and written from Lua and seen by every host caller; the panels a script registers.
 #include <gtest/gtest.h>
 
 #include "advert/AdvertSystem.h"
@@ -87,6 +87,22 @@ TEST_F(GameMembersTest, SetMatchWidthOrHeightScalesTheCanvasFromLua) {
       RunAs<double>("return host.SceneObject.Find('Game/Canvas'):GetComponent('CanvasScaler').matchWidthOrHeight"),
       1.0);
   Run("host.Game.I:Update()");  // no system registered: a step with nothing to step
+}
+
+TEST_F(GameMembersTest, AScriptRegistersAPanelByItsClassName) {
+  Content.WriteJson("Game/Resources/MainPanel.prefab.json",
+                    {{"name", "Authored"}, {"rect", true}, {"components", {{{"type", "MainPanel"}}}}});
+  Content.WriteJson("Game/Resources/TipPanel.prefab.json",
+                    {{"name", "Authored"}, {"rect", true}, {"components", {{{"type", "MainPanel"}}}}});
+  EXPECT_TRUE(RunAs<bool>(R"(
+    local game = host.Game.I
+    local panel = game:AddPanel('MainPanel')
+    return panel == game:AddPanel('MainPanel') and panel.gameObject.name == 'MainPanel'
+       and panel.gameObject.activeSelf and panel.game == game and panel.tier == host.PanelTier.Default)"));
+  EXPECT_TRUE(RunAs<bool>("return host.Game.I:AddPanel('TipPanel') == nil"))
+      << "the template under that name carries another class of panel";
+  EXPECT_THAT(ErrorOf("host.Game.I:AddPanel('LoadPanel')"),
+              testing::HasSubstr("No panel template \"LoadPanel\" in the resource store"));
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(HostApiTest, DeviceClassificationComparesWithTheDeviceEnumeration) {
   EXPECT_TRUE(
       RunAs<bool>("return host.Differences.Android() and not host.Differences.IOS() and not host.Differences.Pad() "
                   "and not host.Differences.Ediotr()"));
+  EXPECT_TRUE(RunAs<bool>("return host.Device.NULL == 0 and host.Device.NULL_ == nil"));
   EXPECT_THAT(ErrorOf("host.Device.IOS_PAD = 5"), HasSubstr("Device has no writable static member 'IOS_PAD'"));
 }
 
@@ -167,11 +168,23 @@ TEST_F(HostApiTest, FailuresReachLuaAsLuaErrors) {
       {"host.SceneObject.Find('Lua').transform:GetChild(5)", "host error: \"Lua\" has no child 5; it has 0"},
       {"host.Object.Instantiate(host.SceneObject.Find('Lua'))", "host error: Only a template can be instantiated"},
       {"host.LuaSystem.ChangeTable('x')", "host error: Wait realize."},
+      {"local last = nil for i = 1, 100000 do last = host.SceneObject.Create('link', last) end",
+       "host error: \"link\" cannot go below \"link\": objects nest at most 100 levels deep"},
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.Chunk);
     EXPECT_THAT(ErrorOf(item.Chunk), HasSubstr(item.Message));
   }
+}
+
+TEST_F(HostApiTest, AScriptLoadsASceneOfTheBuild) {
+  Content.WriteJson("Game/Scenes/SceneList.json", {{"scenes", {"Level"}}});
+  Content.WriteJson("Game/Scenes/Level.scene.json", {{"objects", {{{"name", "Ground"}}}}});
+  EXPECT_EQ(RunAs<std::string>("return table.concat(host.SceneManager.BuildList(), ',')"), "Level");
+  EXPECT_THAT(ErrorOf("host.SceneManager.LoadScene('Nowhere')"), HasSubstr("host error: Scene \"Nowhere\" not found"));
+  Run("host.SceneManager.LoadScene('Level')");
+  StepFrames(1);
+  EXPECT_NE(engine::SceneObject::Find("Ground"), nullptr);
 }
 
 TEST_F(HostApiTest, ADestroyedObjectIsALuaErrorNeverACrash) {
@@ -180,6 +193,26 @@ TEST_F(HostApiTest, ADestroyedObjectIsALuaErrorNeverACrash) {
   EXPECT_THAT(ErrorOf("return gone.name"), HasSubstr("the object has been destroyed"));
   EXPECT_THAT(ErrorOf("return goneTransform.position"), HasSubstr("the object has been destroyed"));
   EXPECT_THAT(ErrorOf("host.Object.Destroy(gone)"), HasSubstr("the object has been destroyed"));
+}
+
+TEST_F(HostApiTest, ASpriteRendererAndACameraAreSteeredFromLua) {
+  LoadScene({nlohmann::json::object(
+      {{"name", "Stage"},
+       {"components",
+        {{{"type", "SpriteRenderer"}, {"fields", {{"flipX", true}, {"color", "#FF0000"}, {"sortingOrder", 2}}}},
+         {{"type", "Camera"}, {"fields", {{"orthographicSize", 3}}}}}}})});
+  Run(R"(
+    local stage = host.SceneObject.Find('Stage')
+    sprite = stage:GetComponent('SpriteRenderer')
+    camera = stage:GetComponent('Camera'))");
+  EXPECT_TRUE(
+      RunAs<bool>("return sprite.flipX and not sprite.flipY and sprite.color == host.Color.red "
+                  "and sprite.sortingOrder == 2 and camera.orthographicSize == 3"));
+  Run("sprite.flipY = true sprite.color = host.Color.green camera.orthographicSize = 6 "
+      "camera.backgroundColor = host.Color.blue");
+  EXPECT_TRUE(
+      RunAs<bool>("return sprite.flipY and sprite.color == host.Color.green "
+                  "and camera.orthographicSize == 6 and camera.backgroundColor == host.Color.blue"));
 }
 
 TEST_F(HostApiTest, StandInComponentsKeepTheirAuthoredStateAndReportItToLua) {

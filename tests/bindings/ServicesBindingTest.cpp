@@ -1,6 +1,8 @@
 // The game services as a script reaches them: found on the root's object, initialised and used
-// from Lua, and a Lua class on a pooled object answering the pool's messages.
+// from Lua, and a Lua class on a pooled object answering the pool's messages and a script's.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/Game.h"
 #include "lua/LuaHost.h"
@@ -81,6 +83,18 @@ TEST_F(ServicesBindingTest, ALuaClassAnswersThePoolsMessagesByItsFunctions) {
       << "the class has no OnRecycle";
   host::Game::I = nullptr;
   EXPECT_TRUE(RunAs<bool>("return host.PoolSystem.Find() == nil")) << "no root published, no system found";
+}
+
+TEST_F(ServicesBindingTest, AScriptSendsAMessageToTheLuaClassOfAnObject) {
+  Run(R"(
+    local spark = host.PoolSystem.Find():Spawn('Spark')
+    spark:SendMessage('OnSpawn')
+    spark:SendMessage('Missing', host.SendMessageOptions.DontRequireReceiver)
+    spark:SendMessage('Missing')
+  )");
+  EXPECT_THAT(LuaJournal(), testing::ElementsAre("spawn true", "spawn true"));
+  EXPECT_EQ(std::ranges::count(Log.Lines(), "[error] SendMessage Missing has no receiver on \"Spark\""), 1)
+      << "only the message that requires a receiver misses one";
 }
 
 }  // namespace

@@ -119,6 +119,29 @@ TEST_F(ValueBindingTest, BadOperandsAndFieldsAreLuaErrors) {
   }
 }
 
+TEST_F(ValueBindingTest, AValueClasssMetamethodsReachedThroughTheDebugLibraryTakeOnlyTheirOwnValues) {
+  Env->DoString("meta = debug.getmetatable(host.Vector3.one) object = host.SceneObject.Create('target')", "test");
+  const char* forgeries[] = {
+      "meta.__newindex(object, 'x', 1)",  // would write over the proxy's pointer
+      "meta.__newindex(host.Color.white, 'x', 1)",
+      "meta.__newindex({}, 'x', 1)",
+      "meta.__index(object, 'x')",
+      "meta.__index(io.stdout, 'y')",
+      "meta.__index(nil, 'z')",
+  };
+  for (const char* forgery : forgeries) EXPECT_THAT(ErrorOf(forgery), HasSubstr("bad argument #1 to '__")) << forgery;
+  EXPECT_EQ(Text("return object.name"), "target");
+  EXPECT_EQ(Text("local v = host.Vector3.one meta.__newindex(v, 'x', 5) return meta.__index(v, 'x')"), "5.0");
+}
+
+TEST_F(ValueBindingTest, AValueDestroyedByACallOfItsFinalizerIsNeitherUsedNorDestroyedAgain) {
+  EXPECT_THAT(ErrorOf("local curve = host.AnimationCurve.Linear(0, 0, 1, 1) "
+                      "local gc = debug.getmetatable(curve).__gc gc(curve) gc(curve) gc(host.Vector3.one) gc({}) "
+                      "collectgarbage() return curve:Evaluate(0.5)"),
+              HasSubstr("attempt to index a userdata value"));
+  Env->DoString("collectgarbage()", "test");
+}
+
 TEST_F(ValueBindingTest, AValueHeldByLuaDoesNotKeepItsEnvironmentAlive) {
   Env->DoString("kept = host.WaitUntil.new(function() return true end)", "test");
   const std::weak_ptr<luabridge::LuaEnv> env = Env;

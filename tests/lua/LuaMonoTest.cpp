@@ -222,7 +222,10 @@ TEST_F(LuaMonoTest, ABindingFailureLeavesTheComponentUnbound) {
     bool ClassKept;
   };
   const std::vector<Case> cases{
-      {"errors/Missing", false, HasSubstr("LuaFiles/errors/Missing.lua"), false},
+      {"errors/Missing", false,
+       testing::StartsWith("LuaMono on \"Missing\" cannot load its module 'errors.Missing': no text asset "
+                           "LuaFiles/errors/Missing.lua in the resource store's folder "),
+       false},
       {"errors/Broken", false, HasSubstr("LuaFiles/errors/Broken.lua:3: broken module"), false},
       {"errors/NotAClass", false, testing::StrEq("LuaClass dont't find."), false},
       {"errors/NoNew", false, testing::Not(IsEmpty()), true},

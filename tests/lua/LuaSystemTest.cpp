@@ -68,6 +68,11 @@ const EnvironmentCase EnvironmentCases[] = {
     {"NoBudget", false, R"({"InstructionBudget": 0})", "local n = 0 for i = 1, 1e6 do n = n + 1 end error(n)",
      "1000000"},
     {"NegativeBudget", false, R"({"InstructionBudget": -1})", "", "InstructionBudget"},
+    {"DefaultMemoryLimit", false, "", "local s = string.rep('x', 300 << 20)", "not enough memory"},
+    {"MemoryLimitOfTheContent", false, R"({"MemoryLimitMegabytes": 8})", "local t = {} for i = 1, 1e7 do t[i] = {} end",
+     "not enough memory"},
+    {"NoMemoryLimit", false, R"({"MemoryLimitMegabytes": 0})", "error(#string.rep('x', 300 << 20))", "314572800"},
+    {"NegativeMemoryLimit", false, R"({"MemoryLimitMegabytes": -1})", "", "MemoryLimitMegabytes"},
 };
 INSTANTIATE_TEST_SUITE_P(Lua, LuaEnvironmentTest, testing::ValuesIn(EnvironmentCases),
                          [](const auto& info) { return std::string(info.param.Name); });

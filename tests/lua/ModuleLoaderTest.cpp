@@ -76,10 +76,11 @@ TEST_F(ModuleLoaderTest, DevelopmentEnvironmentReadsSourcesBelowTheLuaRootOnDisk
 
   SendStartPlay();
   EXPECT_EQ(RunAs<std::string>("return require('ui.level.Item').source"), "@" + itemPath);
-  EXPECT_THAT(ErrorOf("require('absent.Module')"), HasSubstr(LuaRootOnDisk() + "/absent/Module.lua"));
+  EXPECT_THAT(ErrorOf("require('absent.Module')"),
+              HasSubstr("no file absent/Module.lua in the game's Lua folder " + LuaRootOnDisk()));
 }
 
-TEST_F(ModuleLoaderTest, DevelopmentEnvironmentLeavesEmmyCoreToTheInterpretersSearchers) {
+TEST_F(ModuleLoaderTest, DevelopmentEnvironmentLeavesEmmyCoreToThePreloadedModules) {
   PlaceModuleOnDisk("main", Fixture("main.lua"));
   PlaceModuleOnDisk("root", Fixture("root.lua"));
   PlaceModuleOnDisk("emmy_core", "return 'read by the host loader'");
@@ -93,7 +94,30 @@ TEST_F(ModuleLoaderTest, DevelopmentEnvironmentLeavesEmmyCoreToTheInterpretersSe
   const std::string error = ErrorOf("require('emmy_core')");
   EXPECT_THAT(error, HasSubstr("module 'emmy_core' not found"));
   EXPECT_THAT(error, HasSubstr("no field package.preload['emmy_core']"));
-  EXPECT_THAT(error, HasSubstr("no file")) << "the interpreter's own file searchers were asked";
+  EXPECT_THAT(error, testing::Not(HasSubstr("no file"))) << "no file along package.path or package.cpath was tried";
+}
+
+// A module lying along package.path, the working folder by default, is not the game's: neither a
+// component that binds while its scene loads nor a require after the start runs it.
+TEST_F(ModuleLoaderTest, ModulesComeOnlyFromTheGamesOwnSources) {
+  PackageFixture("main");
+  PackageFixture("root");
+  Content.Write("game/PlayButton.lua", "print('stray code ran') return {}");
+  StartHost();
+  Run("package.path = '" + Content.Root().string() + "/?.lua'");
+
+  LoadScene({LuaObject("Play", {Mono("game/PlayButton")})});
+  ASSERT_EQ(Exceptions().size(), 1u);
+  EXPECT_EQ(Exceptions()[0],
+            "LuaMono on \"Play\" binds its module 'game.PlayButton' before the Lua system has started, when no Lua "
+            "source can be loaded yet: keep the object inactive in the scene and activate it from Lua (in root's "
+            "Awake, say), or add it once the game runs");
+
+  SendStartPlay();
+  EXPECT_THAT(ErrorOf("require('game.PlayButton')"),
+              HasSubstr("no text asset LuaFiles/game/PlayButton.lua in the resource store's folder " +
+                        (Content.Root() / "Game/Resources/Text").string()));
+  EXPECT_THAT(Log.Lines(), testing::Not(testing::Contains("[info] stray code ran")));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ LoopbackFileServer::LoopbackFileServer(std::filesystem::path folder)
     {
       std::lock_guard lock(_mutex);
       _requests.push_back(path);
+      _ranges.push_back(request.get_header_value("Range"));
       const int count = ++_requestCounts[path];
       if (const auto found = _faults.find(path); found != _faults.end() && count >= found->second.FirstRequest)
         fault = found->second.Answer;
@@ -60,6 +61,23 @@ LoopbackFileServer::LoopbackFileServer(std::filesystem::path folder)
             response.set_content(chosen.Bytes, "application/octet-stream");
           } else if constexpr (std::is_same_v<Chosen, RedirectTo>) {
             response.set_redirect(chosen.Url);
+            response.set_content("<html><body>The file has moved to " + chosen.Url + ".</body></html>", "text/html");
+          } else if constexpr (std::is_same_v<Chosen, Gzipped>) {
+            // The server library compresses text for a client that accepts gzip.
+            response.set_content(ReadAll(file), "text/plain");
+          } else if constexpr (std::is_same_v<Chosen, IgnoreRange>) {
+            // Sent in chunks, of no length known beforehand, so the server library cannot cut a
+            // range out of it; and not the partial content status it would give a range request.
+            response.status = 200;
+            auto bytes = std::make_shared<std::string>(ReadAll(file));
+            response.set_chunked_content_provider("application/octet-stream",
+                                                  [bytes](std::size_t offset, httplib::DataSink& sink) {
+                                                    if (offset < bytes->size())
+                                                      sink.write(bytes->data() + offset, bytes->size() - offset);
+                                                    else
+                                                      sink.done();
+                                                    return true;
+                                                  });
           } else {
             response.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
               static const std::string block(64 * 1024, 'x');
@@ -88,6 +106,16 @@ std::string LoopbackFileServer::BaseUrl() const { return "http://127.0.0.1:" + s
 void LoopbackFileServer::SetFault(const std::string& path, Fault fault, int firstRequest) {
   std::lock_guard lock(_mutex);
   _faults.insert_or_assign(path, FaultRule{std::move(fault), firstRequest});
+}
+
+void LoopbackFileServer::ClearFaults() {
+  std::lock_guard lock(_mutex);
+  _faults.clear();
+}
+
+std::vector<std::string> LoopbackFileServer::Ranges() const {
+  std::lock_guard lock(_mutex);
+  return _ranges;
 }
 
 std::vector<std::string> LoopbackFileServer::Requests() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A static file server on 127.0.0.1 for tests and benchmarks, serving one folder over plain HTTP
-// on a free port, with faults that can be set per path: an error status, a connection cut after
-// the headers, a body cut short, other bytes than the file's, a redirect, a body without end.
+// on a free port, range requests answered, with faults that can be set per path: an error status,
+// a connection cut after the headers, a body cut short, other bytes than the file's, a redirect, a
+// body without end, the whole file whatever range was asked for, the file gzip-encoded.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,11 +28,14 @@ class LoopbackFileServer {
   struct ReplaceBody {
     std::string Bytes;
   };
-  struct RedirectTo {
+  struct RedirectTo {  // with a page about it, as web servers send
     std::string Url;
   };
   struct EndlessBody {};
-  using Fault = std::variant<Status, DropAfterHeaders, Truncate, ReplaceBody, RedirectTo, EndlessBody>;
+  struct IgnoreRange {};
+  struct Gzipped {};  // sent gzip-encoded to a client that accepts it
+  using Fault =
+      std::variant<Status, DropAfterHeaders, Truncate, ReplaceBody, RedirectTo, EndlessBody, IgnoreRange, Gzipped>;
 
   explicit LoopbackFileServer(std::filesystem::path folder);
   ~LoopbackFileServer();
@@ -44,8 +48,11 @@ class LoopbackFileServer {
   // path: below the folder, as requested, without the leading "/". The fault answers the
   // firstRequest-th request of the path and every later one; the ones before get the file.
   void SetFault(const std::string& path, Fault fault, int firstRequest = 1);
+  void ClearFaults();
   // Every path requested, in order.
   std::vector<std::string> Requests() const;
+  // The Range header of each request, in the same order; empty for a request without one.
+  std::vector<std::string> Ranges() const;
 
  private:
   std::filesystem::path _folder;
@@ -60,4 +67,5 @@ class LoopbackFileServer {
   std::map<std::string, FaultRule> _faults;
   std::map<std::string, int> _requestCounts;
   std::vector<std::string> _requests;
+  std::vector<std::string> _ranges;
 };

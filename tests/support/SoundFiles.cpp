@@ -22,6 +22,7 @@ std::string SoundFileBytes(SoundFormat format, int channels, int rate, const std
   info.samplerate = rate;
   info.format = format == SoundFormat::Wav16      ? SF_FORMAT_WAV | SF_FORMAT_PCM_16
                 : format == SoundFormat::WavFloat ? SF_FORMAT_WAV | SF_FORMAT_FLOAT
+                : format == SoundFormat::Flac16   ? SF_FORMAT_FLAC | SF_FORMAT_PCM_16
                                                   : SF_FORMAT_OGG | SF_FORMAT_VORBIS;
   // A file of its own that no other test sees and that goes when it is closed.
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> scratch(std::tmpfile(), &std::fclose);

@@ -14,7 +14,7 @@ struct SoundData {
   float Peak(std::size_t first, std::size_t count) const;
 };
 
-enum class SoundFormat { Wav16, WavFloat, OggVorbis };
+enum class SoundFormat { Wav16, WavFloat, OggVorbis, Flac16 };
 
 // The bytes of a sound file of the format holding the samples.
 std::string SoundFileBytes(SoundFormat format, int channels, int rate, const std::vector<float>& samples);

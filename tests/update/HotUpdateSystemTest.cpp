@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Events.h"
@@ -85,12 +87,33 @@ class HotUpdateSystemTest : public EngineTest {
     return Content.Root() / "Persistent/AssetBundles" / platformFolder;
   }
 
+  fs::path Staging() const { return Content.Root() / "Persistent/AssetBundles/.Android.staging"; }
+
   std::vector<std::string> WrittenFiles(const std::string& platformFolder = "Android") const {
+    return FilesIn(Writable(platformFolder));
+  }
+
+  static std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(Writable(platformFolder)))
-      names.push_back(item.path().filename().string());
+    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Every file of the installed folder with its bytes; empty when there is none.
+  std::map<std::string, std::string> Installed() const {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(Writable())) return files;
+    for (const auto& item : fs::directory_iterator(Writable()))
+      files[item.path().filename().string()] = engine::ReadBinaryFile(item.path());
+    return files;
+  }
+
+  std::map<std::string, std::string> Published() const {
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::directory_iterator(ServerFolder / "AssetBundles/Android"))
+      files[item.path().filename().string()] = engine::ReadBinaryFile(item.path());
+    return files;
   }
 
   int Count(LogLevel level) const {
@@ -226,7 +249,7 @@ TEST_F(HotUpdateSystemTest, IosStillFetchesTheBundleNamedAndroidFromItsOwnFolder
   EXPECT_THAT(WrittenFiles("iOS"), ElementsAre("Android", "Android.manifest", ListName, "version.txt"));
 }
 
-// A fault on one bundle of the list: that file is skipped with one log line; the rest arrive.
+// A fault on one bundle of the list: that file is skipped with one log line; the rest are staged.
 struct EntryFault {
   const char* Name;
   std::string Entry;
@@ -252,15 +275,18 @@ TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
   };
   for (const auto& fault : faults) {
     SCOPED_TRACE(fault.Name);
+    fs::remove_all(Content.Root() / "Persistent");
     Server = std::make_unique<LoopbackFileServer>(ServerFolder);
     Server->SetFault("AssetBundles/Android/" + fault.Entry, fault.Fault, fault.Entry == ListName ? 2 : 1);
     auto& system = Start();
     const auto result = UpdateCheck::Run(system, 1.0f / 60);
     EXPECT_EQ(result.Listed, 8u);
     EXPECT_EQ(result.Written, 7u);
-    EXPECT_FALSE(fs::exists(Writable() / fault.Entry));
-    EXPECT_EQ(WrittenFiles().size(), 7u) << "the refused bytes leave no temporary file behind";
-    EXPECT_TRUE(fs::exists(Writable() / "version.txt"));
+    EXPECT_FALSE(result.Switched);
+    EXPECT_FALSE(fs::exists(Writable())) << "nothing is installed from an incomplete download";
+    EXPECT_FALSE(fs::exists(Staging() / fault.Entry));
+    EXPECT_EQ(FilesIn(Staging()).size(), 7u) << "the refused bytes leave no temporary file behind";
+    EXPECT_THAT(result.Failures, ElementsAre(HasSubstr(fault.LogText)));
     int faultLines = 0;
     for (const auto& line : InfoLines()) faultLines += line.find(fault.LogText) != std::string::npos;
     EXPECT_EQ(faultLines, 1) << testing::PrintToString(InfoLines());
@@ -270,10 +296,9 @@ TEST_F(HotUpdateSystemTest, AFaultOnOneFileSkipsItWithOneLineAndTheRestArrive) {
   }
 }
 
-// A version file in the bundle folder says that the download it ends was complete, so every
-// bundle written before it waits for the disk first; without one, they are on disk all the same by
-// the time the download is reported done.
-TEST_F(HotUpdateSystemTest, EveryBundleIsOnDiskBeforeTheVersionFileIsWrittenAndTheDownloadEnds) {
+// The switch says that the download was complete, so every staged file waits for the disk first;
+// without a switch, they are on disk all the same by the time the download is reported done.
+TEST_F(HotUpdateSystemTest, EveryStagedFileIsOnDiskBeforeTheSwitch) {
   Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
   struct Case {
     const char* Name;
@@ -281,45 +306,175 @@ TEST_F(HotUpdateSystemTest, EveryBundleIsOnDiskBeforeTheVersionFileIsWrittenAndT
     std::vector<std::string> Synced;
   };
   const std::vector<Case> cases{
-      {"complete", "", {ListName, "Android", "Android.manifest", "A", "A.manifest", "B", "B.manifest"}},
-      {"no version file",
-       "version.txt",
-       {ListName, "Android", "Android.manifest", "A", "A.manifest", "B", "B.manifest"}},
-      {"a bundle missing", "B", {ListName, "Android", "Android.manifest", "A", "A.manifest", "B.manifest"}},
+      {"complete", "", {ListName, "Android", "Android.manifest", "A", "A.manifest", "B", "B.manifest", "version.txt"}},
+      {"a bundle missing",
+       "B",
+       {ListName, "Android", "Android.manifest", "A", "A.manifest", "B.manifest", "version.txt"}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.Name);
+    fs::remove_all(Content.Root() / "Persistent");
     Server = std::make_unique<LoopbackFileServer>(ServerFolder);
-    // The version check asks for the version file first; the download's request is the second.
     if (!test.FaultyEntry.empty())
-      Server->SetFault("AssetBundles/Android/" + test.FaultyEntry, LoopbackFileServer::Status{404},
-                       test.FaultyEntry == "version.txt" ? 2 : 1);
+      Server->SetFault("AssetBundles/Android/" + test.FaultyEntry, LoopbackFileServer::Status{404});
     auto& system = Start();
     std::vector<std::string> synced;
     HotUpdateSystemPeer::WatchBundleSyncs(system, [&](const fs::path& file) {
-      EXPECT_FALSE(fs::exists(Writable() / "version.txt")) << "before " << file.filename();
+      EXPECT_FALSE(fs::exists(Writable())) << "before " << file.filename();
       synced.push_back(file.filename().string());
       storage::SyncFile(file);
     });
     const auto result = UpdateCheck::Run(system, 1.0f / 60);
-    EXPECT_EQ(result.Written, test.Synced.size() + (test.FaultyEntry == "version.txt" ? 0 : 1));
+    EXPECT_EQ(result.Written, test.Synced.size());
+    EXPECT_EQ(result.Switched, test.FaultyEntry.empty());
     EXPECT_THAT(synced, ElementsAreArray(test.Synced));
     TearDownEngine();
   }
 }
 
-TEST_F(HotUpdateSystemTest, ARedirectToPlainHttpIsRefused) {
-  Publish({{"A", {"Text/a"}}});
-  Server->SetFault("AssetBundles/Android/A",
-                   LoopbackFileServer::RedirectTo{Server->BaseUrl() + "AssetBundles/Android/A.manifest"});
-  auto& system = Start();
-  const auto result = UpdateCheck::Run(system, 1.0f / 60);
-  EXPECT_EQ(result.Written, result.Listed - 1);
-  EXPECT_FALSE(fs::exists(Writable() / "A"));
-  EXPECT_THAT(testing::PrintToString(InfoLines()), HasSubstr("redirect"));
+// A whole first version is installed; the second fails at one stage after another, and each time
+// the installed folder stays byte for byte the first version. Once the server is mended, the
+// second version replaces it whole, and nothing of the tries is left beside it.
+TEST_F(HotUpdateSystemTest, AFailureAtAnyStageLeavesTheInstalledVersionAsItWas) {
+  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
+  EXPECT_TRUE(UpdateCheck::Run(Start(), 1.0f / 60).Switched);
+  TearDownEngine();
+  const auto first = Installed();
+  ASSERT_EQ(first, Published());
+
+  Content.Write("Game/Resources/Text/a.txt", "alpha, second version");
+  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}, {"C", {}}});
+  const std::string folder = "AssetBundles/Android/";
+  const std::pair<const char*, std::function<void()>> faults[] = {
+      {"list refused", [&] { Server->SetFault(folder + ListName, LoopbackFileServer::Status{503}); }},
+      {"list signed by another key",
+       [&] {
+         Server->SetFault(folder + ListName, LoopbackFileServer::ReplaceBody{
+                                                 bundles::BundleList::Write({}, bundles::PrivateKey::Generate())});
+       }},
+      {"second copy of the list differs",
+       [&] { Server->SetFault(folder + ListName, LoopbackFileServer::ReplaceBody{"x"}, 2); }},
+      {"new bundle missing", [&] { Server->SetFault(folder + "C", LoopbackFileServer::Status{404}); }},
+      {"changed bundle tampered", [&] { Server->SetFault(folder + "A", LoopbackFileServer::ReplaceBody{"tampered"}); }},
+      {"changed bundle cut off", [&] { Server->SetFault(folder + "A", LoopbackFileServer::Truncate{10}); }},
+      {"changed manifest missing", [&] { Server->SetFault(folder + "A.manifest", LoopbackFileServer::Status{404}); }},
+  };
+  for (const auto& [name, fault] : faults) {
+    SCOPED_TRACE(name);
+    // What an earlier case staged would stand in for the file its fault spoils.
+    fs::remove_all(Staging());
+    fs::remove_all(Content.Root() / "Persistent/AssetBundles/.Android.partial");
+    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+    fault();
+    const auto result = UpdateCheck::Run(Start(), 1.0f / 60);
+    EXPECT_FALSE(result.Switched);
+    EXPECT_EQ(Installed(), first);
+    TearDownEngine();
+  }
+  Server->ClearFaults();
+  const auto result = UpdateCheck::Run(Start(), 1.0f / 60);
+  EXPECT_TRUE(result.Switched);
+  EXPECT_EQ(Installed(), Published());
+  EXPECT_THAT(FilesIn(Content.Root() / "Persistent/AssetBundles"), ElementsAre("Android"));
 }
 
-TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadWithAnEmptyFolder) {
+// Files already installed as the list records them are taken from there: an installation that is
+// up to date asks for the list once and for no bundle, and logs what a full download logs.
+TEST_F(HotUpdateSystemTest, OnlyWhatChangedIsDownloaded) {
+  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
+  EXPECT_TRUE(UpdateCheck::Run(Start(), 1.0f / 60).Switched);
+  TearDownEngine();
+  const auto fullLines = InfoLines();
+
+  const std::size_t requestsBefore = Server->Requests().size();
+  Log.Clear();
+  auto result = UpdateCheck::Run(Start(), 1.0f / 60);
+  TearDownEngine();
+  const auto requests = Server->Requests();
+  EXPECT_THAT(std::vector(requests.begin() + requestsBefore, requests.end()),
+              ElementsAre("AssetBundles/Android/version.txt", "AssetBundles/Android/" + ListName));
+  EXPECT_EQ(result.Reused, 8u);
+  EXPECT_TRUE(result.Complete());
+  EXPECT_FALSE(result.Switched);
+  EXPECT_EQ(InfoLines(), fullLines);
+  EXPECT_EQ(Installed(), Published());
+
+  Content.Write("Game/Resources/Text/b.txt", "beta, second version");
+  Publish({{"A", {"Text/a"}}, {"B", {"Text/b"}}});
+  Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+  result = UpdateCheck::Run(Start(), 1.0f / 60);
+  EXPECT_TRUE(result.Switched);
+  EXPECT_EQ(Installed(), Published());
+  const auto changedRequests = Server->Requests();
+  EXPECT_THAT(changedRequests, testing::Contains("AssetBundles/Android/B"));
+  EXPECT_THAT(changedRequests, testing::Not(testing::Contains("AssetBundles/Android/A")));
+  EXPECT_EQ(result.Reused + result.Downloaded, 8u);
+}
+
+// A transfer cut off keeps what arrived; the next try asks for the rest where the server allows
+// it and for the whole file where it does not, or where the bytes kept are not the file's.
+TEST_F(HotUpdateSystemTest, ACutOffFileIsResumedWhereTheServerAllows) {
+  Content.Write("Game/Resources/Text/a.txt", std::string(200'000, 'a'));
+  Publish({{"A", {"Text/a"}}});
+  const std::string bundle = "AssetBundles/Android/A";
+  const std::string cutAt = "bytes=50000-";
+  struct Case {
+    const char* Name;
+    std::optional<LoopbackFileServer::Fault> SecondTry;
+    bool SpoilKeptBytes;
+    std::vector<std::string> Ranges;  // of the second try's requests for the bundle
+    std::size_t Resumed;
+  };
+  const Case cases[] = {
+      {"ranges served", std::nullopt, false, {cutAt}, 1},
+      {"ranges ignored", LoopbackFileServer::IgnoreRange{}, false, {cutAt}, 0},
+      {"kept bytes spoilt", std::nullopt, true, {cutAt, ""}, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Name);
+    fs::remove_all(Content.Root() / "Persistent");
+    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+    Server->SetFault(bundle, LoopbackFileServer::Truncate{50'000});
+    EXPECT_FALSE(UpdateCheck::Run(Start(), 1.0f / 60).Switched);
+    TearDownEngine();
+    const fs::path kept = Content.Root() / "Persistent/AssetBundles/.Android.partial/A";
+    ASSERT_EQ(fs::file_size(kept), 50'000u);
+    if (test.SpoilKeptBytes) Content.Write("Persistent/AssetBundles/.Android.partial/A", std::string(50'000, 'x'));
+
+    Server = std::make_unique<LoopbackFileServer>(ServerFolder);
+    if (test.SecondTry) Server->SetFault(bundle, *test.SecondTry);
+    const auto result = UpdateCheck::Run(Start(), 1.0f / 60);
+    TearDownEngine();
+    EXPECT_TRUE(result.Switched);
+    EXPECT_EQ(result.Resumed, test.Resumed);
+    EXPECT_EQ(Installed(), Published());
+    std::vector<std::string> ranges;
+    const auto requests = Server->Requests();
+    for (std::size_t i = 0; i < requests.size(); ++i)
+      if (requests[i] == bundle) ranges.push_back(Server->Ranges()[i]);
+    EXPECT_EQ(ranges, test.Ranges);
+    EXPECT_FALSE(fs::exists(kept));
+  }
+}
+
+// As a web server in front of the files may answer: a redirect with a page larger than the file,
+// and files gzip-encoded. Neither may change what arrives.
+TEST_F(HotUpdateSystemTest, RedirectsAndGzipLeaveTheFilesAsPublished) {
+  Publish({{"A", {"Text/a"}}});
+  const std::string folder = "AssetBundles/Android/";
+  fs::create_directories(ServerFolder / "mirror");
+  fs::copy_file(ServerFolder / folder / "A", ServerFolder / "mirror/A");
+  Server->SetFault(folder + "A", LoopbackFileServer::RedirectTo{Server->BaseUrl() + "mirror/A"});
+  for (const std::string& entry : {std::string("version.txt"), ListName, std::string("A.manifest")})
+    Server->SetFault(folder + entry, LoopbackFileServer::Gzipped{});
+  const auto result = UpdateCheck::Run(Start(), 1.0f / 60);
+  EXPECT_TRUE(result.Switched) << testing::PrintToString(InfoLines());
+  EXPECT_EQ(result.Version->Number, 7);
+  EXPECT_EQ(Installed(), Published());
+  EXPECT_THAT(Server->Requests(), testing::Contains("mirror/A"));
+}
+
+TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadAndLeavesTheInstalledFolder) {
   // Changes the published list and signs it again.
   const auto resign = [this](const std::function<void(bundles::ResourceTable&)>& change,
                              const bundles::PrivateKey& key) {
@@ -361,7 +516,7 @@ TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadWithAnEmpt
     auto& system = Start();
     const auto result = UpdateCheck::Run(system, 1.0f / 60);
     EXPECT_EQ(result.Written, 0u);
-    EXPECT_TRUE(fs::is_empty(Writable()));
+    EXPECT_THAT(WrittenFiles(), ElementsAre("old.bundle"));
     const auto requests = Server->Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "AssetBundles/Android/" + ListName), 1);
     EXPECT_EQ(InfoLines().size(), 1u) << testing::PrintToString(InfoLines());  // the list's address

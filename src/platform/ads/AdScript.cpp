@@ -93,7 +93,7 @@ AdScript AdScript::Parse(const std::string& where, std::string_view text,
 }
 
 AdScript AdScript::Load(const std::filesystem::path& file, const std::vector<std::string>& knownUnitIds) {
-  return Parse(file.string(), engine::ReadBinaryFile(file), knownUnitIds);
+  return Parse(file.string(), engine::ReadBinaryFile(file, engine::MaxScriptBytes), knownUnitIds);
 }
 
 }  // namespace ads

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <string>
 
 #include "SoundLibrary.h"
 
@@ -44,16 +44,29 @@ DecodedSound DecodeSound(const std::string& bytes) {
   SF_INFO info{};
   SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
   if (!file) throw UnreadableSound(std::string("not a sound file this engine decodes (") + sf_strerror(nullptr) + ")");
-  // A frame count beyond what memory can hold is a damaged header, not a clip.
-  constexpr sf_count_t MaximumSamples = std::numeric_limits<int>::max();
-  if (info.channels < 1 || info.samplerate < 1 || info.frames < 0 || info.frames > MaximumSamples / info.channels) {
+  if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
     sf_close(file);
     throw UnreadableSound("the sound file's header gives no usable length, channels or rate");
   }
-  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
-  const sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
+  if (info.frames > MaxClipSamples / info.channels) {
+    sf_close(file);
+    throw UnreadableSound("the sound file claims " + std::to_string(info.frames) + " frames of " +
+                          std::to_string(info.channels) + " channels, more than the " + std::to_string(MaxClipSamples) +
+                          " samples a clip may have");
+  }
+  // Read piece by piece: a header may claim frames that the file does not hold.
+  constexpr sf_count_t PieceFrames = 64 * 1024;
+  std::vector<float> samples;
+  for (sf_count_t left = info.frames; left > 0;) {
+    const std::size_t had = samples.size();
+    const sf_count_t want = std::min(left, PieceFrames);
+    samples.resize(had + static_cast<std::size_t>(want * info.channels));
+    const sf_count_t read = std::max<sf_count_t>(sf_readf_float(file, samples.data() + had, want), 0);
+    samples.resize(had + static_cast<std::size_t>(read * info.channels));
+    if (read < want) break;
+    left -= read;
+  }
   sf_close(file);
-  samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0) * info.channels));
   return {info.channels, info.samplerate, std::move(samples)};
 }
 

@@ -7,6 +7,9 @@
 namespace audio {
 
 WavRecorder::WavRecorder(const std::filesystem::path& path, int rate, int channels) {
+  std::error_code absent;
+  if (std::filesystem::exists(path, absent) && !std::filesystem::is_regular_file(path, absent))
+    throw std::runtime_error("cannot write the audio file \"" + path.string() + "\": it is not a regular file");
   LoadSoundLibrary();
   SF_INFO info{};
   info.samplerate = rate;

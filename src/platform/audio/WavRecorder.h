@@ -12,7 +12,8 @@ namespace audio {
 
 class WavRecorder {
  public:
-  // Replaces a file at path. Raises std::runtime_error naming the file when it cannot be written.
+  // Replaces a regular file at path. Raises std::runtime_error naming the file when it cannot be
+  // written, or when what stands at path is no regular file (a device, a pipe, a folder).
   WavRecorder(const std::filesystem::path& path, int rate, int channels);
   ~WavRecorder();  // finishes the file
   WavRecorder(const WavRecorder&) = delete;

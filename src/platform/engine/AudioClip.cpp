@@ -2,6 +2,7 @@
 
 #include "Fields.h"
 #include "Resources.h"
+#include "platform/audio/Resampler.h"
 #include "platform/audio/SoundDecoder.h"
 
 namespace engine {
@@ -10,6 +11,19 @@ AudioClip::AudioClip(int channels, int frequency, std::vector<float> samples)
     : _channels(channels), _frequency(frequency), _samples(std::move(samples)) {
   if (channels < 1 || frequency < 1 || _samples.size() % static_cast<std::size_t>(channels) != 0)
     throw std::invalid_argument("An audio clip needs one channel or more, a frequency and whole frames");
+}
+
+std::int64_t AudioClip::FramesAt(int rate) const {
+  return rate == _frequency ? Frames() : audio::FramesAtRate(Frames(), _frequency, rate);
+}
+
+const std::vector<float>& AudioClip::SamplesAt(int rate) const {
+  if (rate == _frequency) return _samples;
+  if (_convertedRate != rate) {
+    _converted = audio::Resample(_samples, _channels, _frequency, rate);
+    _convertedRate = rate;
+  }
+  return _converted;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& where, std::string bytes) {

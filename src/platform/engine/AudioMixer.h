@@ -3,9 +3,9 @@
 // time and, when a file is given, mixes them into one stereo WAV file at 44100 frames per second,
 // so a headless run can be listened to.
 //
-// Left out: no sound device is opened (a window that plays the mix takes it through SendTo), there
-// is no 3D placement, pitch, priority or effect, and
-// clips are resampled by taking the nearest frame.
+// A clip of another rate is converted to the mix's with a band-limited resampler when it first
+// sounds in a recorded mix. Left out: no sound device is opened (a window that plays the mix
+// takes it through SendTo), there is no 3D placement, pitch, priority or effect.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

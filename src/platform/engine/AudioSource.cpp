@@ -42,7 +42,9 @@ void AudioSource::Stop() {
   _oneShots.clear();
 }
 
-double AudioSource::Time() const { return _voice.Clip && _playing ? _voice.Position / _voice.Clip->Frequency() : 0.0; }
+double AudioSource::Time() const {
+  return _voice.Clip && _playing ? static_cast<double>(_voice.Position) / AudioMixer::Rate : 0.0;
+}
 
 void AudioSource::ReadFields(FieldReader& fields) {
   if (fields.Has("clip")) {
@@ -69,31 +71,30 @@ bool AudioSource::Render(float* out, std::int64_t frames, int rate) {
 
 bool AudioSource::RenderVoice(Voice& voice, float* out, std::int64_t frames, int rate, float volume, bool loops) {
   const AudioClip& clip = *voice.Clip;
-  const auto length = static_cast<double>(clip.Frames());
+  const std::int64_t length = clip.FramesAt(rate);
   if (length == 0) return false;
-  const double step = static_cast<double>(clip.Frequency()) / rate;
   if (!out) {
-    voice.Position += step * static_cast<double>(frames);
+    voice.Position += frames;
     if (voice.Position < length) return true;
-    voice.Position = std::fmod(voice.Position, length);
+    voice.Position %= length;
     return loops;
   }
   const float gain = volume * voice.VolumeScale;
   const int channels = clip.Channels();
-  const float* samples = clip.Samples().data();
+  const float* samples = clip.SamplesAt(rate).data();
   for (std::int64_t frame = 0; frame < frames; ++frame) {
     if (voice.Position >= length) {
       if (!loops) return false;
-      voice.Position = std::fmod(voice.Position, length);
+      voice.Position = 0;
     }
-    const float* at = samples + static_cast<std::int64_t>(voice.Position) * channels;
+    const float* at = samples + voice.Position * channels;
     // A mono clip sounds on both sides; of more channels, the first two are left and right.
     out[2 * frame] += gain * at[0];
     out[2 * frame + 1] += gain * at[channels > 1 ? 1 : 0];
-    voice.Position += step;
+    ++voice.Position;
   }
   if (voice.Position < length) return true;
-  voice.Position = std::fmod(voice.Position, length);
+  voice.Position %= length;
   return loops;
 }
 

@@ -49,7 +49,7 @@ class AudioSource : public Behaviour {
  private:
   struct Voice {
     std::shared_ptr<AudioClip> Clip;
-    double Position = 0;  // in frames of the clip
+    std::int64_t Position = 0;  // in frames of the clip at the mix's rate
     float VolumeScale = 1;
   };
   // Returns false once a voice that does not loop has played to its end.

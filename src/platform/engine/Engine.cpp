@@ -68,8 +68,9 @@ Engine::Engine(const EngineSettings& settings)
       Audio(_subsystems->Audio) {
   if (current) throw std::logic_error("An engine is already running");
   // Before the engine is current: settings that cannot be read leave no engine behind.
-  ApplyProjectSettings(settings.ContentPath, Time);
+  ApplyProjectSettings(settings.ContentPath, Time, Layers);
   current = this;
+  EngineLog::StampWith(&Time);
   Application.DataPath = settings.ContentPath;
   Application.PersistentDataPath = settings.PersistentDataPath;
   Application.StreamingAssetsPath = settings.ContentPath / "StreamingAssets";
@@ -85,6 +86,7 @@ Engine::~Engine() {
   // In passes: a destroy hook may create objects, which go in the next pass.
   while (!Roots().empty()) DestroyAll([](const SceneObject&) { return true; });
   Tasks.Clear();
+  EngineLog::StampWith(nullptr);
   current = nullptr;
 }
 

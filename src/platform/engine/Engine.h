@@ -75,8 +75,13 @@ class Engine {
   // that may be destroyed with the scene is on the stack.
   bool InFrame() const { return _inFrame || CallbackDepth > 0; }
   int CallbackDepth = 0;  // kept by InvokeHook and the task scheduler
-  void Quit() { _quitRequested = true; }
+  // The exit status is the process's when the player that runs the engine ends with it.
+  void Quit(int exitStatus = 0) {
+    _quitRequested = true;
+    _exitStatus = exitStatus;
+  }
   bool QuitRequested() const { return _quitRequested; }
+  int ExitStatus() const { return _exitStatus; }
 
   // The top-level objects in scene order. Taking one out leaves a hole that the next call closes, so
   // that destroying many of them costs one pass over the list instead of one pass each.
@@ -128,6 +133,7 @@ class Engine {
   std::vector<Ref<SceneObject>> _pendingDestroy;
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
+  int _exitStatus = 0;
   bool _inFrame = false;
   std::vector<std::function<void()>> _frameStartHooks;
 };

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
+
+#include "GameClock.h"
 
 namespace engine {
 namespace {
@@ -16,6 +19,29 @@ Listeners& TheListeners() {
   return listeners;
 }
 
+struct Printing {
+  LogFormat Format = LogFormat::Plain;
+  const GameClock* Clock = nullptr;
+};
+
+Printing& ThePrinting() {
+  static Printing printing;
+  return printing;
+}
+
+// How Lua's traceback begins inside an error text.
+constexpr std::string_view TracebackHeader = "\nstack traceback:\n";
+
+std::string JsonLogLine(const LogEntry& entry, std::int64_t frame, double time) {
+  const std::string_view text = entry.Text;
+  const std::size_t traceback = text.find(TracebackHeader);
+  nlohmann::ordered_json line{
+      {"level", LogLevelName(entry.Level)}, {"frame", frame}, {"time", time}, {"text", text.substr(0, traceback)}};
+  if (traceback != std::string_view::npos) line["traceback"] = text.substr(traceback + TracebackHeader.size());
+  // Scripts may log any bytes; a line that is not UTF-8 still makes one record.
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -28,16 +54,28 @@ std::string_view LogLevelName(LogLevel level) {
   return "info";
 }
 
+std::string FormatLogLine(LogFormat format, const LogEntry& entry, std::int64_t frame, double time) {
+  if (format == LogFormat::Json) return JsonLogLine(entry, frame, time);
+  return "[" + std::string(LogLevelName(entry.Level)) + "] " + entry.Text;
+}
+
 void EngineLog::Write(LogLevel level, std::string_view text, const SceneObject* context) {
-  const std::string_view name = LogLevelName(level);
-  std::fprintf(stdout, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(text.size()),
-               text.data());
-  std::fflush(stdout);
   const LogEntry entry{level, std::string(text), context};
+  const Printing& printing = ThePrinting();
+  const std::string line = printing.Clock
+                               ? FormatLogLine(printing.Format, entry, printing.Clock->FrameCount, printing.Clock->Time)
+                               : FormatLogLine(printing.Format, entry, 0, 0);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
   // A listener may remove itself while being told, so walk a copy.
   const auto listeners = TheListeners().ById;
   for (const auto& [id, listener] : listeners) listener(entry);
 }
+
+void EngineLog::SetFormat(LogFormat format) { ThePrinting().Format = format; }
+
+void EngineLog::StampWith(const GameClock* clock) { ThePrinting().Clock = clock; }
 
 int EngineLog::AddListener(Listener listener) {
   auto& listeners = TheListeners();
@@ -55,7 +93,7 @@ LogCapture::~LogCapture() { EngineLog::RemoveListener(_listenerId); }
 
 std::vector<std::string> LogCapture::Lines() const {
   std::vector<std::string> lines;
-  for (const auto& entry : _entries) lines.push_back("[" + std::string(LogLevelName(entry.Level)) + "] " + entry.Text);
+  for (const auto& entry : _entries) lines.push_back(FormatLogLine(LogFormat::Plain, entry, 0, 0));
   return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: four channels, one entry per line on standard output, and a capture that tests
 // read. Entries carry an optional scene object as context, passed through untouched.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,12 @@
 namespace engine {
 
 class SceneObject;
+struct GameClock;
 
 enum class LogLevel { Info, Warning, Error, Exception };
+// Plain: "[level] text", a multi-line text on several lines. Json: one object a line, for a
+// machine to read, with the frame and game time and any Lua traceback as a field of its own.
+enum class LogFormat { Plain, Json };
 
 std::string_view LogLevelName(LogLevel level);
 
@@ -30,10 +35,18 @@ class EngineLog {
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Exception(std::string_view text) { Write(LogLevel::Exception, text); }
 
+  static void SetFormat(LogFormat format);
+  // The clock that stamps JSON lines with their frame and game time; the running engine's, or
+  // none, which stamps frame 0 at time 0.
+  static void StampWith(const GameClock* clock);
+
   // Listeners are called for every entry after it is printed; the id removes the listener again.
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
 };
+
+// The line an entry is printed as, without its line end.
+std::string FormatLogLine(LogFormat format, const LogEntry& entry, std::int64_t frame, double time);
 
 // Records every entry written while it lives. Tests assert against it.
 class LogCapture {

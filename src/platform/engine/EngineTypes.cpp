@@ -20,6 +20,7 @@ void RegisterEngineTypes() {
     TypeRegistry<Component>::Register<CanvasScaler>();
     TypeRegistry<Component>::Register<LogConsole>();
     TypeRegistry<Component>::Register<Renderer>();
+    TypeRegistry<Component>::Register<SpriteRenderer>();
     TypeRegistry<Component>::Register<SkinnedMeshRenderer>();
     TypeRegistry<Component>::Register<Light>();
     TypeRegistry<Component>::Register<ParticleSystem>();

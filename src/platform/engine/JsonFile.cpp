@@ -1,16 +1,37 @@
 #include "JsonFile.h"
 
 #include <fstream>
-#include <iterator>
+#include <string>
 
 #include "Fields.h"
 
 namespace engine {
 
-std::string ReadBinaryFile(const std::filesystem::path& file) {
+std::string ReadBinaryFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+  const auto tooLarge = [&] {
+    return AuthoringError(file.string() + ": larger than the " + std::to_string(maxBytes) +
+                          " bytes such a file may have");
+  };
+  std::error_code error;
+  std::string bytes;
+  // A regular file tells its size; a device or a pipe is read up to the limit.
+  if (std::filesystem::is_regular_file(file, error)) {
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > maxBytes) throw tooLarge();
+    if (!error) bytes.reserve(static_cast<std::size_t>(size));
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AuthoringError(file.string() + ": cannot be read");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  constexpr std::size_t Piece = 64 * 1024;
+  while (in) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + Piece);
+    in.read(bytes.data() + had, Piece);
+    bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > maxBytes) throw tooLarge();
+  }
+  if (in.bad()) throw AuthoringError(file.string() + ": cannot be read");
+  return bytes;
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {

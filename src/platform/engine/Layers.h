@@ -1,7 +1,10 @@
 #pragma once
-// The layer table: the names of the layers an object can be put on. Only the engine's built-in
-// layers are defined; there are no project layers and nothing uses layers for rendering or hits.
+// The layer table: the names of the layers an object can be put on, and the sorting layers that
+// order what world renderers draw. Only the engine's built-in object layers are defined; there
+// are no project object layers. The sorting layers are the project's, "Default" among them.
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -11,6 +14,15 @@ class LayerTable {
 
   // The number of the named layer, or -1 for a name that is not defined.
   int NameToLayer(std::string_view name) const;
+
+  // Drawn first to last; "Default" is the first unless the project places it.
+  void SetSortingLayers(std::vector<std::string> names);
+  const std::vector<std::string>& SortingLayers() const { return _sortingLayers; }
+  // The place of the named sorting layer in the drawing order, or -1 for a name not defined.
+  int SortingLayerIndex(std::string_view name) const;
+
+ private:
+  std::vector<std::string> _sortingLayers{"Default"};
 };
 
 }  // namespace engine

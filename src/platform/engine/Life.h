@@ -16,6 +16,8 @@ class LifeToken {
   bool Alive() const;
   // No two objects alive at the same time share a slot.
   std::uint32_t Slot() const { return _slot; }
+  // No two objects of a run share it; it tells nothing of where the object lies in memory.
+  std::uint64_t Id() const { return static_cast<std::uint64_t>(_generation - 1) << 32 | _slot; }
   friend bool operator==(const LifeToken&, const LifeToken&) = default;
 
  private:

@@ -90,10 +90,10 @@ PointerScript PointerScript::Parse(std::string_view text, const std::string& whe
 
 PointerScript PointerScript::Load(const std::string& file) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) throw PointerScriptError(file + ": no such file");
+  if (!std::filesystem::exists(file, error)) throw PointerScriptError(file + ": no such file");
   std::string text;
   try {
-    text = ReadBinaryFile(file);
+    text = ReadBinaryFile(file, MaxScriptBytes);
   } catch (const AuthoringError& unreadable) {
     throw PointerScriptError(unreadable.what());
   }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "AssetFields.h"
 #include "Fields.h"
 
 namespace engine {
@@ -19,6 +20,14 @@ void CheckBlendShape(int index) {
 void Renderer::ReadFields(FieldReader& fields) {
   fields.Read("sortingOrder", SortingOrder);
   fields.Read("sortingLayerName", SortingLayerName);
+}
+
+void SpriteRenderer::ReadFields(FieldReader& fields) {
+  Renderer::ReadFields(fields);
+  ReadAsset(fields, "sprite", Sprite);
+  fields.Read("color", Color);
+  fields.Read("flipX", FlipX);
+  fields.Read("flipY", FlipY);
 }
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {

@@ -1,8 +1,11 @@
 #pragma once
-// Stand-ins for the engine's renderers and lights. Nothing is drawn and nothing is lit: each
-// component holds the settings scripts set and reports them back, and a renderer tells whether it
-// would be drawn. Left out: meshes, materials on renderers, bounds, culling, light baking and
-// shadows, blend-shape meshes (a skinned renderer keeps the weights only).
+// The engine's renderers and lights. A sprite renderer is drawn by the render layer through each
+// camera that sees its object's layer; the others are stand-ins that hold the settings scripts
+// set and report them back, and nothing is lit. Renderers are drawn by their sorting layer's place
+// in the project's list, then by their order in it, then in scene order. Left out: meshes,
+// materials on renderers, bounds, light baking and shadows, blend-shape meshes (a skinned
+// renderer keeps the weights only), sprite pivots other than the centre, tiling and slicing.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,23 @@ class Renderer : public Behaviour {
 
   // Enabled on an active object: what would be drawn.
   bool IsVisible() const { return IsActiveAndEnabled(); }
+  void ReadFields(FieldReader& fields) override;
+};
+
+class Sprite;
+
+// A sprite drawn in the world at its object's position, rotation and scale, centred there, at
+// PixelsPerUnit of its pixels to a world unit, multiplied by its colour.
+class SpriteRenderer : public Renderer {
+  ENGINE_TYPE_NAME(SpriteRenderer)
+ public:
+  static constexpr float PixelsPerUnit = 100;
+
+  std::shared_ptr<engine::Sprite> Sprite;  // none: nothing is drawn
+  engine::Color Color{1, 1, 1, 1};
+  bool FlipX = false;  // mirrored left to right, about its centre
+  bool FlipY = false;
+
   void ReadFields(FieldReader& fields) override;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
-// The built-in resource store: a folder of asset files. An asset's path is its file's path below
-// the folder without the kind suffix (".txt", ".png", ".prefab.json", ...), so
-// "Text/LuaFiles/main.lua.txt" is the text asset "Text/LuaFiles/main.lua". Loading by path and
-// kind finds nothing when the file there is of another kind. Loaded assets stay with the store.
+// The built-in resource store: a folder of asset files, named by their paths without the kind
+// suffix. The suffixes of each kind and the formats of data assets and materials are in
+// docs/content.md. Loading by path and kind finds nothing when the file there is of another
+// kind. Loaded assets stay with the store.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -73,10 +73,17 @@ class AudioClip : public Asset {
   double Length() const { return static_cast<double>(Frames()) / _frequency; }  // seconds
   const std::vector<float>& Samples() const { return _samples; }
 
+  // The clip's length in frames, and its samples, at another rate: band-limited, converted the
+  // first time they are asked for at that rate and kept for the next (the mix asks at one rate).
+  std::int64_t FramesAt(int rate) const;
+  const std::vector<float>& SamplesAt(int rate) const;
+
  private:
   int _channels;
   int _frequency;
   std::vector<float> _samples;
+  mutable int _convertedRate = 0;
+  mutable std::vector<float> _converted;
 };
 
 class Font : public Asset {

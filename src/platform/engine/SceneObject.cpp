@@ -1,5 +1,6 @@
 #include "SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +21,14 @@ std::pair<std::string_view, std::string_view> SplitPath(std::string_view path) {
   const auto slash = path.find('/');
   if (slash == std::string_view::npos) return {path, {}};
   return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Levels from the object down to its deepest descendant, the object included. Every tree in the
+// engine keeps within the depth limit, so this recursion does as well.
+std::size_t Height(const SceneObject& object) {
+  std::size_t below = 0;
+  for (const auto& child : object.Children()) below = std::max(below, Height(*child));
+  return below + 1;
 }
 
 }  // namespace
@@ -63,7 +72,17 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent, bool rec
   return created;
 }
 
+void SceneObject::CheckNesting(const SceneObject& object, const SceneObject* parent) {
+  if (!parent) return;
+  std::size_t depth = 0;
+  for (const SceneObject* above = parent; above; above = above->_parent) ++depth;
+  if (depth + Height(object) > MaxDepth)
+    throw std::length_error("\"" + object._name + "\" cannot go below \"" + parent->_name +
+                            "\": objects nest at most " + std::to_string(MaxDepth) + " levels deep");
+}
+
 SceneObject& SceneObject::Place(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+  CheckNesting(*object, parent);
   SceneObject& placed = *object;
   if (parent) {
     object->_parent = parent;
@@ -229,6 +248,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
   if (_destroyHooksRun) throw std::logic_error("\"" + _name + "\" is being destroyed and cannot move");
   for (SceneObject* above = newParent; above; above = above->_parent)
     if (above == this) throw std::logic_error("\"" + _name + "\" cannot become a child of its own descendant");
+  CheckNesting(*this, newParent);
   Place(DetachFromParent(), newParent);
   RefreshActivation();
   // Moved by a creation hook while its old parent was waking, it may be active but not yet awake.

@@ -20,6 +20,12 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 class SceneObject : public Object {
  public:
+  // Authored trees are UI hierarchies of a few dozen levels at most. The engine's walks of the tree
+  // (activation, destruction, searches) recurse once per level; at this depth they stay far within
+  // the main thread's stack, also under the sanitizers, where 3,000 levels overflowed it. A file,
+  // a script or a template placed under a parent that would nest objects deeper is refused.
+  static constexpr std::size_t MaxDepth = 100;
+
   // Creates an active object at the top level of the scene, or as the last child of parent.
   static SceneObject& Create(std::string name, SceneObject* parent = nullptr, bool rectTransform = false);
   // Destroys the object and its descendants at the end of the current frame.
@@ -96,6 +102,8 @@ class SceneObject : public Object {
   // of parent, which may be a built object not yet in the scene. It goes with a parent that is to
   // be destroyed.
   static SceneObject& Place(std::unique_ptr<SceneObject> object, SceneObject* parent);
+  // Raises std::length_error when object under parent would nest deeper than MaxDepth.
+  static void CheckNesting(const SceneObject& object, const SceneObject* parent);
   void Attach(std::unique_ptr<Component> component);
   void RefreshActivation();
   void Activate();

@@ -17,10 +17,8 @@
 namespace engine {
 namespace {
 
-// Authored trees are UI hierarchies of a few dozen levels at most. The builder and the engine's
-// walks of the tree (activation, destruction) recurse once per level; at this depth they stay far
-// within the main thread's stack, also under the sanitizers, where 3,000 levels overflowed it.
-constexpr std::size_t MaxNestingDepth = 100;
+// The builder recurses once per level too.
+constexpr std::size_t MaxNestingDepth = SceneObject::MaxDepth;
 
 }  // namespace
 

@@ -1,13 +1,8 @@
 #pragma once
-// Scenes and templates authored as JSON. A scene file "<name>.scene.json" holds
-// {"objects": [object, ...]}; a template holds one object. An object is
-//   {"name": text, "active": bool, "layer": int, "rect": {...} or true,
-//    "transform": {"position": [x,y,z], "rotation": [x,y,z,w], "scale": [x,y,z]},
-//    "components": [{"type": TypeName, "enabled": bool, "fields": {...}}], "children": [...]}
+// Scenes and templates authored as JSON: a scene file "<name>.scene.json" holds the scene's
+// top-level objects, a template one object. Their format, with examples, is in docs/content.md.
 // Fields that reference objects give a path from a top-level object of the same file.
 // A file is built whole before anything of it enters the scene: a mistake leaves nothing behind.
-// A scene may add "loadSeconds": the game time an asynchronous load of it takes, so that slow
-// loads can be tried out; it is 0 when not given, and a synchronous load ignores it.
 #include <filesystem>
 #include <memory>
 #include <optional>

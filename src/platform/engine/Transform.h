@@ -1,8 +1,8 @@
 #pragma once
 // Local placement of a scene object. UI objects carry a RectTransform, which adds the rectangle.
-// World placement follows positions and scales up the parent chain; rotations are kept for the
-// host to read and write but do not turn what they place, since nothing in this engine draws a
-// turned object.
+// World placement (Position, Rotation, LossyScale) follows positions, rotations and scales up the
+// parent chain, and a sprite renderer is drawn by it. The point conversions that UI rectangles and
+// cameras use leave rotations out, since no UI element is drawn turned.
 #include <array>
 
 #include "Math.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ActiveComponents.h"
 #include "Camera.h"
 #include "Engine.h"
 #include "Fields.h"
@@ -26,14 +27,6 @@ void CollectRootCanvases(SceneObject& object, std::vector<Canvas*>& canvases) {
     return;
   }
   for (const auto& child : object.Children()) CollectRootCanvases(*child, canvases);
-}
-
-void CollectBehaviours(SceneObject& object, std::vector<Behaviour*>& behaviours) {
-  if (!object.ActiveInHierarchy()) return;
-  for (const auto& component : object.Components())
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->IsActiveAndEnabled())
-      behaviours.push_back(behaviour);
-  for (const auto& child : object.Children()) CollectBehaviours(*child, behaviours);
 }
 
 Vector2 ScreenSize() {
@@ -88,7 +81,7 @@ std::vector<Canvas*> Canvas::InDrawOrder() {
 
 std::vector<Behaviour*> Canvas::DrawnBehaviours() const {
   std::vector<Behaviour*> behaviours;
-  CollectBehaviours(Owner(), behaviours);
+  CollectActiveAndEnabled(Owner(), behaviours);
   return behaviours;
 }
 

@@ -3,24 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Engine.h"
-#include "Fields.h"
-#include "Resources.h"
+#include "AssetFields.h"
 
 namespace engine {
-namespace {
-
-// An asset named by its path in the store; an authored path that names nothing is a mistake.
-template <class T>
-void ReadAsset(FieldReader& fields, std::string_view key, std::shared_ptr<T>& out) {
-  if (!fields.Has(key)) return;
-  std::string path;
-  fields.Read(key, path);
-  out = Engine::Get().Resources.Load<T>(path);
-  if (!out) fields.Fail(key, "no " + std::string(T::ClassName) + " \"" + path + "\" in the resource store");
-}
-
-}  // namespace
 
 void Graphic::ReadFields(FieldReader& fields) {
   fields.Read("color", Tint);

@@ -8,6 +8,9 @@ namespace {
 // The one upvalue of every row's body.
 constexpr char RowMark = 0;
 
+// The row that the innermost CallRow offers and its body has not taken yet.
+thread_local const void* OfferedRow = nullptr;
+
 bool RowAtBottom(lua_State* state) {
   lua_Debug level;
   int bottom = 0;
@@ -24,6 +27,19 @@ bool RowAtBottom(lua_State* state) {
 }
 
 }  // namespace
+
+// A body takes its row at once, so a row made inside one finds nothing offered.
+RowOffer::RowOffer(const void* row) { OfferedRow = row; }
+
+RowOffer::~RowOffer() { OfferedRow = nullptr; }
+
+const void* TakeOfferedRow(lua_State* state) {
+  const void* row = OfferedRow;
+  if (!row || !lua_islightuserdata(state, 1) || lua_touserdata(state, 1) != row)
+    luaL_error(state, "a row of calls is made by the host only");
+  OfferedRow = nullptr;
+  return row;
+}
 
 void PushRowBody(lua_State* state, lua_CFunction body) {
   lua_pushlightuserdata(state, const_cast<char*>(&RowMark));

@@ -24,11 +24,15 @@ struct Row {
   Rest* More;
 };
 
+// The row that CallRow hands its body, or a Lua error. A script can reach the body (debug.getinfo
+// of its level) and call it with anything: only the argument that CallRow offered, once, is a row.
+const void* TakeOfferedRow(lua_State* state);
+
 // The protected body of a row; inlined with its source's Next, which costs a call otherwise.
 template <class Rest>
 int RunRow(lua_State* state) {
   // Nothing here has a destructor: a Lua error leaves this frame by a long jump.
-  const auto& row = *static_cast<const Row<Rest>*>(lua_touserdata(state, 1));
+  const auto& row = *static_cast<const Row<Rest>*>(TakeOfferedRow(state));
   // In locals, which the calls into Lua leave alone, instead of fields read again after each.
   LuaHandleHost& host = *row.Host;
   Rest& rest = *row.More;
@@ -45,6 +49,15 @@ int RunRow(lua_State* state) {
 // Pushes the body of a row marked as one, so that a traceback finds its level.
 void PushRowBody(lua_State* state, lua_CFunction body);
 
+// The row a body may take while it lives; none again when it ends, whether the body took it or not.
+class RowOffer {
+ public:
+  explicit RowOffer(const void* row);
+  ~RowOffer();
+  RowOffer(const RowOffer&) = delete;
+  RowOffer& operator=(const RowOffer&) = delete;
+};
+
 // Makes first, then each call that rest hands out, from top level (AtTopLevel). Each call is what
 // it would be alone: it starts the instruction budget afresh, and its Lua error, with the
 // traceback the call would have alone, ends the row and is thrown as a LuaException; the calls
@@ -54,6 +67,7 @@ void CallRow(LuaHandleHost& host, SelfCall first, Rest& rest) {
   lua_State* state = host.State();
   const StackGuard guard(state);
   Row<Rest> row{&host, first, &rest};
+  const RowOffer offer(&row);
   PushRowBody(state, &RunRow<Rest>);
   lua_pushlightuserdata(state, &row);
   // From top level, so under the environment's handler.

@@ -9,12 +9,15 @@ namespace {
 // The metatable field that marks a class metatable and holds its ClassInfo.
 const char ProxyKey = 0;
 
+// The class of the proxy at index; none when the value is not a proxy.
+const ClassInfo* ProxyClass(lua_State* state, int index);
+
 // A finalizer that runs later, in this collection or when the environment closes, may still reach
 // the proxy, so it stays a valid proxy of a destroyed object: reaching it is the usual Lua error.
-// A table that a script gave the class's metatable (the development environment's debug library
-// reaches it) has no proxy to empty.
+// The development environment's debug library reaches the metamethod itself, which then may be
+// given any value: only a proxy is emptied.
 int CollectProxy(lua_State* state) {
-  if (auto* proxy = static_cast<Proxy*>(lua_touserdata(state, 1))) proxy->Life = {};
+  if (ProxyClass(state, 1)) static_cast<Proxy*>(lua_touserdata(state, 1))->Life = {};
   return 0;
 }
 
@@ -40,18 +43,30 @@ int GuardedSetMetatable(lua_State* state) {
   return 1;
 }
 
-// __tostring of a class's proxies: the class is upvalue 1.
-int ProxyText(lua_State* state) {
-  const auto* proxy = static_cast<const Proxy*>(lua_touserdata(state, 1));
-  const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(1)));
-  if (!proxy->Life.Alive())
-    lua_pushfstring(state, "%s (destroyed)", info->Name.c_str());
-  else
-    lua_pushfstring(state, "%s: %p", info->Name.c_str(), proxy->Root);
+// debug.setupvalue, which the development environment keeps: the upvalues of a host function are
+// the class and metatable it trusts, so only a Lua function's are written. The interpreter's own
+// is upvalue 1.
+int GuardedSetUpvalue(lua_State* state) {
+  if (lua_iscfunction(state, 1)) return luaL_argerror(state, 1, "a host function keeps its upvalues");
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, lua_gettop(state) - 1, 1);
   return 1;
 }
 
-// The class of the proxy at index; none when the value is not a proxy.
+// __tostring of a class's proxies: the class is upvalue 1. The object's id tells objects apart
+// without telling a script where the host keeps them.
+int ProxyText(lua_State* state) {
+  const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(1)));
+  const Proxy* proxy = ToProxy(state, 1, info);
+  if (!proxy) return luaL_typeerror(state, 1, info->Name.c_str());
+  if (!proxy->Life.Alive())
+    lua_pushfstring(state, "%s (destroyed)", info->Name.c_str());
+  else
+    lua_pushfstring(state, "%s: %I", info->Name.c_str(), static_cast<lua_Integer>(proxy->Life.Id()));
+  return 1;
+}
+
 const ClassInfo* ProxyClass(lua_State* state, int index) {
   if (lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index)) return nullptr;
   lua_rawgetp(state, -1, &ProxyKey);
@@ -123,12 +138,28 @@ int StaticNewIndex(lua_State* state) {
   return 0;
 }
 
+// Whether the value at index 1 has the metatable at the upvalue index, its class's. A metamethod
+// that the development environment's debug library reaches may be given any value.
+bool IsOwnValue(lua_State* state, int metatable) {
+  if (lua_type(state, 1) != LUA_TUSERDATA || !lua_getmetatable(state, 1)) return false;
+  const bool own = lua_rawequal(state, -1, metatable);
+  lua_pop(state, 1);
+  return own;
+}
+
+int RaiseNotOwnValue(lua_State* state, int metatable) {
+  lua_getfield(state, metatable, "__name");
+  return luaL_typeerror(state, 1, lua_tostring(state, -1));
+}
+
 // __index of a value class: upvalue 1 maps a field to its offset in the value and a method to its
-// function, upvalue 2 maps a property to its getter.
+// function, upvalue 2 maps a property to its getter, upvalue 3 is the class's metatable.
 int ValueIndex(lua_State* state) {
   lua_pushvalue(state, 2);
   switch (lua_rawget(state, lua_upvalueindex(1))) {
     case LUA_TNUMBER: {
+      if (!IsOwnValue(state, lua_upvalueindex(3))) [[unlikely]]
+        return RaiseNotOwnValue(state, lua_upvalueindex(3));
       float field = 0;
       const auto* value = static_cast<const char*>(lua_touserdata(state, 1));
       std::memcpy(&field, value + lua_tointeger(state, -1), sizeof field);
@@ -142,11 +173,13 @@ int ValueIndex(lua_State* state) {
   return ReadProperty(state, lua_upvalueindex(2));
 }
 
-// __newindex of a value class: fields are written in place, properties through their setters.
+// __newindex of a value class: fields are written in place, properties through their setters;
+// upvalue 4 is the class's metatable.
 int ValueNewIndex(lua_State* state) {
   const auto* info = static_cast<const ClassInfo*>(lua_touserdata(state, lua_upvalueindex(3)));
   lua_pushvalue(state, 2);
   if (lua_rawget(state, lua_upvalueindex(1)) == LUA_TNUMBER) {
+    if (!IsOwnValue(state, lua_upvalueindex(4))) return RaiseNotOwnValue(state, lua_upvalueindex(4));
     int isNumber = 0;
     const auto field = static_cast<float>(lua_tonumberx(state, 3, &isNumber));
     if (!isNumber)
@@ -193,6 +226,12 @@ ClassRegistry::ClassRegistry(lua_State* state)
   if (lua_getglobal(state, "debug") == LUA_TTABLE) {
     lua_pushcfunction(state, &GuardedSetMetatable);
     lua_setfield(state, -2, "setmetatable");
+    if (lua_getfield(state, -1, "setupvalue") == LUA_TFUNCTION) {
+      lua_pushcclosure(state, &GuardedSetUpvalue, 1);
+      lua_setfield(state, -2, "setupvalue");
+    } else {
+      lua_pop(state, 1);
+    }
   }
   lua_pop(state, 1);
 }
@@ -281,12 +320,14 @@ void ClassRegistry::UseValueLayout(lua_State* state, ClassInfo& info, const void
   lua_setfield(state, -2, "__tostring");
   lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
   lua_rawgeti(state, LUA_REGISTRYINDEX, info.Getters);
-  lua_pushcclosure(state, &ValueIndex, 2);
+  lua_pushvalue(state, -3);
+  lua_pushcclosure(state, &ValueIndex, 3);
   lua_setfield(state, -2, "__index");
   lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
   lua_rawgeti(state, LUA_REGISTRYINDEX, info.Setters);
   lua_pushlightuserdata(state, &info);
-  lua_pushcclosure(state, &ValueNewIndex, 3);
+  lua_pushvalue(state, -4);
+  lua_pushcclosure(state, &ValueNewIndex, 4);
   lua_setfield(state, -2, "__newindex");
   lua_pop(state, 1);
 }

@@ -44,6 +44,7 @@ struct ClassInfo {
   bool TransformRoot = false;  // its objects descend from the engine's Transform
   bool IsValue = false;        // its Lua values are userdata holding a copy of the host value
   bool IsEnum = false;
+  std::string EngineTypeName;       // the engine's name of its objects' own type, for look-ups by name
   std::vector<MemberInfo> Members;  // in binding order, for the editor definitions
 
   bool IsA(const ClassInfo& other) const {
@@ -269,9 +270,16 @@ int EqualityEntry(lua_State* state) {
   return FunctionEntry<Fn>(state);
 }
 
+// __gc of a value class whose type has a destructor. The development environment's debug library
+// reaches it: it may be given any value, or a value Lua collects later, so a value it destroys
+// loses its metatable, and with it its finalizer and its methods.
 template <class T>
 int DestroyValue(lua_State* state) {
-  static_cast<T*>(lua_touserdata(state, 1))->~T();
+  T* value = ToValue<T>(state, 1);
+  if (!value) return 0;
+  value->~T();
+  lua_pushnil(state);
+  lua_setmetatable(state, 1);
   return 0;
 }
 
@@ -321,6 +329,7 @@ class ClassBinder {
     _info = &_registry.Add(_state, typeid(T), std::move(name), nullptr);
     _info->IsEnum = std::is_enum_v<T>;
     if constexpr (BindableClass<T>) _info->TransformRoot = std::is_same_v<HostRoot<T>, engine::Transform>;
+    RecordEngineTypeName();
     if constexpr (ValueClass<T>)
       _registry.UseValueLayout(_state, *_info, &ValueTag<T>::Key,
                                std::is_trivially_destructible_v<T> ? nullptr : &DestroyValue<T>);
@@ -331,6 +340,7 @@ class ClassBinder {
     static_assert(std::is_base_of_v<Base, T> && BindableClass<T>);
     _info = &_registry.Add(_state, typeid(T), std::move(name), &_registry.Get(typeid(Base)));
     _info->TransformRoot = std::is_same_v<HostRoot<T>, engine::Transform>;
+    RecordEngineTypeName();
   }
 
   // More members for a class bound already, from another area of the bindings.
@@ -344,6 +354,28 @@ class ClassBinder {
     static_assert(BindableClass<T> || ValueClass<T>);
     AddBound(_info->Methods, name, AccessorEntry<Fn>());
     Record<Fn>(name, MemberKind::Method, params);
+    return *this;
+  }
+
+  // A method that returns the object it was called on, so that settings chain; the definitions
+  // keep the receiver's own class through the chain, a derived one included.
+  template <auto Fn>
+  ClassBinder& Setting(const char* name, ParamNames params = {}) {
+    using Result = typename Signature<decltype(Fn)>::Result;
+    static_assert(std::is_lvalue_reference_v<Result> && std::is_base_of_v<std::remove_cvref_t<Result>, T>);
+    Method<Fn>(name, params);
+    _info->Members.back().ReturnsSelf = true;
+    return *this;
+  }
+
+  // A method whose first parameter names a class by the engine's type name and which returns the
+  // object of that class, or nil: the definitions give each bound class its own result.
+  template <auto Fn>
+  ClassBinder& LookupByName(const char* name, ParamNames params) {
+    using Result = typename Signature<decltype(Fn)>::Result;
+    static_assert(std::is_pointer_v<Result>);
+    Method<Fn>(name, params);
+    _info->Members.back().NamedResultBase = &typeid(std::remove_cv_t<std::remove_pointer_t<Result>>);
     return *this;
   }
 
@@ -429,11 +461,25 @@ class ClassBinder {
       if (equality) entry = &EqualityEntry<T, Fn>;
     AddBound(_info->Metatable, metamethod, entry);
     Record<Fn>(metamethod, MemberKind::Operator, {});
+    using S = Signature<decltype(Fn)>;
+    if constexpr (S::Args::Size == 2) {
+      using Operand = std::remove_cvref_t<std::tuple_element_t<1, ArgsTuple<typename S::Args>>>;
+      using Result = std::remove_cvref_t<typename S::Result>;
+      if constexpr (std::is_same_v<Operand, Result> && VariantKinds<Result>::IsVariant)
+        _info->Members.back().KindKeepingOperands = VariantKinds<Result>::Namers();
+    }
     return *this;
   }
 
  private:
   ClassBinder(LuaEnv& env, ClassInfo& info) : _state(env.State()), _registry(env.Classes()), _info(&info) {}
+
+  // Only a class that names its own type: an abstract base answers with its concrete class's name.
+  void RecordEngineTypeName() {
+    if constexpr (requires { T::ClassName; })
+      if constexpr (std::is_same_v<decltype(&T::TypeName), std::string_view (T::*)() const>)
+        _info->EngineTypeName = T::ClassName;
+  }
 
   // Accessors are free functions taking the object first, or member functions.
   template <auto Fn>

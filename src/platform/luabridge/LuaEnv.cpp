@@ -173,23 +173,6 @@ int TextDoFile(lua_State* state) {
   return ChunkResults(state, LUA_OK, 0);
 }
 
-// require's searcher of Lua files along package.path, loading text only.
-int TextFileSearcher(lua_State* state) {
-  const char* name = luaL_checkstring(state, 1);
-  lua_getglobal(state, "package");
-  lua_getfield(state, -1, "searchpath");
-  lua_pushstring(state, name);
-  lua_getfield(state, -3, "path");
-  if (!lua_isstring(state, -1)) return luaL_error(state, "'package.path' must be a string");
-  lua_call(state, 2, 2);
-  if (lua_isnil(state, -2)) return 1;  // the list of the files tried
-  const char* file = lua_tostring(state, -2);
-  if (luaL_loadfilex(state, file, "t") != LUA_OK)
-    return luaL_error(state, "error loading module '%s' from file '%s':\n\t%s", name, file, lua_tostring(state, -1));
-  lua_pushstring(state, file);
-  return 2;
-}
-
 void InstallTextOnlyLoaders(lua_State* state) {
   lua_pushcfunction(state, &TextLoad);
   lua_setglobal(state, "load");
@@ -197,31 +180,31 @@ void InstallTextOnlyLoaders(lua_State* state) {
   lua_setglobal(state, "loadfile");
   lua_pushcfunction(state, &TextDoFile);
   lua_setglobal(state, "dofile");
+}
+
+// Modules come from the preloaded ones and the host's loaders only: the interpreter's searchers
+// would run any Lua file or native library lying along package.path or package.cpath, the working
+// folder among them, as the game's own code.
+void KeepOnlyThePreloadSearcher(lua_State* state) {
   lua_getglobal(state, "package");
   lua_getfield(state, -1, "searchers");
-  lua_pushcfunction(state, &TextFileSearcher);
-  lua_rawseti(state, -2, 2);  // in place of the interpreter's searcher of Lua files
+  for (lua_Integer index = luaL_len(state, -1); index > 1; --index) {
+    lua_pushnil(state);
+    lua_rawseti(state, -2, index);
+  }
   lua_pop(state, 2);
 }
 
 // What a packaged game's scripts must not have: of the debug library only the traceback and
-// getinfo, which reach no upvalue, foreign metatable, registry or hook; no native libraries,
-// whether through package.loadlib or require's searchers of them; no commands run through the
-// shell.
-// The chunk's argument: the interpreter's searchers of native libraries.
+// getinfo, which reach no upvalue, foreign metatable, registry or hook; no native libraries
+// through package.loadlib (require has no searcher of them from the start); no commands run
+// through the shell.
 constexpr const char* GameRestrictions = R"(
-local nativeSearchers = ...
 debug = { traceback = debug.traceback, getinfo = debug.getinfo }
 package.loaded.debug = debug
 package.loadlib = nil
 os.execute = nil
-io.popen = nil
-local searchers = package.searchers
-for index = #searchers, 1, -1 do
-  if searchers[index] == nativeSearchers[1] or searchers[index] == nativeSearchers[2] then
-    table.remove(searchers, index)
-  end
-end)";
+io.popen = nil)";
 
 // An instruction budget is counted in steps of at most this many instructions: the count hook
 // then runs rarely enough to cost nothing measurable.
@@ -357,8 +340,8 @@ LuaEnv::LuaEnv() {
   lua_newtable(_state);
   lua_setglobal(_state, "host");
   ReplacePrint();
-  RememberNativeSearchers();
   InstallTextOnlyLoaders(_state);
+  KeepOnlyThePreloadSearcher(_state);
   GuardXpcall(_state);
   _classes = std::make_unique<ClassRegistry>(_state);
   lua_settop(_state, 0);
@@ -368,26 +351,11 @@ LuaEnv::LuaEnv() {
 
 LuaEnv::~LuaEnv() { lua_close(_state); }
 
-void LuaEnv::RememberNativeSearchers() {
-  // The interpreter's searchers 3 and 4 load native libraries; kept aside before host loaders
-  // take positions among them, so that RestrictForGame finds them by identity.
-  lua_getglobal(_state, "package");
-  lua_getfield(_state, -1, "searchers");
-  lua_createtable(_state, 2, 0);
-  lua_rawgeti(_state, -2, 3);
-  lua_rawseti(_state, -2, 1);
-  lua_rawgeti(_state, -2, 4);
-  lua_rawseti(_state, -2, 2);
-  _nativeSearchers = luaL_ref(_state, LUA_REGISTRYINDEX);
-  lua_pop(_state, 2);
-}
-
 void LuaEnv::RestrictForGame() {
   const StackGuard guard(_state);
   if (luaL_loadbufferx(_state, GameRestrictions, std::strlen(GameRestrictions), "=restrictions", "t") != LUA_OK)
     throw std::logic_error(lua_tostring(_state, -1));
-  lua_rawgeti(_state, LUA_REGISTRYINDEX, _nativeSearchers);
-  if (lua_pcall(_state, 1, 0, 0) != LUA_OK) throw std::logic_error(lua_tostring(_state, -1));
+  if (lua_pcall(_state, 0, 0, 0) != LUA_OK) throw std::logic_error(lua_tostring(_state, -1));
 }
 
 void LuaEnv::SetInstructionBudget(std::uint64_t instructions) {
@@ -467,7 +435,7 @@ void LuaEnv::AddLoader(ModuleLoader loader) {
   lua_pushcfunction(_state, &InsertSearcher);
   lua_pushlightuserdata(_state, _loaders.back().get());
   lua_pushcclosure(_state, &HostSearcher, 1);
-  // Host loaders follow the preload searcher and each other, ahead of the interpreter's own.
+  // Host loaders follow the preload searcher and each other.
   lua_pushinteger(_state, static_cast<lua_Integer>(1 + _loaders.size()));
   try {
     FinishCall(_state, handler, 2, 0);

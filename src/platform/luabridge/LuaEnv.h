@@ -43,9 +43,10 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   using ResultsVisitor = std::function<void(int first, int count)>;
   void DoCachedString(const std::string& chunk, const std::string& chunkName, const ResultsVisitor& visit);
 
-  // Consulted by require, after the preloaded modules and before the interpreter's own searchers,
-  // in the order added. It receives the module name and may replace it: the name it leaves
-  // becomes the chunk name of the module. No source means: let the other searchers go on.
+  // Consulted by require, after the preloaded modules, in the order added; require reads no file
+  // by itself, so every module comes from these loaders. A loader receives the module name and
+  // may replace it: the name it leaves becomes the chunk name of the module. No source means: let
+  // the other loaders go on.
   using ModuleLoader = std::function<std::optional<std::string>(std::string& moduleName)>;
   void AddLoader(ModuleLoader loader);
 
@@ -53,12 +54,16 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   void Tick();
 
   // Takes from scripts what a packaged game must not give them: the debug library but its
-  // traceback and getinfo, native libraries (package.loadlib and require's searchers of them), os.execute
-  // and io.popen. Called before any script runs; the development environment keeps them all.
+  // traceback and getinfo, native libraries (package.loadlib), os.execute and io.popen. Called before any script runs;
+  // the development environment keeps them all.
   void RestrictForGame();
   // Each call from the host into Lua may run this many instructions, nested calls included;
   // beyond them it fails with the Lua error "script ran too long". 0: no budget.
   void SetInstructionBudget(std::uint64_t instructions);
+  // Lua's memory may grow to this many bytes, and a call that needs more fails with Lua's "not
+  // enough memory" (LuaAllocator::Limit). 0: no limit.
+  void SetMemoryLimit(std::size_t bytes) { _memory.Limit(_state, bytes); }
+  std::size_t MemoryInUse() const { return _memory.InUse(); }
 
   ClassRegistry& Classes() const { return *_classes; }
   // The function set last read from each table under each list of names (FunctionSet.h).
@@ -72,7 +77,6 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
  private:
   LuaEnv();
   void ReplacePrint();
-  void RememberNativeSearchers();
   // Runs the function at the top of the stack, above the handler, and hands its results to visit.
   void RunLoaded(CallHandler handler, int base, const ResultsVisitor& visit);
   // Leaves the cached chunk's function on the stack, compiled on its first run.
@@ -82,7 +86,6 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
 
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
-  int _nativeSearchers = LUA_NOREF;
   Warnings _warnings;
   std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
   std::map<std::pair<std::size_t, const void*>, FunctionSet*> _functionSets;

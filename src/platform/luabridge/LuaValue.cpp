@@ -5,12 +5,17 @@
 namespace luabridge {
 namespace {
 
+// Scripts reach these through debug.getinfo inside a metamethod, and may call them with anything.
 int GetField(lua_State* state) {
+  luaL_checkany(state, 2);
+  lua_settop(state, 2);
   lua_gettable(state, 1);
   return 1;
 }
 
 int SetTableField(lua_State* state) {
+  luaL_checkany(state, 3);
+  lua_settop(state, 3);
   lua_settable(state, 1);
   return 0;
 }

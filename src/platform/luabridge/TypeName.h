@@ -85,7 +85,8 @@ struct TypeNameTraits<std::function<R(A...)>> {
   static std::string Name(const ClassRegistry& classes) {
     std::string text = "fun(";
     int index = 0;
-    ((text += (index ? ", " : "") + std::string("arg") + std::to_string(++index) + ": " + TypeNameOf<A>(classes)), ...);
+    // Sequenced statements: within one expression the increment may run before the separator's test.
+    ((text += index ? ", " : "", text += "arg" + std::to_string(++index) + ": " + TypeNameOf<A>(classes)), ...);
     text += ")";
     if constexpr (!std::is_void_v<R>) text += ": " + TypeNameOf<R>(classes);
     return text;
@@ -115,8 +116,23 @@ struct MemberInfo {
   bool Writable = false;
   std::vector<TypeNamer> Params;  // a method's without its object
   std::vector<std::string> ParamNames;
-  TypeNamer Result = nullptr;  // none for no result
-  std::string Value;           // a constant's value as a Lua literal
+  TypeNamer Result = nullptr;                       // none for no result
+  std::string Value;                                // a constant's value as a Lua literal
+  bool ReturnsSelf = false;                         // a setting that returns the object it was called on
+  const std::type_info* NamedResultBase = nullptr;  // a look-up by class name of objects of this class
+  // An operator whose operand of each of these kinds gives a result of the same kind.
+  std::vector<TypeNamer> KindKeepingOperands;
+};
+
+// The kinds of a variant, each named as Lua sees it.
+template <class T>
+struct VariantKinds {
+  static constexpr bool IsVariant = false;
+};
+template <class... A>
+struct VariantKinds<std::variant<A...>> {
+  static constexpr bool IsVariant = true;
+  static std::vector<TypeNamer> Namers() { return {&TypeNameOf<A>...}; }
 };
 
 }  // namespace luabridge

@@ -4,14 +4,15 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
-#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "Addresses.h"
 #include "CurlLibrary.h"
 #include "platform/base/Text.h"
 
@@ -42,6 +43,7 @@ void InitializeCurl() {
 // A header line ends in CR LF and separates its words with spaces or tabs; HTTP knows no other
 // blanks, so a vertical tab or form feed stays part of the status text.
 constexpr std::string_view HeaderBlanks = " \t\r\n";
+constexpr std::string_view ContentEncoding = "content-encoding:";
 
 struct EasyCleanup {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -71,7 +73,8 @@ class HttpClient::Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
-  Outcome Run(const std::string& url, const HttpOptions& options);
+  // received: counts the body's bytes as they arrive, for any thread to read.
+  Outcome Run(const std::string& url, const HttpOptions& options, std::atomic<std::uint64_t>& received);
   // From any thread: ends the transfer in progress, and every later one, at once.
   void Interrupt();
 
@@ -79,9 +82,11 @@ class HttpClient::Transfer {
   // Why the client cut the transfer short itself.
   enum class Cut { None, BodyLimit, HeaderLimit, Deadline };
 
-  CURLcode Perform(const HttpOptions& options);
+  CURLcode Perform(const HttpOptions& options, std::chrono::steady_clock::time_point start);
+  static std::string TrustedCaFile(const HttpOptions& options);
   std::chrono::milliseconds Deadline(const HttpOptions& options) const;
-  std::string FailureText(CURLcode result, bool overBodyLimit, long responseCode, const HttpOptions& options) const;
+  bool RangeStartsAt(std::uint64_t first) const;
+  std::string FailureText(CURLcode result, bool overBodyLimit, const HttpOptions& options) const;
   // Nothing may unwind through libcurl.
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) noexcept;
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) noexcept;
@@ -92,7 +97,12 @@ class HttpClient::Transfer {
   char _curlError[CURL_ERROR_SIZE] = {};
   // Of the transfer in progress.
   std::string _statusLine;
+  std::string _contentRange;  // of the last response
+  std::string _contentEncoding;
+  std::string _refusedRedirect;
+  std::string _systemCaFile;  // the store libcurl was built with; empty: its folder of authorities
   std::string _body;
+  std::atomic<std::uint64_t>* _received = nullptr;
   std::size_t _maxBody = 0;
   std::size_t _headerBytes = 0;
   Cut _cut = Cut::None;
@@ -106,9 +116,11 @@ HttpClient::Transfer::Transfer() {
   CURL* easy = _easy.get();
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  // Redirects are followed by Run, which checks each target and leaves the bodies of redirects
+  // out of the file's.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  // libcurl decodes these itself; a body in any other encoding fails rather than pass for the file.
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   // A proxy from the environment would carry a plain-http request for a loopback address off the
@@ -126,63 +138,117 @@ HttpClient::Transfer::Transfer() {
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  const char* systemCaFile = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &systemCaFile) == CURLE_OK && systemCaFile) _systemCaFile = systemCaFile;
 }
 
-HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const HttpOptions& options) {
+HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const HttpOptions& options,
+                                              std::atomic<std::uint64_t>& received) {
   CURL* easy = _easy.get();
-  _statusLine.clear();
-  _body = {};
+  _received = &received;
   _maxBody = options.MaxBodyBytes;
   _headerBytes = 0;
   _cut = Cut::None;
+  _refusedRedirect.clear();
   _curlError[0] = '\0';
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
   const long stallSeconds = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(options.StallTimeout).count());
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(stallSeconds, 1L));
-  // Fails the transfer on an announced Content-Length; OnBody counts what actually arrives.
-  const auto announcedLimit = std::min<std::uint64_t>(options.MaxBodyBytes, std::numeric_limits<curl_off_t>::max());
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedLimit));
+  const std::string range = options.RangeFrom > 0 ? std::to_string(options.RangeFrom) + "-" : "";
+  curl_easy_setopt(easy, CURLOPT_RANGE, range.empty() ? nullptr : range.c_str());
+  const std::string caFile = TrustedCaFile(options);
+  const std::string& trusted = caFile.empty() ? _systemCaFile : caFile;
+  curl_easy_setopt(easy, CURLOPT_CAINFO, trusted.empty() ? nullptr : trusted.c_str());
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, options.UserAgent.empty() ? nullptr : options.UserAgent.c_str());
 
-  const CURLcode result = Perform(options);
+  const auto start = std::chrono::steady_clock::now();
+  std::string address = url;
+  CURLcode result = CURLE_OK;
+  long responseCode = 0;
+  for (long redirects = 0;; ++redirects) {
+    _statusLine.clear();
+    _contentRange.clear();
+    _contentEncoding.clear();
+    _body = {};
+    received = 0;
+    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    result = Perform(options, start);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
+    const char* target = nullptr;
+    if (result != CURLE_OK || responseCode / 100 != 3 ||
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target)
+      break;
+    if (redirects == MaxRedirects) {
+      result = CURLE_TOO_MANY_REDIRECTS;
+      break;
+    }
+    // Plain http only ever leads from this machine to this machine.
+    if (!IsHttps(target) && !(IsPlainLoopbackHttp(target) && IsLoopbackHost(HostOf(address)))) {
+      _refusedRedirect = target;
+      break;
+    }
+    address = target;
+  }
+
   Outcome outcome;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.ResponseCode);
+  outcome.ResponseCode = responseCode;
   outcome.Body = std::move(_body);
   const std::string request = " (GET " + url + ")";
   // OnBody refuses bytes for no other reason than the limit.
-  const bool overBodyLimit = result == CURLE_FILESIZE_EXCEEDED || _cut == Cut::BodyLimit;
-  if (outcome.ResponseCode >= 400 && (result == CURLE_OK || overBodyLimit)) {
+  const bool overBodyLimit = _cut == Cut::BodyLimit;
+  if (!_refusedRedirect.empty()) {
+    outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Error = "A redirect to the address " + _refusedRedirect +
+                    " was refused: plain http is followed only from a loopback host to a loopback host" + request;
+    outcome.Body.clear();
+  } else if (outcome.ResponseCode >= 300 && (result == CURLE_OK || overBodyLimit)) {
+    // A redirect that names no target is no more the file than an error page is.
     outcome.Result = HttpRequest::Result::ProtocolError;
     outcome.Error = _statusLine + request;
   } else if (result != CURLE_OK) {
     outcome.Result = HttpRequest::Result::ConnectionError;
-    outcome.Error = FailureText(result, overBodyLimit, outcome.ResponseCode, options) + request;
+    outcome.Error = FailureText(result, overBodyLimit, options) + request;
+  } else if (outcome.ResponseCode == 206 && !RangeStartsAt(options.RangeFrom)) {
+    // Bytes of another part of the file would be taken for the ones asked for.
+    outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Error = "The server answered the range from byte " + std::to_string(options.RangeFrom) + " with \"" +
+                    _contentRange + "\"" + request;
   }
   return outcome;
 }
 
-std::string HttpClient::Transfer::FailureText(CURLcode result, bool overBodyLimit, long responseCode,
-                                              const HttpOptions& options) const {
+std::string HttpClient::Transfer::TrustedCaFile(const HttpOptions& options) {
+  if (!options.CaFile.empty()) return options.CaFile.string();
+  const char* environment = std::getenv("SSL_CERT_FILE");
+  return environment ? environment : "";
+}
+
+bool HttpClient::Transfer::RangeStartsAt(std::uint64_t first) const {
+  const std::string expected = "bytes " + std::to_string(first) + "-";
+  std::string_view value = _contentRange;
+  const auto colon = value.find(':');
+  if (colon == std::string_view::npos) return false;
+  value = base::Trim(value.substr(colon + 1), HeaderBlanks);
+  return value.starts_with(expected);
+}
+
+std::string HttpClient::Transfer::FailureText(CURLcode result, bool overBodyLimit, const HttpOptions& options) const {
   if (_cut == Cut::HeaderLimit)
     return "The response headers and trailers exceed the limit of " + std::to_string(MaxHeaderBytes) + " bytes";
   if (_cut == Cut::Deadline)
     return "The transfer did not end within its deadline of " + std::to_string(Deadline(options).count()) + " ms";
   if (overBodyLimit) return "The response body exceeds the limit of " + std::to_string(options.MaxBodyBytes) + " bytes";
-  if (result == CURLE_UNSUPPORTED_PROTOCOL && responseCode / 100 == 3) {
-    // The redirect's target has become the effective address.
-    const char* target = nullptr;
-    curl_easy_getinfo(_easy.get(), CURLINFO_EFFECTIVE_URL, &target);
-    return "A redirect to the non-https address " + std::string(target ? target : "") + " was refused";
-  }
+  if (result == CURLE_BAD_CONTENT_ENCODING)
+    return "The response body is in the content encoding \"" + _contentEncoding +
+           "\", which the client does not decode (it takes gzip and deflate)";
   return _curlError[0] ? _curlError : curl_easy_strerror(result);
 }
 
-CURLcode HttpClient::Transfer::Perform(const HttpOptions& options) {
+CURLcode HttpClient::Transfer::Perform(const HttpOptions& options, std::chrono::steady_clock::time_point start) {
   CURLM* multi = _multi.get();
   curl_multi_add_handle(multi, _easy.get());
   // Left so only when interrupted, when nobody reads the outcome, or should the multi handle fail.
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-  const auto start = std::chrono::steady_clock::now();
   int running = 1;
   while (running > 0 && !_interrupted) {
     if (curl_multi_perform(multi, &running) != CURLM_OK) break;
@@ -227,23 +293,42 @@ std::size_t HttpClient::Transfer::OnHeader(char* data, std::size_t size, std::si
     return 0;
   }
   // Each response of a redirect chain begins with its status line; the last one is the answer.
-  if (line.starts_with("HTTP/")) transfer._statusLine = base::Trim(line, HeaderBlanks);
+  if (line.starts_with("HTTP/")) {
+    transfer._statusLine = base::Trim(line, HeaderBlanks);
+    transfer._contentRange.clear();
+  } else if (base::StartsWithNoCase(line, "content-range:")) {
+    transfer._contentRange = base::Trim(line, HeaderBlanks);
+  } else if (base::StartsWithNoCase(line, ContentEncoding)) {
+    transfer._contentEncoding = base::Trim(line.substr(ContentEncoding.size()), HeaderBlanks);
+  }
   return line.size();
 }
 
 std::size_t HttpClient::Transfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) noexcept {
   auto& transfer = *static_cast<Transfer*>(self);
   const std::size_t bytes = size * count;
+  long responseCode = 0;
+  curl_easy_getinfo(transfer._easy.get(), CURLINFO_RESPONSE_CODE, &responseCode);
+  // A redirect's page is not the file, and is no part of its size.
+  if (responseCode / 100 == 3) return bytes;
+  if (transfer._body.empty()) {
+    curl_off_t announced = -1;
+    curl_easy_getinfo(transfer._easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    // An announced length over the limit fails the transfer before its body is held. An encoded
+    // body's length is not the file's: a small file's gzip form is larger than the file.
+    const bool encoded = !transfer._contentEncoding.empty();
+    if (!encoded && announced > 0 && static_cast<std::uint64_t>(announced) > transfer._maxBody) {
+      transfer._cut = Cut::BodyLimit;
+      return 0;
+    }
+    if (announced > 0) transfer._body.reserve(std::min<std::size_t>(announced, transfer._maxBody));
+  }
   if (bytes > transfer._maxBody - transfer._body.size()) {
     transfer._cut = Cut::BodyLimit;
     return 0;
   }
-  if (transfer._body.empty()) {
-    curl_off_t announced = -1;
-    curl_easy_getinfo(transfer._easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (announced > 0) transfer._body.reserve(std::min<std::uint64_t>(announced, transfer._maxBody));
-  }
   transfer._body.append(data, bytes);
+  transfer._received->store(transfer._body.size(), std::memory_order_relaxed);
   return bytes;
 }
 
@@ -355,7 +440,8 @@ void HttpClient::Work() {
     _shared->Queue.pop_front();
     lock.unlock();
     // The address and options are never written after Get, so they are read here unlocked.
-    auto outcome = std::make_unique<Outcome>(_shared->Current.Run(request->_url, request->_options));
+    auto outcome =
+        std::make_unique<Outcome>(_shared->Current.Run(request->_url, request->_options, request->_received));
     outcome->Request = std::move(request);
     lock.lock();
     _shared->Finished.push_back(std::move(outcome));

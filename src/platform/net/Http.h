@@ -4,10 +4,16 @@
 // on a request resumes in the frame loop like any other wait:
 //   auto request = engine.Http.Get(url);
 //   auto done = [&] { return request->IsDone(); };  co_await WaitUntil{done};
-// TLS peers are verified against the system's certificate store. Redirects are followed only to
-// https addresses. Nothing but GET exists: no headers, query or body are sent.
+// TLS peers are verified against the system's certificate store or a file of authorities given.
+// Redirects are followed to https addresses, and to plain http only from a loopback host to a
+// loopback host; the pages of redirects are never part of the body. Bodies in gzip or deflate are
+// decoded. Nothing but GET exists: no query or body is sent, and no header but the accepted
+// encodings, a range and a user agent.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +31,13 @@ struct HttpOptions {
   // response announces, or MaxBodyBytes when it announces none; a caller that knows a file's size
   // gives it as MaxBodyBytes.
   std::chrono::milliseconds DeadlineAllowance{30'000};
+  // Above 0: asks for the body from this byte on. A server that honours it answers 206, with the
+  // rest of the body; one that does not answers 200, with all of it.
+  std::uint64_t RangeFrom = 0;
+  // The certificate authorities (a PEM file) that TLS peers are verified against. Empty: the file
+  // SSL_CERT_FILE names, where it is set, else the system's store.
+  std::filesystem::path CaFile;
+  std::string UserAgent;  // empty: none is sent
 };
 
 class HttpRequest {
@@ -37,13 +50,16 @@ class HttpRequest {
   Result GetResult() const { return _result; }
   // ProtocolError: the response carried an HTTP error status (400 or above).
   // ConnectionError: the transfer failed (no connection, TLS, timeout, deadline, cut short, refused
-  // redirect, body or headers over their limits). An error status is a ProtocolError even when its
+  // redirect, body or headers over their limits, a range other than the one asked for). Bytes that
+  // arrived before a transfer was cut short stay in Bytes(). An error status is a ProtocolError even when its
   // body is over the limit: the status is the answer.
   bool Failed() const { return _result == Result::ConnectionError || _result == Result::ProtocolError; }
   long ResponseCode() const { return _responseCode; }  // 0 when no response arrived
   // What went wrong, naming the address: "HTTP/1.1 404 Not Found (GET http://...)". Empty on success.
   const std::string& Error() const { return _error; }
   const std::string& Bytes() const { return _body; }
+  // Of the body, while the transfer goes on too: what a progress display shows.
+  std::uint64_t BytesReceived() const { return _received.load(std::memory_order_relaxed); }
   // The body as UTF-8 text, without a leading byte-order mark.
   std::string Text() const;
 
@@ -57,6 +73,7 @@ class HttpRequest {
   long _responseCode = 0;
   std::string _error;
   std::string _body;
+  std::atomic<std::uint64_t> _received = 0;  // written by the worker
 };
 
 // A name as one segment of an address's path: every byte but letters, digits and "-._~"

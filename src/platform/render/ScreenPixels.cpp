@@ -1,6 +1,8 @@
 #include "ScreenPixels.h"
 
 #include "CairoPixels.h"
+#include "ScreenRenderer.h"
+#include "platform/engine/Engine.h"
 
 namespace render {
 
@@ -11,6 +13,14 @@ Picture ToPicture(const ScreenPixels& pixels) {
                                                                CAIRO_FORMAT_ARGB32, pixels.Width, pixels.Height,
                                                                pixels.Stride * 4));
   return FromSurface(surface.get());
+}
+
+ScreenPixels& ScreenFrame::Draw(ScreenRenderer& renderer) {
+  const engine::ScreenInfo& screen = engine::Engine::Get().Screen;
+  _words.resize(static_cast<std::size_t>(screen.Width) * screen.Height);
+  _pixels = {_words.data(), screen.Width, screen.Height, screen.Width};
+  renderer.RenderInto(_pixels.Data, _pixels.Stride * 4);
+  return _pixels;
 }
 
 }  // namespace render

@@ -5,6 +5,7 @@
 // throughout, so they hold its colours as they are), rows from the top Stride words apart. They
 // last as long as the call that hands them out.
 #include <cstdint>
+#include <vector>
 
 #include "Picture.h"
 
@@ -18,5 +19,18 @@ struct ScreenPixels {
 };
 
 Picture ToPicture(const ScreenPixels& pixels);
+
+class ScreenRenderer;
+
+// The running engine's screen drawn into pixels that are kept from one frame to the next.
+class ScreenFrame {
+ public:
+  // Valid until the next call.
+  ScreenPixels& Draw(ScreenRenderer& renderer);
+
+ private:
+  std::vector<std::uint32_t> _words;
+  ScreenPixels _pixels{};
+};
 
 }  // namespace render

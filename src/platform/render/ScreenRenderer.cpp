@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "CairoPixels.h"
 #include "RenderLibraries.h"
 #include "SpriteCache.h"
 #include "TextPainter.h"
+#include "WorldPainter.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -19,6 +22,7 @@ namespace render {
 struct ScreenRenderer::Caches {
   SpriteCache Sprites;
   TextPainter Text;
+  WorldPainter World{Sprites};
 };
 
 namespace {
@@ -168,28 +172,32 @@ class FrameDrawing {
 ScreenRenderer::ScreenRenderer() : _caches((LoadRenderLibraries(), std::make_unique<Caches>())) {}
 ScreenRenderer::~ScreenRenderer() = default;
 
-static SurfacePtr DrawScreen(SpriteCache& sprites, TextPainter& text) {
+Picture ScreenRenderer::Render() {
   const engine::ScreenInfo& screen = engine::Engine::Get().Screen;
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.Width, screen.Height));
-  {
-    const ContextPtr context(cairo_create(surface.get()));
-    cairo_set_source_rgb(context.get(), 0, 0, 0);
-    cairo_paint(context.get());
-    FrameDrawing drawing(context.get(), sprites, text, screen.Height);
-    for (const engine::Canvas* canvas : engine::Canvas::InDrawOrder()) drawing.DrawCanvas(*canvas);
-  }
-  return surface;
+  const SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.Width, screen.Height));
+  Draw(surface.get());
+  return FromSurface(surface.get());
 }
 
-Picture ScreenRenderer::Render() { return FromSurface(DrawScreen(_caches->Sprites, _caches->Text).get()); }
-
-void ScreenRenderer::Render(const std::function<void(ScreenPixels&)>& use) {
-  const SurfacePtr surface = DrawScreen(_caches->Sprites, _caches->Text);
+void ScreenRenderer::RenderInto(std::uint32_t* pixels, int stride) {
+  const engine::ScreenInfo& screen = engine::Engine::Get().Screen;
+  const SurfacePtr surface(cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, screen.Width, screen.Height, stride));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw std::invalid_argument("No frame can be drawn into those pixels: " +
+                                std::string(cairo_status_to_string(cairo_surface_status(surface.get()))));
+  Draw(surface.get());
   cairo_surface_flush(surface.get());
-  ScreenPixels pixels{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get())),
-                      cairo_image_surface_get_width(surface.get()), cairo_image_surface_get_height(surface.get()),
-                      cairo_image_surface_get_stride(surface.get()) / 4};
-  use(pixels);
+}
+
+void ScreenRenderer::Draw(cairo_surface_t* surface) {
+  const engine::ScreenInfo& screen = engine::Engine::Get().Screen;
+  const ContextPtr context(cairo_create(surface));
+  cairo_set_source_rgb(context.get(), 0, 0, 0);
+  cairo_paint(context.get());
+  _caches->World.Draw(context.get(), screen);
+  FrameDrawing drawing(context.get(), _caches->Sprites, _caches->Text, screen.Height);
+  for (const engine::Canvas* canvas : engine::Canvas::InDrawOrder()) drawing.DrawCanvas(*canvas);
 }
 
 }  // namespace render

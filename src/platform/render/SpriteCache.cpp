@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "SpriteDecoder.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/JsonFile.h"
 
 namespace render {
 namespace {
@@ -22,11 +25,12 @@ cairo_surface_t* SpriteCache::Find(const engine::Sprite& sprite) {
   SurfacePtr surface;
   std::string reason = "it has no file";
   if (!sprite.File().empty()) {
-    surface.reset(cairo_image_surface_create_from_png(sprite.File().c_str()));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-      // cairo tells a file that is no PNG by a lack of memory, so the reason is ours.
-      reason = std::filesystem::exists(sprite.File()) ? "its file is no PNG that can be read" : "its file is gone";
-      surface.reset();
+    try {
+      surface = DecodeSprite(engine::ReadBinaryFile(sprite.File(), MaxSpriteFileBytes));
+    } catch (const UnreadableSprite& unreadable) {
+      reason = "its file " + sprite.File().string() + " " + unreadable.what();
+    } catch (const engine::AuthoringError& unreadable) {
+      reason = std::filesystem::exists(sprite.File()) ? std::string(unreadable.what()) : "its file is gone";
     }
   }
   if (!surface)

@@ -73,6 +73,12 @@ void SyncFile(const std::filesystem::path& file) {
 
 StagedFile::StagedFile(std::filesystem::path file, std::string_view bytes, Durability durability)
     : _file(std::move(file)), _durability(durability) {
+  std::error_code absent;
+  if (std::filesystem::exists(_file, absent) && !std::filesystem::is_regular_file(_file, absent)) {
+    _notRegular = true;
+    _writeError = std::make_error_code(std::errc::file_exists);
+    return;
+  }
   const int descriptor = CreateTemporary(_file, _temporary);
   if (descriptor < 0) {
     _writeError = LastError();
@@ -101,6 +107,7 @@ void StagedFile::Remove() {
 }
 
 void StagedFile::Commit() {
+  if (_notRegular) Fail("cannot replace what is not a regular file", _file, _writeError);
   if (_temporary.empty()) Fail("cannot create file", _file, _writeError);
   if (!_writeError && ::rename(_temporary.c_str(), _file.c_str()) != 0) _writeError = LastError();
   if (_writeError) {

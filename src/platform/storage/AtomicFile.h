@@ -13,7 +13,8 @@
 namespace storage {
 
 // Raises std::filesystem::filesystem_error naming the file on failure; the temporary file is gone
-// then, and the file as it was.
+// then, and the file as it was. What stands at the file's name must be a regular file, or a link
+// to one, or nothing: a device, a pipe or a folder there is refused, never replaced.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 // Waits until the file's bytes are on disk; raises std::filesystem::filesystem_error naming it when
@@ -49,6 +50,7 @@ class StagedFile {
   Durability _durability;
   std::string _temporary;  // empty once it is gone, committed or not
   std::error_code _writeError;
+  bool _notRegular = false;  // what stands at the file's name is no regular file
 };
 
 // Files replaced atomically that are made durable together instead of one by one. It serves a

@@ -1,6 +1,7 @@
 // Sound files decoded from memory and recorded frame by frame, for samples of known values.
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,30 @@ TEST(SoundDecoderTest, BytesThatAreNoSoundAreUnreadable) {
     SCOPED_TRACE(bytes);
     EXPECT_THROW(audio::DecodeSound(bytes), audio::UnreadableSound);
   }
+}
+
+// The FLAC file's stream information made to claim the number of frames: the low 36 bits of the
+// 64 that follow the block sizes and frame sizes.
+std::string ClaimingFrames(std::string flac, std::uint64_t frames) {
+  constexpr std::size_t At = 18;
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < 8; ++i) packed = packed << 8 | static_cast<unsigned char>(flac[At + i]);
+  packed = (packed & ~((std::uint64_t{1} << 36) - 1)) | frames;
+  for (std::size_t i = 0; i < 8; ++i) flac[At + i] = static_cast<char>(packed >> (56 - 8 * i));
+  return flac;
+}
+
+TEST(SoundDecoderTest, AHeaderClaimingMoreThanAClipMayHoldIsUnreadableAndOneClaimingMoreThanItHoldsGivesWhatItHolds) {
+  const std::string flac = SoundFileBytes(SoundFormat::Flac16, 2, 44100, Square(1000, 2, 0.5f));
+  try {
+    audio::DecodeSound(ClaimingFrames(flac, std::uint64_t{1} << 31));
+    FAIL();
+  } catch (const audio::UnreadableSound& error) {
+    EXPECT_THAT(error.what(), HasSubstr("claims 2147483648 frames of 2 channels, more than the 57600000 samples"));
+  }
+  // Within the limit, a false claim costs what the file holds, not what it claims.
+  const auto sound = audio::DecodeSound(ClaimingFrames(flac, 20'000'000));
+  EXPECT_LE(sound.Samples.size(), 2000u);
 }
 
 class WavRecorderTest : public testing::Test {

@@ -1,6 +1,11 @@
 // Clips decoded from real sound files, audio sources on the game clock, and the mix a run
 // records: its length and loudness for clips of known samples.
+#include <dlfcn.h>
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
 
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/AudioSource.h"
@@ -22,10 +27,10 @@ class AudioTest : public EngineTest {
  protected:
   void SetUp() override { StartEngine(); }
 
-  // A clip of one second at 8000 frames per second.
+  // A clip of one second at the mix's rate, whose samples reach the mix as they are.
   static std::shared_ptr<AudioClip> Clip(float amplitude, double seconds = 1.0) {
-    const auto frames = static_cast<std::size_t>(seconds * 8000);
-    return std::make_shared<AudioClip>(1, 8000, Square(frames, 1, amplitude));
+    constexpr int Rate = engine::AudioMixer::Rate;
+    return std::make_shared<AudioClip>(1, Rate, Square(static_cast<std::size_t>(seconds * Rate), 1, amplitude));
   }
   AudioSource& Source(std::shared_ptr<AudioClip> clip, float volume = 1, bool loop = false) {
     auto& source = engine::SceneObject::Create("Speaker").AddComponent<AudioSource>();
@@ -171,6 +176,73 @@ TEST_F(AudioTest, TheMixLeavesOutPausedSourcesAndClipsAtFullScale) {
   EXPECT_NEAR(mix.Peak(0, 2 * Tenth), 1.0f, 1e-3f) << "1.8 is clipped, not wrapped around";
   EXPECT_EQ(mix.Peak(2 * Tenth, 2 * Tenth), 0);
   EXPECT_NEAR(mix.Peak(4 * Tenth, 2 * Tenth), 0.9f, 1e-3f);
+}
+
+// The magnitude spectrum of count frames of one channel from first, under a Blackman-Harris
+// window, whose side lobes lie 92 dB down and fall from there; count is a power of 2.
+std::vector<double> Spectrum(const SoundData& sound, std::size_t first, std::size_t count, int channel) {
+  std::vector<std::complex<double>> bins(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double phase = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count - 1);
+    const double window =
+        0.35875 - 0.48829 * std::cos(phase) + 0.14128 * std::cos(2 * phase) - 0.01168 * std::cos(3 * phase);
+    bins[i] = window * sound.Samples[(first + i) * sound.Channels + channel];
+  }
+  for (std::size_t i = 1, j = 0; i < count; ++i) {  // bit-reversed order
+    std::size_t bit = count >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(bins[i], bins[j]);
+  }
+  for (std::size_t span = 2; span <= count; span <<= 1) {
+    const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(span));
+    for (std::size_t start = 0; start < count; start += span) {
+      std::complex<double> twiddle = 1;
+      for (std::size_t k = 0; k < span / 2; ++k, twiddle *= turn) {
+        const std::complex<double> even = bins[start + k], odd = twiddle * bins[start + k + span / 2];
+        bins[start + k] = even + odd;
+        bins[start + k + span / 2] = even - odd;
+      }
+    }
+  }
+  std::vector<double> magnitudes(count / 2);
+  for (std::size_t i = 0; i < count / 2; ++i) magnitudes[i] = std::abs(bins[i]);
+  return magnitudes;
+}
+
+// A 1 kHz tone at 22,050 frames per second, played into the 44,100 mix: the nearest frame would
+// leave its image at 21.05 kHz; the band-limited converter leaves nothing above the clip's band.
+TEST_F(AudioTest, AClipOfAnotherRateIsResampledWithoutImagesAndKeepsItsLengthAndCentre) {
+  constexpr int ClipRate = 22050, Tone = 1000;
+  std::vector<float> tone(ClipRate);  // one second
+  for (std::size_t i = 0; i < tone.size(); ++i)
+    tone[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * Tone * static_cast<double>(i) / ClipRate));
+  const auto converterLoaded = [] { return dlopen("libsamplerate.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+  Engine().Audio.RecordTo(Recorded());
+  auto& source = Source(std::make_shared<AudioClip>(1, ClipRate, tone));
+  source.Play();
+  EXPECT_FALSE(converterLoaded()) << "a run that mixes no such clip needs no converter";
+  StepFrames(9, Frame);
+  EXPECT_TRUE(converterLoaded());
+  EXPECT_TRUE(source.IsPlaying());
+  StepFrames(2, Frame);
+  EXPECT_FALSE(source.IsPlaying()) << "the clip still lasts one second";
+  TearDownEngine();
+
+  const SoundData mix = ReadSoundFile(Recorded());
+  constexpr std::size_t Second = engine::AudioMixer::Rate;
+  EXPECT_EQ(mix.Frames(), Second * 11 / 10) << "eleven frames of a tenth of a second";
+  EXPECT_NEAR(mix.Peak(Second / 10, Second * 8 / 10), 0.5f, 2e-3f) << "the tone keeps its loudness";
+  EXPECT_EQ(mix.Peak(Second + 100, Second / 10 - 100), 0) << "and ends after its second";
+  for (std::size_t frame = 0; frame < mix.Frames(); ++frame)
+    ASSERT_EQ(mix.Samples[2 * frame], mix.Samples[2 * frame + 1]) << "a mono clip sounds in the centre, " << frame;
+
+  constexpr std::size_t Count = 16384;
+  const std::vector<double> spectrum = Spectrum(mix, Second / 8, Count, 0);
+  const auto bin = [&](double hertz) { return static_cast<std::size_t>(hertz * Count / Second); };
+  const double tonePeak = *std::max_element(spectrum.begin() + bin(Tone - 50), spectrum.begin() + bin(Tone + 50));
+  const double imagePeak = *std::max_element(spectrum.begin() + bin(ClipRate / 2.0), spectrum.end());
+  EXPECT_LT(20 * std::log10(imagePeak / tonePeak), -90) << "dB, above the clip's band relative to the tone";
 }
 
 TEST_F(AudioTest, AnAuthoredSourceLoadsItsClipFromTheStore) {

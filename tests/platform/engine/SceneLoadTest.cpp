@@ -146,6 +146,9 @@ TEST(ProjectSettingsTest, TheFixedTimestepComesFromTheContentAndIsCheckedWhenThe
       {"zero", R"({"fixedTimestep": 0})", 0, "fixedTimestep"},
       {"text", R"({"fixedTimestep": "fast"})", 0, "fixedTimestep"},
       {"unknown setting", R"({"gravity": -9.8})", 0, "gravity"},
+      {"a sorting layer named twice", R"({"sortingLayers": ["Front", "Default", "Front"]})", 0,
+       "the sorting layer \"Front\" is named twice"},
+      {"sorting layers not a list", R"({"sortingLayers": "Front"})", 0, "sortingLayers"},
       {"not JSON", "{fixedTimestep", 0, "ProjectSettings.json"},
   };
   for (const Case& c : cases) {

@@ -242,6 +242,33 @@ TEST_F(SceneTreeTest, AnObjectCannotMoveBelowItself) {
   }
 }
 
+// A chain of objects, each the only child of the one before, below parent.
+SceneObject& Chain(std::size_t length, SceneObject* parent = nullptr) {
+  SceneObject* last = parent;
+  for (std::size_t i = 0; i < length; ++i) last = &SceneObject::Create("link", last);
+  return *last;
+}
+
+TEST_F(SceneTreeTest, NoObjectNestsDeeperThanTheLimitWhetherMadeThereOrMovedThere) {
+  SceneObject& deepest = Chain(SceneObject::MaxDepth);
+  EXPECT_THROW(SceneObject::Create("too deep", &deepest), std::length_error);
+  EXPECT_TRUE(deepest.Children().empty());
+
+  SceneObject& top = *Labels["game"];
+  SceneObject& tail = Chain(SceneObject::MaxDepth - 1);  // below game its deepest object is at the limit
+  SceneObject& tailTop = tail.Root();
+  tailTop.SetParent(&top);
+  EXPECT_THROW(tailTop.SetParent(Labels["branch"]), std::length_error);  // one level more
+  EXPECT_EQ(tailTop.Parent(), &top) << "a refused move leaves the object where it was";
+  EXPECT_TRUE(tailTop.ActiveInHierarchy());
+
+  // What such trees are made for stays fine: deactivating, destroying, ending the scene.
+  deepest.Root().SetActive(false);
+  EXPECT_FALSE(deepest.ActiveInHierarchy());
+  SceneObject::Destroy(deepest.Root());
+  Engine().Step(0.1f);
+}
+
 TEST_F(SceneTreeTest, DontDestroyOnLoadMarksTheWholeTreeOfTheTopLevelObject) {
   Labels["deepTarget"]->DontDestroyOnLoad();
   EXPECT_TRUE(Labels["game"]->SurvivesSceneChange());

@@ -161,7 +161,6 @@ TEST_F(BridgeTest, TheTextOnlyLoadersKeepLuasSignaturesAndRefuseEveryPrecompiled
   Content.Write("text.lua", "return 'text', ...");
   SetGlobal("bytecodeFile", LuaValue(bytecodeFile));
   SetGlobal("textFile", LuaValue(textFile));
-  Run("package.path = '" + (Content.Root() / "?.luac").string() + "'");
   Run("function results(...) local t = table.pack(...) for i = 1, t.n do t[i] = tostring(t[i]) end "
       "return table.concat(t, ' | ', 1, t.n) end");
   const LoadCase cases[] = {
@@ -181,8 +180,6 @@ TEST_F(BridgeTest, TheTextOnlyLoadersKeepLuasSignaturesAndRefuseEveryPrecompiled
       {"loadfile(textFile, 't', {})(6)", "text | 6"},
       {"dofile(textFile)", "text"},
       {"select(2, pcall(dofile, bytecodeFile))", "attempt to load a binary chunk (mode is 't')"},
-      {"select(2, pcall(require, 'dumped')):match('^[^\\n]*')",
-       "error loading module 'dumped' from file '" + bytecodeFile + "':"},
       {"debug.getinfo(load, 'S').what, select('#', debug.getupvalue(load, 1))", "C | 0"},
   };
   for (const auto& [chunk, result] : cases) {
@@ -204,7 +201,7 @@ TEST_F(BridgeTest, APackagedGamesScriptsReachNoUpvalueForeignMetatableRegistryHo
     EXPECT_TRUE(run(gone).IsNil()) << gone;
   EXPECT_EQ(*run("type(debug.traceback) .. type(debug.getinfo)").TryGet<std::string>(), "functionfunction");
   EXPECT_TRUE(*run("require('debug') == debug").TryGet<bool>());
-  EXPECT_EQ(*run("#package.searchers").TryGet<std::int64_t>(), 2) << "the preloaded modules and Lua text files";
+  EXPECT_EQ(*run("#package.searchers").TryGet<std::int64_t>(), 1) << "the preloaded modules only";
   env->AddLoader([](std::string&) -> std::optional<std::string> { return "return 'hosted'"; });
   EXPECT_EQ(*run("require('anything')").TryGet<std::string>(), "hosted");
 }
@@ -263,6 +260,17 @@ TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsInstructionBudgetFailsAndTheNe
   EXPECT_THROW(callback.Call({}), LuaException);
   Env->SetInstructionBudget(0);
   EXPECT_EQ(*Run("local n = 0 for i = 1, 100000 do n = n + 1 end return n").TryGet<std::int64_t>(), 100000);
+}
+
+TEST_F(BridgeTest, ACallThatNeedsMoreMemoryThanTheLimitFailsAsLuaDoesAndTheNextCallGoesOn) {
+  Env->SetMemoryLimit(std::size_t{16} << 20);
+  EXPECT_THAT(ErrorOf("local t = {} for i = 1, 1e8 do t[i] = 'item ' .. i end"), HasSubstr("not enough memory"));
+  EXPECT_THAT(ErrorOf("kept = string.rep('x', 4 << 20) local more = kept .. kept"), HasSubstr("not enough memory"));
+  EXPECT_LE(Env->MemoryInUse(), std::size_t{16} << 20);
+  // The host's own pushes between calls are never refused, though the kept string leaves no room.
+  const auto length = std::get<LuaFunction>(Run("return function(text) return #text end"));
+  EXPECT_EQ(length.Invoke<std::int64_t>(std::string(std::size_t{10} << 20, 'y')), 10 << 20);
+  EXPECT_EQ(*Run("kept = nil return #string.rep('z', 2 << 20)").TryGet<std::int64_t>(), 2 << 20);
 }
 
 TEST_F(BridgeTest, ACallBackIntoLuaRunsUnderATracebackHandlerWhereverTheHostCodeWasCalledFrom) {
@@ -358,6 +366,64 @@ TEST_F(BridgeTest, ARowOfCallsEndsAtAnErrorThatReadsAsTheErrorOfThatCallAlone) {
   }
 }
 
+TEST_F(BridgeTest, ARowsBodyThatAScriptReachesRunsNoRowWhateverItIsGiven) {
+  Counter counter;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  Run(R"(
+    refused = {}
+    function Probe(self)
+      local body = debug.getinfo(2, 'f').func
+      -- the row's own argument, read from the body's level, is no row once the body runs
+      local _, own = debug.getlocal(2, 1)
+      for _, argument in ipairs({false, 0, 'row', io.stdout, counter, own}) do
+        local ok, message = pcall(body, argument)
+        refused[#refused + 1] = not ok and message:find('a row of calls is made by the host only', 1, true) ~= nil
+      end
+      local ok = pcall(body)
+      refused[#refused + 1] = not ok
+      self.done = true
+    end
+    probe = {})");
+  const auto probe = std::get<LuaFunction>(Run("return Probe"));
+  const auto self = std::get<LuaTable>(Run("return probe"));
+  ListedCalls rest({});
+  luabridge::CallRow(*Env, {{probe.Reference()}, {self.Reference()}}, rest);
+  EXPECT_EQ(*Run("return #refused").TryGet<std::int64_t>(), 7);
+  EXPECT_TRUE(
+      *Run("for _, each in ipairs(refused) do if not each then return false end end return true").TryGet<bool>());
+  EXPECT_TRUE(*Run("return probe.done").TryGet<bool>());
+  EXPECT_EQ(counter.Count, 0);
+}
+
+TEST_F(BridgeTest, AHostMetamethodReachedThroughTheDebugLibraryChecksWhatItIsGiven) {
+  Counter counter;
+  SetGlobal("counter", luabridge::MakeHostObject(counter));
+  Run("meta = debug.getmetatable(counter)");
+  const std::pair<const char*, const char*> cases[] = {
+      {"meta.__tostring({})", "bad argument #1 to '__tostring' (Counter expected, got table)"},
+      {"meta.__tostring()", "Counter expected, got no value"},
+      {"debug.setupvalue(meta.__tostring, 1, 'x')", "a host function keeps its upvalues"},
+      {"debug.setupvalue(counter.Add, 2, 'x')", "a host function keeps its upvalues"},
+  };
+  for (const auto& [chunk, error] : cases) EXPECT_THAT(ErrorOf(chunk), HasSubstr(error)) << chunk;
+  Run("meta.__gc(io.stdout) meta.__gc({}) meta.__gc()");
+  EXPECT_EQ(*Run("return counter:Add(2)").TryGet<std::int64_t>(), 2);
+  EXPECT_EQ(
+      *Run("local up = 1 local function f() return up end debug.setupvalue(f, 1, 5) return f()").TryGet<std::int64_t>(),
+      5);
+}
+
+TEST_F(BridgeTest, AHostObjectReadsAsItsClassAndAnIdThatNoOtherObjectOfTheRunShares) {
+  Counter first;
+  Counter second;
+  SetGlobal("first", luabridge::MakeHostObject(first));
+  SetGlobal("second", luabridge::MakeHostObject(second));
+  const auto expected = [](const Counter& counter) { return "Counter: " + std::to_string(counter.Life().Id()); };
+  EXPECT_EQ(*Run("return tostring(first)").TryGet<std::string>(), expected(first));
+  EXPECT_EQ(*Run("return tostring(second)").TryGet<std::string>(), expected(second));
+  EXPECT_NE(first.Life().Id(), second.Life().Id());
+}
+
 TEST_F(BridgeTest, PrintWritesOneInformationLine) {
   Run("print('score', 10, nil, true)");
   EXPECT_THAT(Log.Lines(), ElementsAre("[info] score\t10\tnil\ttrue"));
@@ -382,6 +448,23 @@ TEST_F(BridgeTest, RequireConsultsHostLoadersWithTheNameByReference) {
   EXPECT_THAT(ErrorOf("require('failing')"), HasSubstr("no such asset"));
   EXPECT_THAT(ErrorOf("require('odd')"), HasSubstr("unknown error"));
   EXPECT_EQ(*Run("return 'still usable'").TryGet<std::string>(), "still usable");
+}
+
+// A Lua file or native library along package.path or package.cpath, the working folder among them
+// by default, would otherwise run as the game's own code.
+TEST_F(BridgeTest, RequireFindsNoFileThatNoLoaderGives) {
+  Content.Write("stray.lua", "strayRan = true return {}");
+  Run("package.path = '" + (Content.Root() / "?.lua").string() + ";./?.lua'");
+  Run("package.cpath = '" + (Content.Root() / "?.so").string() + "'");
+  const auto requireStray = [this] {
+    const std::string error = ErrorOf("require('stray')");
+    EXPECT_THAT(error, HasSubstr("module 'stray' not found"));
+    EXPECT_THAT(error, testing::Not(HasSubstr("no file")));
+    EXPECT_TRUE(Run("return strayRan").IsNil());
+  };
+  requireStray();
+  Env->AddLoader([](std::string&) -> std::optional<std::string> { return std::nullopt; });
+  requireStray();
 }
 
 TEST_F(BridgeTest, AFailingLogListenerBecomesALuaError) {

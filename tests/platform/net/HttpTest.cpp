@@ -5,10 +5,13 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -31,6 +34,26 @@ using testing::EndsWith;
 using testing::StartsWith;
 
 const std::string Binary = "\0zero\xff"s;
+
+// windowBits as zlib takes them: 15 for the zlib stream of "deflate", 31 for gzip.
+std::string Compressed(const std::string& bytes, int windowBits) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+std::string Encoded(const std::string& encoding, const std::string& body) {
+  return "HTTP/1.1 200 OK\r\nContent-Encoding: " + encoding + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body;
+}
 
 sockaddr_in Loopback(int port) {
   sockaddr_in address{};
@@ -143,6 +166,16 @@ class HttpTest : public testing::Test {
       });
     });
     _server.Get("/elsewhere", [this](const auto&, auto& response) { response.set_redirect(Url("/bytes")); });
+    // As web servers answer a redirect: with a page saying where the file went.
+    _server.Get("/wordy", [this](const auto&, auto& response) {
+      response.set_redirect(Url("/bytes"));
+      response.set_content(std::string(4096, '.'), "text/html");
+    });
+    _server.Get("/away", [](const auto&, auto& response) { response.set_redirect("http://example.invalid/bytes"); });
+    _server.Get("/headers", [](const auto& request, auto& response) {
+      response.set_content(request.get_header_value("User-Agent") + "|" + request.get_header_value("Accept-Encoding"),
+                           "application/octet-stream");
+    });
     _server.Get("/secure", [this](const auto&, auto& response) { response.set_redirect(Url("/bytes", "https")); });
     _server.Get("/peer", [](const auto& request, auto& response) {
       response.set_content(std::to_string(request.remote_port), "text/plain");
@@ -261,6 +294,17 @@ const Answer Answers[] = {
      404,
      "HTTP/1.1 404 Not Found",
      ""},
+    {"RedirectBetweenLoopbackHosts", Served("/elsewhere"), {}, Result::Success, 200, "", Binary},
+    {"RedirectPageOverTheLimit", Served("/wordy"), {.MaxBodyBytes = Binary.size()}, Result::Success, 200, "", Binary},
+    {"Gzip", Crafted(Encoded("gzip", Compressed(Binary, 31))), {}, Result::Success, 200, "", Binary},
+    {"Deflate", Crafted(Encoded("deflate", Compressed(Binary, 15))), {}, Result::Success, 200, "", Binary},
+    {"AgentAndEncodings",
+     Served("/headers"),
+     {.UserAgent = "gamehost/1.2"},
+     Result::Success,
+     200,
+     "",
+     "gamehost/1.2|gzip, deflate"},
 };
 INSTANTIATE_TEST_SUITE_P(Http, AnswerTest, testing::ValuesIn(Answers),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -304,7 +348,17 @@ const Failure Failures[] = {
     {"Stalled", Crafted(Headers, true), {.StallTimeout = 100ms}, 200, "Operation too slow"},
     {"AnnouncedBodyOverTheLimit", Served("/large"), Small, 200, OverTheLimit},
     {"StreamedBodyOverTheLimit", Served("/endless"), Small, 200, OverTheLimit},
-    {"RedirectToHttp", Served("/elsewhere"), {}, 302, "A redirect to the non-https address {server}/bytes was refused"},
+    {"RedirectToPlainHttpElsewhere",
+     Served("/away"),
+     {},
+     302,
+     "A redirect to the address http://example.invalid/bytes was refused: plain http is followed only from a "
+     "loopback host to a loopback host"},
+    {"UnknownEncoding",
+     Crafted(Encoded("compress", "hello")),
+     {},
+     200,
+     "The response body is in the content encoding \"compress\", which the client does not decode"},
     {"HeaderFlood", Flooded("HTTP/1.1 200 OK\r\n", HeaderLines), {}, 200, HeadersOverTheLimit},
     {"TrailerFlood", Flooded(ChunkedBody, HeaderLines), {}, 200, HeadersOverTheLimit},
     {"DrippedBody",
@@ -408,6 +462,64 @@ TEST_F(HttpTest, TheClientEndsWhileATransferIsStalled) {
   server.AwaitAnswer();
   EndClient();
   EXPECT_FALSE(request->IsDone());
+}
+
+// A certificate authority of its own and a loopback https server whose certificate it signed.
+class PrivateAuthorityServer {
+ public:
+  PrivateAuthorityServer() : _folder(MakeFolder()) {
+    const std::string script = "cd '" + _folder.string() +
+                               "' && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                               "-keyout ca.key -out ca.pem -days 2 -subj /CN=TestAuthority "
+                               "&& openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                               "-keyout server.key -out server.csr -subj /CN=127.0.0.1 "
+                               "&& echo subjectAltName=IP:127.0.0.1 > san.ext "
+                               "&& openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial "
+                               "-extfile san.ext -out server.pem -days 2 2>/dev/null >/dev/null";
+    if (std::system(script.c_str()) != 0) throw std::runtime_error("openssl could not make the test certificates");
+    _server = std::make_unique<httplib::SSLServer>((_folder / "server.pem").c_str(), (_folder / "server.key").c_str());
+    _server->Get("/bytes",
+                 [](const auto&, auto& response) { response.set_content(Binary, "application/octet-stream"); });
+    _port = _server->bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    while (!_server->is_running()) std::this_thread::yield();
+  }
+  ~PrivateAuthorityServer() {
+    _server->stop();
+    _thread.join();
+    std::filesystem::remove_all(_folder);
+  }
+  std::string Url() const { return LoopbackUrl(_port, "/bytes", "https"); }
+  std::filesystem::path Authority() const { return _folder / "ca.pem"; }
+
+ private:
+  static std::filesystem::path MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "http-ca-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    return pattern;
+  }
+
+  std::filesystem::path _folder;
+  std::unique_ptr<httplib::SSLServer> _server;
+  int _port = 0;
+  std::thread _thread;
+};
+
+TEST_F(HttpTest, APrivateAuthorityIsTrustedOnlyWhereItsFileIsGiven) {
+  PrivateAuthorityServer server;
+  const auto refused = Fetch(server.Url());
+  EXPECT_EQ(refused->GetResult(), Result::ConnectionError);
+  EXPECT_THAT(refused->Error(), testing::HasSubstr("certificate"));
+
+  const auto given = Fetch(server.Url(), {.CaFile = server.Authority()});
+  EXPECT_EQ(given->GetResult(), Result::Success) << given->Error();
+  EXPECT_EQ(given->Bytes(), Binary);
+
+  setenv("SSL_CERT_FILE", server.Authority().c_str(), 1);
+  const auto fromTheEnvironment = Fetch(server.Url());
+  unsetenv("SSL_CERT_FILE");
+  EXPECT_EQ(fromTheEnvironment->GetResult(), Result::Success) << fromTheEnvironment->Error();
+  EndClient();  // the server would wait for its kept-alive connection to time out
 }
 
 }  // namespace

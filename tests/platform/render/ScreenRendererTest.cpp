@@ -125,20 +125,6 @@ TEST_F(ScreenRendererTest, ElementsDrawTheirColoursInDrawingOrderAndLeaveOutWhat
   EXPECT_EQ(At(150, 50), Red) << "shown again";
 }
 
-TEST_F(ScreenRendererTest, TheScreensPixelsAsDrawnAreThePictureAndCanBeDrawnOver) {
-  Show(json::array(
-      {Element("Back", FullScreen(), {Image("#3366CC")}), Element("Red", Box(40, 40), {Image("#FF0000")})}));
-  const render::Picture picture = Renderer.Render();
-  Renderer.Render([&](render::ScreenPixels& pixels) {
-    ASSERT_EQ(pixels.Width, 200);
-    ASSERT_EQ(pixels.Height, 100);
-    EXPECT_EQ(pixels.Data[50 * pixels.Stride + 100], 0xFFFF0000u) << "the centre, as cairo holds it";
-    const render::Picture copy = render::ToPicture(pixels);
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 200; ++x) ASSERT_EQ(copy.At(x, y), picture.At(x, y)) << x << "," << y;
-  });
-}
-
 TEST_F(ScreenRendererTest, ASliderFillsItsValuesShareOfTheWidthFromTheLeft) {
   Show(json::array(
       {Element("Bar", Box(100, 20),
@@ -265,11 +251,43 @@ TEST_F(ScreenRendererTest, ASpriteOrFontThatCannotBeReadIsAPlaceholderWithOneWar
       EXPECT_NEAR(CountOf(picture, Black, left, left + 90), 90 * 90 / 2 + 90 * 10, 90 * 10) << left;
     }
   }
+  EXPECT_THAT(Log.Texts(engine::LogLevel::Warning),
+              testing::ElementsAre(
+                  "Snapshot: the sprite \"Broken\" is drawn as a placeholder, since its file " +
+                      (Content.Root() / "Game/Resources/Sprite/Broken.png").string() + " is no PNG that can be read",
+                  "Snapshot: the font \"Broken\" cannot be read; its labels are drawn as placeholders"));
+}
+
+// The PNG's header made to claim width x height, its checksum mended, so that only the claim is wrong.
+std::string ClaimingSize(std::string png, std::uint32_t width, std::uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t at = 12; at < 29; ++at) {
+    crc ^= static_cast<unsigned char>(png[at]);
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  crc = ~crc;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  return png;
+}
+
+TEST_F(ScreenRendererTest, ASpriteWhoseHeaderClaimsMorePixelsThanASpriteMayHaveIsAPlaceholderNamingItsFile) {
+  const std::string small = render::Picture(2, 2).EncodePng();
+  Content.Write("Game/Resources/Sprite/Huge.png", ClaimingSize(small, 20000, 20000));
+  Content.Write("Game/Resources/Sprite/Fits.png", ClaimingSize(small, 4096, 4096));  // then short of pixels
+  Show(json::array({Element("Huge", Box(90, 90, -50, 0), {Image("#FFFFFF", {{"sprite", "Sprite/Huge"}})}),
+                    Element("Fits", Box(90, 90, 50, 0), {Image("#FFFFFF", {{"sprite", "Sprite/Fits"}})})}));
+  Renderer.Render();
+  const std::string sprites = (Content.Root() / "Game/Resources/Sprite/").string();
   EXPECT_THAT(
       Log.Texts(engine::LogLevel::Warning),
-      testing::ElementsAre(
-          "Snapshot: the sprite \"Broken\" is drawn as a placeholder, since its file is no PNG that can be read",
-          "Snapshot: the font \"Broken\" cannot be read; its labels are drawn as placeholders"));
+      testing::ElementsAre("Snapshot: the sprite \"Huge\" is drawn as a placeholder, since its file " + sprites +
+                               "Huge.png claims 20000 x 20000 pixels, more than the 16777216 a sprite may have",
+                           "Snapshot: the sprite \"Fits\" is drawn as a placeholder, since its file " + sprites +
+                               "Fits.png is no PNG that can be read"));
 }
 
 TEST_F(ScreenRendererTest, ALabelUsesAFontFromTheResourceStore) {

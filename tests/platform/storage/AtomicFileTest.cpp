@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -70,7 +71,7 @@ TEST_F(AtomicFileTest, AWriteThatFailsRaisesAtCommitNamingTheFileAndNeverIfDropp
   std::ofstream(Folder / "sub" / "keep") << "";
   const Case cases[] = {
       {"missing folder", Folder / "none" / "a", "cannot create file"},
-      {"a folder under the name", Folder / "sub", "cannot write file"},
+      {"a folder under the name", Folder / "sub", "cannot replace what is not a regular file"},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.Name);
@@ -88,6 +89,29 @@ TEST_F(AtomicFileTest, AWriteThatFailsRaisesAtCommitNamingTheFileAndNeverIfDropp
     EXPECT_THAT(Synced, IsEmpty()) << "a file that was not written is not synced";
   }
   EXPECT_THAT(Names(), ElementsAre("sub")) << "the temporary files are gone";
+}
+
+TEST_F(AtomicFileTest, WhatIsNoRegularFileIsRefusedNeverReplacedAndALinkToOneIsReplaced) {
+  ASSERT_EQ(::mkfifo((Folder / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(Folder / "pipe", Folder / "to-pipe");
+  for (const char* name : {"pipe", "to-pipe"}) {
+    SCOPED_TRACE(name);
+    try {
+      WriteFileAtomically(Folder / name, "bytes");
+      FAIL();
+    } catch (const fs::filesystem_error& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr("cannot replace what is not a regular file"));
+      EXPECT_EQ(error.path1(), Folder / name);
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Folder / "pipe")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Folder / "to-pipe")));
+  EXPECT_THAT(Names(), ElementsAre("pipe", "sub", "to-pipe")) << "no temporary file either";
+  std::ofstream(Folder / "plain") << "old";
+  fs::create_symlink(Folder / "plain", Folder / "to-plain");
+  WriteFileAtomically(Folder / "to-plain", "new");
+  EXPECT_EQ(Read(Folder / "to-plain"), "new");
+  EXPECT_EQ(Read(Folder / "plain"), "old") << "the link is replaced, not what it names";
 }
 
 TEST_F(AtomicFileTest, BatchedFilesAreInPlaceAtOnceAndSyncedOnceWhenTheBatchIsMadeDurable) {

@@ -15,7 +15,11 @@ end
 
 function AdFlow.update()
   local game = host.Game.I
-  local adverts = game.advertSystem
+  local adverts = game and game.advertSystem
+  -- Until the root and its ad system are up there is nothing to show.
+  if not game or not adverts then
+    return
+  end
   if AdFlow.step == "start interstitial" and adverts:InsertReady() then
     AdFlow.step = "start interstitial showing"
     adverts:InsertPlay()
@@ -29,7 +33,10 @@ function AdFlow.update()
   elseif AdFlow.step == "rewarded video showing" and AdFlow.rewarded and adverts:InsertAwardReady() then
     AdFlow.step = "done"
     -- The lobby is where the ordinary interstitial's close leads.
-    game.luaSystem.whereCallIndex = 1
+    local luaSystem = game.luaSystem
+    if luaSystem then
+      luaSystem.whereCallIndex = 1
+    end
     adverts:InsertAwardPlay()
   end
 end

@@ -19,4 +19,10 @@ function Coin:Start()
     :SetId("coin bob")
 end
 
+-- Gone from sight; its bob goes on unseen, as the showcase counts the tweens still playing.
+function Coin:Take()
+  self.taken = true
+  self.gameObject:GetComponent("SpriteRenderer").enabled = false
+end
+
 return Coin

@@ -10,26 +10,26 @@ local function onOff(switch)
 end
 
 function Services.Start()
-  local language = host.LanguageSystem.Find()
+  local language = assert(host.LanguageSystem.Find(), "services: no LanguageSystem on the root")
   language:Initialize()
   print("services: language id " .. language.languageId)
 
-  Services.save = host.SaveSystem.Find()
+  Services.save = assert(host.SaveSystem.Find(), "services: no SaveSystem on the root")
   local kept = Services.save:GetSaveMapString() ~= ""
   Services.save:Load()
-  local record = Services.save.SaveMap
+  local record = assert(Services.save.SaveMap, "services: the save record did not load")
   print("services: " .. (kept and "the save record kept from the last run" or "a new save record")
     .. ", music " .. onOff(record.musicEnable) .. ", sound " .. onOff(record.soundEnable))
   Services.save:Save()
 
-  Services.audio = host.AudioSystem.Find()
+  Services.audio = assert(host.AudioSystem.Find(), "services: no AudioSystem on the root")
   Services.audio:Initialize()
   if record.musicEnable.Value then
     Services.audio:PlayMusic("music", true, 0.4, false)
   end
 
   -- Made once up front, so that picking up a coin never makes a new object.
-  Services.pools = host.PoolSystem.Find()
+  Services.pools = assert(host.PoolSystem.Find(), "services: no PoolSystem on the root")
   local sparks = {}
   for i = 1, SparkCount do
     sparks[i] = Services.pools:Spawn("CoinSpark")
@@ -40,11 +40,12 @@ function Services.Start()
   print("services: " .. SparkCount .. " coin sparks wait in their pool")
 end
 
-function Services.CoinTaken()
+-- Rings the coin sound and lights a spark where the coin was.
+function Services.CoinTaken(where)
   if Services.save.SaveMap.soundEnable.Value then
     Services.audio:PlaySound("coin", false, 0.8, false)
   end
-  Services.pools:Spawn("CoinSpark")
+  Services.pools:Spawn("CoinSpark").transform.position = where
 end
 
 function Services.SparkDone(spark)

@@ -1,0 +1,2 @@
+-- A text that does not parse.
+local root = {
