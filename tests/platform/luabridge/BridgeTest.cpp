@@ -389,6 +389,43 @@ TEST_F(BridgeTest, ARowOfCallsEndsAtAnErrorThatReadsAsTheErrorOfThatCallAlone) {
   }
 }
 
+// The bridge writes its tracebacks itself, so that a row's level can be left out: what it writes
+// where no row is must be the interpreter's own traceback, word for word.
+int CompareTracebacks(lua_State* state) {
+  luaL_traceback(state, state, "m", 1);
+  luabridge::PushTraceback(state, "m");
+  lua_pushboolean(state, lua_rawequal(state, -1, -2));
+  lua_insert(state, -3);
+  return 3;
+}
+
+TEST_F(BridgeTest, TheBridgesTracebackIsTheInterpretersOwn) {
+  lua_register(Env->State(), "compareTracebacks", &CompareTracebacks);
+  Run(R"(
+    local function check(where)
+      local same, stock, ours = compareTracebacks()
+      if not same then error(where .. ':\n' .. stock .. '\n--- written as:\n' .. ours, 0) end
+    end
+    check('the main chunk')
+    function globalFunction() check('a global function') end
+    globalFunction()
+    local tool = {}
+    function tool.field() check('a field') end
+    function tool:method() check('a method') end
+    tool.field()
+    tool:method()
+    package.loaded.tools = {nested = function() check('a module function') end}
+    package.loaded.tools.nested()
+    local function tail() return check('a tail call') end
+    local function caller() return tail() end
+    caller()
+    local function deep(n) if n == 0 then check('a deep stack') else deep(n - 1) end end
+    deep(40)
+    pcall(check, 'a host function in between')
+    coroutine.wrap(function() check('a coroutine') end)()
+  )");
+}
+
 TEST_F(BridgeTest, ARowsBodyThatAScriptReachesRunsNoRowWhateverItIsGiven) {
   Counter counter;
   SetGlobal("counter", luabridge::MakeHostObject(counter));
