@@ -43,6 +43,15 @@ void ContentWatch::WatchTree(const std::filesystem::path& folder) {
     if (entry->is_directory() && !entry->is_symlink()) WatchTree(entry->path());
 }
 
+// Its files may have been written before it was watched.
+void ContentWatch::NoteNewFolder(const std::filesystem::path& folder, Changes& changes) {
+  WatchTree(folder);
+  std::error_code unreadable;
+  for (std::filesystem::recursive_directory_iterator entry(folder, unreadable), end; !unreadable && entry != end;
+       entry.increment(unreadable))
+    if (entry->is_regular_file()) Note(entry->path(), false, changes);
+}
+
 void ContentWatch::Note(const std::filesystem::path& file, bool removed, Changes& changes) const {
   const std::filesystem::path relative = std::filesystem::relative(file, _content);
   const std::string name = file.filename().string();
@@ -69,7 +78,7 @@ ContentWatch::Changes ContentWatch::Take() {
       if (folder == _folders.end() || event->len == 0) continue;
       const std::filesystem::path path = folder->second / event->name;
       if (event->mask & IN_ISDIR) {
-        if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchTree(path);
+        if (event->mask & (IN_CREATE | IN_MOVED_TO)) NoteNewFolder(path, changes);
         continue;
       }
       if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) Note(path, false, changes);

@@ -27,6 +27,7 @@ class ContentWatch {
 
  private:
   void WatchTree(const std::filesystem::path& folder);
+  void NoteNewFolder(const std::filesystem::path& folder, Changes& changes);
   void Note(const std::filesystem::path& file, bool removed, Changes& changes) const;
 
   std::filesystem::path _content;

@@ -2,13 +2,36 @@
 
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 namespace {
 
-// XML 1.0 allows no control characters but tab and line ends, not even as references.
+// The length of the UTF-8 sequence at the start of text, 0 when it is not one.
+std::size_t SequenceLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xe  ? 3
+                             : (lead >> 3) == 0x1e ? 4
+                                                   : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t index = 1; index < length; ++index)
+    if ((static_cast<unsigned char>(text[index]) >> 6) != 0x2) return 0;
+  return length;
+}
+
+// XML 1.0 allows no control characters but tab and line ends, not even as references, and the
+// file is UTF-8: a script's log may hold any bytes.
 std::string Escaped(const std::string& text) {
   std::string escaped;
-  for (const char c : text) {
+  for (std::size_t index = 0; index < text.size();) {
+    const std::size_t length = SequenceLength(std::string_view(text).substr(index));
+    if (length != 1) {
+      escaped += length == 0 ? std::string("?") : text.substr(index, length);
+      index += length == 0 ? 1 : length;
+      continue;
+    }
+    const char c = text[index++];
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
       case '&': escaped += "&amp;"; break;

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "LuaTestApi.h"
 #include "bindings/LuaBindings.h"
 #include "bindings/LuaScriptTables.h"
 #include "platform/luabridge/Definitions.h"
@@ -10,7 +11,9 @@
 // Written from the bindings' own records: the definitions name exactly what Lua reaches.
 std::size_t WriteLuaApi(const std::filesystem::path& out) {
   const auto env = host::CreateBoundEnvironment();
-  storage::WriteFileAtomically(out, luabridge::WriteDefinitions(env->Classes(), host::ScriptTables(env->Classes())));
+  auto scriptTables = host::ScriptTables(env->Classes());
+  scriptTables.push_back(LuaTestDefinitions(env->Classes()));
+  storage::WriteFileAtomically(out, luabridge::WriteDefinitions(env->Classes(), scriptTables));
   return env->Classes().InOrder().size();
 }
 

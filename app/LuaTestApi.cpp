@@ -159,3 +159,18 @@ std::vector<std::string> LuaTestNames(luabridge::LuaEnv& env, const luabridge::L
   const auto namer = env.DoString(NamesOfTests, "=host.Test");
   return namer.front().TryGet<luabridge::LuaFunction>()->Invoke<std::vector<std::string>>(tests);
 }
+
+luabridge::ScriptTable LuaTestDefinitions(const luabridge::ClassRegistry& classes) {
+  const std::string object = luabridge::TypeNameOf<engine::SceneObject&>(classes);
+  return {"host.Test",
+          "host.Test",
+          {{"step", "fun(frames?: integer)"},
+           {"waitUntil", "fun(condition: fun(): boolean, frames?: integer)"},
+           {"tap", "fun(target: " + object + "|string|number, y?: number)"},
+           {"logLines", "fun(): string[]"},
+           {"logged", "fun(text: string): boolean"},
+           {"frameLimit", "fun(): integer"},
+           {"assertEqual", "fun(actual: any, expected: any, message?: string)"},
+           {"assertTrue", "fun(value: any, message?: string)"},
+           {"fail", "fun(message?: string)"}}};
+}

@@ -8,6 +8,7 @@
 
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Math.h"
+#include "platform/luabridge/Definitions.h"
 #include "platform/luabridge/LuaEnv.h"
 
 namespace engine {
@@ -40,10 +41,13 @@ class LuaTestSession {
   const engine::LogCapture& _log;
 };
 
-// host.Test in the environment: the session's members, and the helpers written in Lua over them.
-// Returns nothing; a failure to bind is a host error.
+// host.Test in the environment: the session's members as host.TestDriver, and the helpers written
+// in Lua over them.
 void BindLuaTestApi(luabridge::LuaEnv& env);
 
 // The names of a test file's tests: the keys of the functions in the table it returns, sorted.
-// Raises a Lua error when the file returned no table.
+// Raises the Lua error "the file returns no table of test functions" when it returned none.
 std::vector<std::string> LuaTestNames(luabridge::LuaEnv& env, const luabridge::LuaValue& tests);
+
+// host.Test for the editor definitions, which gamehost lua-api writes with the rest.
+luabridge::ScriptTable LuaTestDefinitions(const luabridge::ClassRegistry& classes);

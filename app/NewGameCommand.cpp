@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "HotfixSource.h"
 #include "update/LuaSourcePacker.h"
 
 namespace {
@@ -86,7 +87,7 @@ constexpr GameFile GameFiles[] = {
 )"},
     {"Game/Resources/LuaSettings.asset.json", R"({
   "type": "LuaSettings",
-  "fields": { "InstructionBudget": 100000000 }
+  "fields": { "BudgetMilliseconds": 5000, "MemoryLimitMegabytes": 256 }
 }
 )"},
     {"Game/ProjectSettings.json", R"({ "fixedTimestep": 0.02 }
@@ -136,29 +137,18 @@ end
 
 return Mover
 )"},
-    {"Game/LuaFiles/functions/Hotfix.lua",
-     R"(-- What host.LuaSystem.HotReload() runs: every game module loaded so far is loaded again and the
--- functions of its table are replaced in place, so running instances keep their fields and call
--- the new code. A module that fails to load keeps its old code.
-package.loaded["functions.Hotfix"] = nil -- so that the next reload runs this again
+    {"Game/LuaFiles/functions/Hotfix.lua", HotfixSource},
+    {"Game/Tests/mover_test.lua", R"(-- A test of the game: each function runs in a fresh start of it (gamehost test).
+local Test = host.Test
 
-local kept = { main = true, _G = true, package = true, coroutine = true, table = true, io = true, os = true,
-  string = true, math = true, utf8 = true, debug = true }
-
-for name, old in pairs(package.loaded) do
-  if not kept[name] and type(old) == "table" then
-    package.loaded[name] = nil
-    local loaded, new = pcall(require, name)
-    package.loaded[name] = old
-    if not loaded then
-      print("hotfix: " .. name .. " keeps its old code: " .. tostring(new))
-    elseif type(new) == "table" then
-      for key, value in pairs(new) do
-        if type(value) == "function" then old[key] = value end
-      end
-    end
-  end
-end
+return {
+  ["the object moves to the right"] = function()
+    local object = host.SceneObject.Find("World/Mover")
+    local start = object.transform.position.x
+    Test.step(60)
+    Test.assertTrue(object.transform.position.x > start, "it moved")
+  end,
+}
 )"},
     {".luarc.json", R"({
   "runtime.version": "Lua 5.4",
@@ -175,6 +165,8 @@ A game for gamehost, written by `gamehost new`. Run it with
 gamehost .            # the packaged game: the Lua sources as last packed
 gamehost . --dev      # the Lua sources of Game/LuaFiles as they are now
 gamehost pack --content .   # pack the sources again after editing them
+gamehost . --dev --watch    # reload each Lua module you save while the game runs
+gamehost test .       # the Lua tests of Game/Tests
 ```
 
 - `Game/Scenes/SceneList.json` lists the scenes; the first, `Main`, starts the game. Its object
@@ -183,6 +175,8 @@ gamehost pack --content .   # pack the sources again after editing them
 - `Game/LuaFiles/main.lua` runs first; `root.lua` is the class bound to `Game`, which puts the
   template `Game/Resources/Mover.prefab.json` into `World`; its class `game/Mover.lua` moves it.
 - `Game/Resources/*.asset.json` are the data assets the start sequence reads.
+- `Game/LuaFiles/functions/Hotfix.lua` reloads changed modules in place, for `--watch`.
+- `Game/Tests/mover_test.lua` is a test; each test function runs in a fresh start of the game.
 - `host.lua` holds the definitions of the Lua API for the Lua language server, which
   `.luarc.json` points at; `gamehost lua-api --out host.lua` writes them again.
 

@@ -199,7 +199,7 @@ Completion AddScriptOptions(CLI::App& app, RunnerOptions& options) {
   auto* inputOption = app.add_option("--input", parsed->input, "a script of pointer events to play (docs/input.md)");
   auto* luaBudgetOption =
       app.add_option("--lua-budget", parsed->luaBudget,
-                     "instructions one call into Lua may run; 0: no limit (default: the content's)");
+                     "milliseconds of processor time one call into Lua may run; 0: no limit (default: the content's)");
   auto* luaMemoryOption = app.add_option("--lua-memory", parsed->luaMemory,
                                          "MiB of memory Lua may take; 0: no limit (default: the content's)");
   auto* failOnOption =
@@ -258,6 +258,9 @@ Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
   app.add_option("--snapshot-golden", options.SnapshotGolden,
                  "compare each snapshot with the file of its name in this folder; exit with status 4 when one differs")
       ->needs(snapshotOption);
+  app.add_flag("--snapshot-errors", options.SnapshotErrors, "draw the last error over the snapshots")
+      ->needs(snapshotOption);
+  app.add_flag("--window", options.Window, "show the game in a desktop window, in real time");
   return [&options, snapshotAt]() -> std::optional<RunnerExit> {
     if (!options.SnapshotGolden.empty() && !std::filesystem::is_directory(options.SnapshotGolden))
       return RunnerExit{2, "gamehost: --snapshot-golden: no folder \"" + options.SnapshotGolden.string() + "\""};
@@ -424,6 +427,7 @@ ChosenCommand AddTestCommand(CLI::App& app) {
 RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   RunnerOptions options;
   options.Data = DefaultDataFolder();
+  options.CommandLine.assign(argv, argv + argc);
 
   CLI::App app{"gamehost: runs the Lua game headless, frame by frame"};
   app.set_version_flag("--version", "gamehost " GAMEHOST_VERSION);

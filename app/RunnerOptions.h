@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/ads/AdScript.h"
 #include "platform/engine/Engine.h"
@@ -26,7 +27,8 @@ struct RunnerOptions : ContentOptions {
   engine::RuntimePlatform Platform = engine::RuntimePlatform::Android;
   std::string Language = "en";
   bool Dev = false;
-  bool Watch = false;  // --watch, with --dev: live reload, frames paced to the clock
+  bool Watch = false;                    // --watch, with --dev: live reload, frames paced to the clock
+  std::vector<std::string> CommandLine;  // as given, for a watched run that starts again
   std::filesystem::path Data;
   std::optional<std::uint32_t> Seed;
   std::string AppVersion = "1.0";
@@ -40,6 +42,8 @@ struct RunnerOptions : ContentOptions {
   std::filesystem::path AudioOut;         // empty: the run is not recorded
   std::filesystem::path Snapshot;         // empty: no snapshot is written
   std::set<std::int64_t> SnapshotFrames;  // --snapshot-at; none: the last frame
+  bool SnapshotErrors = false;            // the last error drawn over the snapshots, as a window shows it
+  bool Window = false;                    // shown in a desktop window, in real time
   std::filesystem::path SnapshotGolden;   // empty: snapshots are not compared
 };
 

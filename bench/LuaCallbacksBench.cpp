@@ -2,12 +2,15 @@
 // host method, each against hand-written C API code doing the same calls.
 //
 // The hand-written frame calls Update on instances made one after another in an interpreter of
-// their own, so they lie together in memory: the limit for what a frame over that many objects
-// can cost. The idle figure comes from a scene where one component in ten has Update: the other
-// nine are left out of the walk, and what they still cost shows as the difference to a scene of
-// the counting tenth alone.
+// their own, so they lie together in memory, each with the fields a component gives it, kept in a
+// Lua array, with Update kept on the stack
+// and every call made inside one protected call: the limit for what a frame over that many
+// objects can cost. It has no hook and no budget; the host runs with the game's default budget. The idle figure comes
+// from a scene where one component in ten has Update: the other nine are left out of the walk, and what they still cost
+// shows as the difference to a scene of the counting tenth alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "app/Composition.h"
 #include "bindings/LuaBindings.h"
 #include "lua/LuaMono.h"
+#include "lua/LuaSettings.h"
 #include "lua/LuaSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -39,7 +43,8 @@ constexpr int IdlePerCounting = 9;
 // An engine whose only behaviours are LuaMono components; every (idle + 1)-th one counts.
 class LuaScene {
  public:
-  LuaScene(int count, int idlePerCounting) {
+  // Activated, every Start run, unless told to leave its objects for Activate.
+  LuaScene(int count, int idlePerCounting, bool activated = true) {
     engine::EngineSettings settings;
     settings.ContentPath = std::filesystem::temp_directory_path() / "gamehost-bench";
     _engine = std::make_unique<engine::Engine>(settings);
@@ -47,21 +52,27 @@ class LuaScene {
     host::ComposeHost();
     // A fresh interpreter each time, so that no run inherits the garbage of the one before.
     host::LuaSystem::LuaEnv() = host::CreateBoundEnvironment();
+    host::LuaSystem::Env().SetCallBudget(std::chrono::milliseconds(host::LuaSettings::DefaultBudgetMilliseconds));
     host::LuaSystem::Env().AddLoader([](std::string& name) -> std::optional<std::string> {
       if (name == "bench.Counter") return bench::CountingClass;
       if (name == "bench.Idle") return IdleClass;
       return std::nullopt;
     });
     // Bound on activation, so the module path is set before the creation hook runs.
-    auto& holder = engine::SceneObject::Create("Holder");
-    holder.SetActive(false);
+    _holder = &engine::SceneObject::Create("Holder");
+    _holder->SetActive(false);
     for (int i = 0; i < count; ++i) {
-      auto& mono = engine::SceneObject::Create("Counter", &holder).AddComponent<host::LuaMono>();
+      auto& mono = engine::SceneObject::Create("Counter", _holder).AddComponent<host::LuaMono>();
       mono.SetFilePath(i % (idlePerCounting + 1) == 0 ? "bench.Counter" : "bench.Idle");
     }
-    holder.SetActive(true);
+    if (activated) Activate();
+  }
+
+  void Activate() {
+    BindAll();
     _engine->Step(FrameTime);  // runs every Start
   }
+  void BindAll() { _holder->SetActive(true); }
   ~LuaScene() {
     _engine.reset();
     host::LuaSystem::LuaEnv() = nullptr;
@@ -71,12 +82,18 @@ class LuaScene {
 
  private:
   std::unique_ptr<engine::Engine> _engine;
+  engine::SceneObject* _holder = nullptr;
 };
 
 // One scene at a time: the engine allows no more, and the repetitions come in random order, so
 // a scene of another shape replaces the one held.
-LuaScene& SceneOf(int count, int idlePerCounting) {
+std::unique_ptr<LuaScene>& HeldScene() {
   static std::unique_ptr<LuaScene> scene;
+  return scene;
+}
+
+LuaScene& SceneOf(int count, int idlePerCounting) {
+  std::unique_ptr<LuaScene>& scene = HeldScene();
   static std::pair<int, int> shape;
   if (!scene || shape != std::pair{count, idlePerCounting}) {
     scene.reset();
@@ -97,25 +114,35 @@ void BM_LuaMonoUpdate(benchmark::State& state) {
   PerObject(state, static_cast<double>(state.range(0)));
 }
 
-// Instances of the counting class made one after another in a fresh interpreter, each held by a
-// registry reference as a component holds its instance, and the frame that calls their Update:
-// a registry fetch of the function and of the instance and a protected call under one traceback
+// Instances of the counting class made one after another in a fresh interpreter, in a Lua array,
+// and the frame that calls their Update in a row under one protected call and one traceback
 // handler.
 class CompactInstances {
  public:
-  explicit CompactInstances(int count) : _state(luaL_newstate()) {
+  explicit CompactInstances(int count) : _state(luaL_newstate()), _count(count) {
     luaL_openlibs(_state);
+    lua_pushcfunction(_state, &luabridge::MessageHandler);
+    lua_pushcfunction(_state, &Row);
     luaL_loadstring(_state, bench::CountingClass);
     lua_call(_state, 0, 1);
     lua_getfield(_state, -1, "Update");
-    _update = luaL_ref(_state, LUA_REGISTRYINDEX);
-    lua_getfield(_state, -1, "new");
-    for (int i = 0; i < count; ++i) {
-      lua_pushvalue(_state, -1);
+    lua_getfield(_state, -2, "new");
+    lua_createtable(_state, count, 0);
+    for (int i = 1; i <= count; ++i) {
+      lua_pushvalue(_state, -2);
       lua_call(_state, 0, 1);
-      _instances.push_back(luaL_ref(_state, LUA_REGISTRYINDEX));
+      // What a component gives its instance, as the game's scripts use them: itself, its object
+      // and its transform, each a host object of its own. (The host's small blocks come from
+      // pools, so its tables lie closer together than these, which the C allocator places.)
+      for (const char* field : {"this", "gameObject", "transform"}) {
+        lua_newuserdatauv(_state, sizeof(void*), 0);
+        lua_setfield(_state, -2, field);
+      }
+      lua_rawseti(_state, -2, i);
     }
-    lua_settop(_state, 0);
+    lua_remove(_state, -2);  // new
+    lua_remove(_state, -3);  // the class
+    // Stack: the handler, the row, Update, the instances.
   }
   ~CompactInstances() { lua_close(_state); }
   CompactInstances(const CompactInstances&) = delete;
@@ -123,26 +150,78 @@ class CompactInstances {
 
   void Frame() {
     lua_State* L = _state;
-    lua_pushcfunction(L, &luabridge::MessageHandler);
-    const int handler = lua_gettop(L);
-    for (const int instance : _instances) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, _update);
-      lua_rawgeti(L, LUA_REGISTRYINDEX, instance);
-      if (lua_pcall(L, 1, 0, handler) != LUA_OK) lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_pushvalue(L, 4);
+    lua_pushinteger(L, _count);
+    if (lua_pcall(L, 3, 0, 1) != LUA_OK) lua_pop(L, 1);
   }
 
  private:
+  // Arguments: Update, the instances and their count.
+  static int Row(lua_State* L) {
+    const lua_Integer count = lua_tointeger(L, 3);
+    for (lua_Integer i = 1; i <= count; ++i) {
+      lua_pushvalue(L, 1);
+      lua_rawgeti(L, 2, i);
+      lua_call(L, 1, 0);
+    }
+    return 0;
+  }
+
   lua_State* _state;
-  int _update = LUA_NOREF;
-  std::vector<int> _instances;
+  int _count;
 };
 
-void BM_CompactCApiUpdate(benchmark::State& state) {
+void BM_HandWrittenRow(benchmark::State& state) {
   CompactInstances instances(static_cast<int>(state.range(0)));
   for (auto _ : state) instances.Frame();
   PerObject(state, static_cast<double>(state.range(0)));
+}
+
+// Activating objects whose components bind the counting class, against the bind a
+// game would write by hand: the require chunk compiled once and run, new, one registry reference
+// and one proxy of the component set in the instance. The host's activation does the engine's
+// work beside (awaking, enabling and listing each component); the hand-written bind does none.
+void BM_ActivateBound(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  HeldScene().reset();
+  for (auto _ : state) {
+    LuaScene scene(count, 0, false);
+    const auto start = std::chrono::steady_clock::now();
+    scene.BindAll();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+void BM_HandWrittenBind(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<int> components(static_cast<std::size_t>(count));  // what the proxies point at
+  for (auto _ : state) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+    luaL_loadstring(L, bench::CountingClass);
+    lua_setfield(L, -2, "bench.Counter");
+    lua_pop(L, 1);
+    luaL_newmetatable(L, "Component");
+    lua_pop(L, 1);
+    luaL_loadstring(L, "return require('bench.Counter')");
+    const auto start = std::chrono::steady_clock::now();
+    for (int& component : components) {
+      lua_pushvalue(L, 1);
+      lua_call(L, 0, 1);
+      lua_getfield(L, -1, "new");
+      lua_call(L, 0, 1);
+      *static_cast<int**>(lua_newuserdatauv(L, sizeof(int*), 0)) = &component;
+      luaL_setmetatable(L, "Component");
+      lua_setfield(L, -2, "this");
+      component = luaL_ref(L, LUA_REGISTRYINDEX);
+      lua_pop(L, 1);  // the class
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    lua_close(L);
+  }
 }
 
 void BM_LuaMonoMixed(benchmark::State& state) {
@@ -212,14 +291,16 @@ void BM_RawCFunctionFromLua(benchmark::State& state) {
   RunCallingLoop(state, L);
 }
 
-const std::vector<int> Counts{1'000, 10'000, 100'000};
+const std::vector<int> Counts{1'000, 10'000, 100'000, 1'000'000};
 
 void PerCount(benchmark::internal::Benchmark* benchmark) {
   for (const int count : Counts) benchmark->Arg(count);
 }
 
 BENCHMARK(BM_LuaMonoUpdate)->Apply(PerCount);
-BENCHMARK(BM_CompactCApiUpdate)->Apply(PerCount);
+BENCHMARK(BM_HandWrittenRow)->Apply(PerCount);
+BENCHMARK(BM_ActivateBound)->Arg(100'000)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_HandWrittenBind)->Arg(100'000)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_LuaMonoMixed)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_HostCallFromLua);
 BENCHMARK(BM_RawCFunctionFromLua);
@@ -241,9 +322,10 @@ void PrintIdleCost(const bench::MedianReporter& reporter, int count, double targ
 
 int main(int argc, char** argv) {
   return bench::RunBenchmarks(argc, argv, [](const bench::MedianReporter& reporter) {
-    bench::PrintRatio(reporter, "BM_LuaMonoUpdate/1000", "BM_CompactCApiUpdate/1000", 1.10);
-    bench::PrintRatio(reporter, "BM_LuaMonoUpdate/10000", "BM_CompactCApiUpdate/10000", 1.10);
-    bench::PrintRatio(reporter, "BM_LuaMonoUpdate/100000", "BM_CompactCApiUpdate/100000", 1.30);
+    for (const int count : Counts)
+      bench::PrintRatio(reporter, "BM_LuaMonoUpdate/" + std::to_string(count),
+                        "BM_HandWrittenRow/" + std::to_string(count), 1.05);
+    bench::PrintRatio(reporter, "BM_ActivateBound/100000", "BM_HandWrittenBind/100000", 1.3);
     PrintIdleCost(reporter, 10'000, 3);
     PrintIdleCost(reporter, 100'000, 3);
     bench::PrintRatio(reporter, "BM_HostCallFromLua", "BM_RawCFunctionFromLua", 1.0);

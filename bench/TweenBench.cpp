@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <new>
 #include <vector>
 
@@ -53,25 +52,31 @@ void BM_TweenFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(Values.data());
 }
 
-// What a game would write by hand for the same motion.
+// What a game would write by hand for the same motion: each tween calls its setter through a
+// plain function pointer with the object it sets.
 struct HandTween {
-  float Start, Change, Elapsed, Duration;
-  std::function<void(float)> Setter;
+  float Start, Change, Elapsed, InverseDuration;
+  void (*Setter)(float* target, float value);
+  float* Target;
 };
+
+void SetValue(float* target, float value) { *target = value; }
 
 void BM_HandWrittenFrame(benchmark::State& state) {
   std::vector<HandTween> tweens;
   tweens.reserve(Count);
   for (int i = 0; i < Count; ++i) {
     float* value = &Values[i];
-    tweens.push_back({*value, 100.0f + i - *value, 0, Duration, [value](float v) { *value = v; }});
+    tweens.push_back({*value, 100.0f + i - *value, 0, 1 / Duration, &SetValue, value});
   }
+  // Through a pointer the compiler cannot see through, as a setter chosen at run time is.
+  benchmark::DoNotOptimize(tweens.data());
   for (auto _ : state)
     for (HandTween& tween : tweens) {
       tween.Elapsed += Frame;
-      const float t = tween.Elapsed / tween.Duration;
+      const float t = tween.Elapsed * tween.InverseDuration;
       const float eased = 1 - (1 - t) * (1 - t);
-      tween.Setter(tween.Start + tween.Change * eased);
+      tween.Setter(tween.Target, tween.Start + tween.Change * eased);
     }
   benchmark::DoNotOptimize(Values.data());
 }
@@ -99,7 +104,7 @@ void ReportAllocations() {
 
 int main(int argc, char** argv) {
   return bench::RunBenchmarks(argc, argv, [](const bench::MedianReporter& reporter) {
-    bench::PrintRatio(reporter, "BM_TweenFrame", "BM_HandWrittenFrame", 2.0);
+    bench::PrintRatio(reporter, "BM_TweenFrame", "BM_HandWrittenFrame", 1.3);
     ReportAllocations();
   });
 }

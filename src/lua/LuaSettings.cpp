@@ -23,8 +23,8 @@ void ReadCount(engine::FieldReader& fields, const char* field, double most, cons
 
 void LuaSettings::ReadFields(engine::FieldReader& fields) {
   // A double holds every whole number up to 2^53 exactly, far beyond any budget worth having.
-  ReadCount(fields, "InstructionBudget", 0x1p53, "a whole number of instructions, 0 or more, expected",
-            InstructionBudget);
+  ReadCount(fields, "BudgetMilliseconds", 0x1p53, "a whole number of milliseconds, 0 or more, expected",
+            BudgetMilliseconds);
   ReadCount(fields, "MemoryLimitMegabytes", static_cast<double>(MaxMemoryLimitMegabytes),
             "a whole number of megabytes, 0 to " + std::to_string(MaxMemoryLimitMegabytes) + ", expected",
             MemoryLimitMegabytes);

@@ -33,7 +33,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateEnvironment() {
   if (!running || !Differences::Ediotr()) env->RestrictForGame();
   static const LuaSettings defaults;
   const LuaSettings& settings = running ? LuaSettings::Current() : defaults;
-  env->SetInstructionBudget(static_cast<std::uint64_t>(settings.InstructionBudget));
+  env->SetCallBudget(std::chrono::milliseconds(settings.BudgetMilliseconds));
   env->SetMemoryLimit(static_cast<std::size_t>(settings.MemoryLimitMegabytes) << 20);
   return env;
 }

@@ -6,6 +6,7 @@
 // leaves it as it was, and the files staged so far wait for the next try.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,14 @@ class BundleStaging {
 
   explicit BundleStaging(std::filesystem::path installed);
 
+  // A hidden folder or file beside the installed bundle folder, named for its purpose.
+  static std::filesystem::path Beside(const std::filesystem::path& installed, const std::string& purpose);
+
   const std::filesystem::path& Folder() const { return _staging; }
-  // Reads each candidate whole to check its size and digest.
-  Found Find(const std::string& entry, const bundles::FileRecord& record) const;
+  // For each entry, with the record of its size and digest; each candidate is read whole to check
+  // them.
+  std::vector<Found> FindAll(const std::vector<std::string>& entries,
+                             const std::vector<bundles::FileRecord>& records) const;
 
   // Creates the staging folder when missing and removes from it every file the list does not
   // name: what an earlier list staged, or a temporary file of a try cut off.
@@ -45,12 +51,18 @@ class BundleStaging {
   void KeepPartial(const std::string& entry, const std::string& bytes) const;
   void DropPartial(const std::string& entry) const;
 
-  // The staging folder becomes the installed one, durably; the old installed folder is removed.
-  void SwitchIn() const;
+  // The staging folder becomes the installed one, durably; the old installed folder, if any,
+  // becomes keepOldAs, in place of what was there, or is removed without one.
+  void SwitchIn(const std::optional<std::filesystem::path>& keepOldAs) const;
   // Nothing to install: what earlier tries left is of no use.
   void Discard() const;
+  // A version kept beside the installed one goes whole or not at all, so that no crash leaves a
+  // part of one to be switched in.
+  void RemoveVersion(const std::filesystem::path& folder) const;
 
  private:
+  Found Find(const std::string& entry, const bundles::FileRecord& record) const;
+
   std::filesystem::path _installed;
   std::filesystem::path _staging;
   std::filesystem::path _partials;

@@ -11,6 +11,7 @@ void HotUpdateSettings::ReadFields(engine::FieldReader& fields) {
   fields.Read("ServerAddress", ServerAddress);
   fields.Read("BundleListPublicKey", BundleListPublicKey);
   fields.Read("CaFile", CaFile);
+  fields.Read("TrialFrames", TrialFrames);
 }
 
 HotUpdateSettings& HotUpdateSettings::Current() {

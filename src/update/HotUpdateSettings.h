@@ -17,6 +17,9 @@ class HotUpdateSettings : public engine::DataAsset {
   // server with a private CA: absolute, or relative to the content folder. Empty: SSL_CERT_FILE
   // where it is set, else the system's store.
   std::string CaFile;
+  // A content version newly installed has started well once a run reaches this frame after the
+  // Lua main ran; one whose start never got there is rolled back at the next start.
+  int TrialFrames = 30;
 
   void ReadFields(engine::FieldReader& fields) override;
 

@@ -6,9 +6,11 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "BundleStaging.h"
+#include "ContentTrial.h"
 #include "HotUpdateSettings.h"
 #include "IOHelper.h"
 #include "VersionFile.h"
@@ -86,8 +88,6 @@ std::shared_ptr<net::HttpRequest> Get(const std::string& url, std::size_t limit,
   return engine::Engine::Get().Http.Get(url, RequestOptions(limit, rangeFrom));
 }
 
-// Every file of the download list but the list itself must be recorded in the signed list, so
-// that each download can be checked before it is written.
 std::vector<std::string> DownloadList(const bundles::ResourceTable& table) {
   std::vector<std::string> list{bundles::BundleList::FileName, "Android", std::string("Android") + ManifestSuffix};
   for (const auto& group : table.Groups) {
@@ -95,17 +95,24 @@ std::vector<std::string> DownloadList(const bundles::ResourceTable& table) {
     list.push_back(group.Key + ManifestSuffix);
   }
   list.emplace_back(VersionFileName);
-  for (std::size_t i = 1; i < list.size(); ++i)
-    if (!table.FindFile(list[i]))
-      throw bundles::BundleListError("The bundle list records no size and digest for " + list[i]);
   return list;
 }
 
-// The size and digest each entry must have; the list's second copy must be the verified one.
+// The size and digest each entry must have, so that each download can be checked before it is
+// written: every file but the list itself must be recorded in the signed list, and the list's
+// second copy must be the verified one. Looked up through an index: a list of a thousand files
+// would otherwise cost a million comparisons of names.
 std::vector<bundles::FileRecord> Records(const std::vector<std::string>& list, const bundles::ResourceTable& table,
                                          const std::string& verifiedList) {
+  std::unordered_map<std::string_view, const bundles::FileRecord*> recorded;
+  for (const auto& file : table.Files) recorded.emplace(file.Name, &file);
   std::vector<bundles::FileRecord> records{{list.front(), verifiedList.size(), bundles::Sha256(verifiedList)}};
-  for (std::size_t i = 1; i < list.size(); ++i) records.push_back(*table.FindFile(list[i]));
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const auto found = recorded.find(list[i]);
+    if (found == recorded.end())
+      throw bundles::BundleListError("The bundle list records no size and digest for " + list[i]);
+    records.push_back(*found->second);
+  }
   return records;
 }
 
@@ -148,12 +155,26 @@ Received Receive(const net::HttpRequest& request, const BundleStaging& staging, 
 
 void HotUpdateSystem::Initialize() {
   GameSystem::Initialize();
+  _onTrial = !engine::Engine::Get().Application.PersistentDataPath.empty() && ContentTrial(GetPA()).Begin();
   StartTask(StartUpdate());
 }
 
+void HotUpdateSystem::Release() {
+  if (_trialRunning) ContentTrial(GetPA()).Retry();
+}
+
 engine::Task HotUpdateSystem::StartUpdate() {
+  // A Lua main that fails raises here, and the trial is never passed.
   Incident::SendEvent(StartPlay{});
+  if (_onTrial) StartTask(PassTrial());
   co_await engine::NextFrame{};
+}
+
+engine::Task HotUpdateSystem::PassTrial() {
+  _trialRunning = true;
+  for (int frame = 0; frame < HotUpdateSettings::Current().TrialFrames; ++frame) co_await engine::NextFrame{};
+  _trialRunning = false;
+  ContentTrial(GetPA()).Pass();
 }
 
 engine::Task HotUpdateSystem::LoadRemoteVersion() {
@@ -193,8 +214,7 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   for (const auto& record : records) _progress.BytesListed += record.Size;
 
   const BundleStaging staging(GetPA());
-  std::vector<BundleStaging::Found> found;
-  for (std::size_t i = 0; i < list.size(); ++i) found.push_back(staging.Find(list[i], records[i]));
+  const std::vector<BundleStaging::Found> found = staging.FindAll(list, records);
   const bool upToDate = std::all_of(found.begin(), found.end(), [](const BundleStaging::Found& each) {
     return each.From == BundleStaging::Source::Installed;
   });
@@ -265,7 +285,10 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   }
   batch.MakeDurable();
   if (!upToDate && _lastDownload.Written == _lastDownload.Listed) {
-    staging.SwitchIn();
+    const ContentTrial trial(GetPA());
+    const bool keepInstalled = !trial.OnTrial() || !fs::exists(trial.Previous());
+    trial.Arm(bundles::ToHex(records.front().Sha256));
+    staging.SwitchIn(keepInstalled ? std::optional(trial.Previous()) : std::nullopt);
     _lastDownload.Switched = true;
   }
 }

@@ -15,8 +15,11 @@
 #include "Ver.h"
 #include "core/GameSystem.h"
 #include "platform/engine/Task.h"
-#include "platform/net/Http.h"
 #include "platform/storage/AtomicFile.h"
+
+namespace net {
+class HttpRequest;
+}
 
 namespace host {
 
@@ -24,8 +27,11 @@ class HotUpdateSystem : public GameSystem {
   ENGINE_TYPE_NAME(HotUpdateSystem)
  public:
   // Starts the start routine, whose first step sends StartPlay before this returns.
+  // Before that, rolls back a content version whose start failed last time (see ContentTrial.h).
   void Initialize() override;
-  void Release() override {}
+  // A run that ends well before the trial's frame neither passes nor fails it: the next start
+  // tries again.
+  void Release() override;
 
   static std::string GetI();
   static std::string GetA();
@@ -62,6 +68,7 @@ class HotUpdateSystem : public GameSystem {
   };
 
   engine::Task StartUpdate();
+  engine::Task PassTrial();
   engine::Task LoadRemoteVersion();
   engine::Task LoadRemoteABFiles();
   void CopyFiles();
@@ -76,6 +83,8 @@ class HotUpdateSystem : public GameSystem {
   std::optional<Ver> localVer;
   DownloadReport _lastDownload;
   DownloadProgress _progress;
+  bool _onTrial = false;
+  bool _trialRunning = false;  // the Lua main ran, the trial's frame is still to come
   // The transfer being waited for, and the bytes kept from an earlier try in front of its body.
   std::shared_ptr<const net::HttpRequest> _awaited;
   std::uint64_t _awaitedOffset = 0;

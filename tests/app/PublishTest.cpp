@@ -1,15 +1,25 @@
 // gamehost keygen, pack --publish and update together, as a content owner uses them before a
 // release: the published folder, served on loopback, must download completely and verified.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
+#include <thread>
+#include <vector>
 
 #include "support/LoopbackFileServer.h"
 #include "support/TestContent.h"
+
+extern char** environ;
 
 namespace {
 
@@ -121,6 +131,82 @@ TEST_F(PublishTest, AServerThatCannotBeReachedFailsTheCheck) {
   const auto plain = Gamehost("update " + Paths() + " --data '" + Data.string() + "' --server http://updates.example/");
   EXPECT_EQ(plain.Status, 1);
   EXPECT_THAT(plain.Output, HasSubstr("is not an https address"));
+  const auto noAuthority = Gamehost("update " + Paths() + " --ca-file '" + (Work.Root() / "none.pem").string() + "'");
+  EXPECT_EQ(noAuthority.Status, 2);
+  EXPECT_THAT(noAuthority.Output, HasSubstr("--ca-file: no file"));
+}
+
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code missing;
+  for (const auto& item : fs::directory_iterator(folder, missing)) {
+    std::ifstream in(item.path(), std::ios::binary);
+    files[item.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// An update killed at a random moment, fifty times, each kill followed by a start of the game:
+// every start finds one whole version installed, the old one or the new one. The two versions
+// are served side by side, and each update goes for the one not installed.
+TEST_F(PublishTest, AnUpdateKilledAtAnyMomentLeavesAWholeVersionForTheNextStart) {
+  ASSERT_EQ(Gamehost("keygen " + Paths() + " --key '" + Key.string() + "'").Status, 0);
+  // A bundle of a few MiB, so that kills land in its transfer and its writing too.
+  std::mt19937 random(27);
+  const auto publish = [&](const fs::path& folder, char filler) {
+    std::ofstream(Content / "Game/LuaFiles/padding.lua") << "-- " << std::string(3 << 20, filler) << "\n";
+    EXPECT_EQ(Gamehost("pack " + Paths() + " --publish '" + folder.string() + "' --key '" + Key.string() + "'").Status,
+              0);
+    return FilesOf(folder / "AssetBundles/Android");
+  };
+  const fs::path folders[] = {Work.Root() / "server1", Work.Root() / "server2"};
+  const std::map<std::string, std::string> versions[] = {publish(folders[0], 'a'), publish(folders[1], 'b')};
+  LoopbackFileServer servers[] = {LoopbackFileServer(folders[0]), LoopbackFileServer(folders[1])};
+  const auto updateFrom = [&](int version) {
+    return std::vector<std::string>{GAMEHOST_BINARY, "update",      "--content", Content.string(),
+                                    "--data",        Data.string(), "--server",  servers[version].BaseUrl()};
+  };
+  const auto spawn = [](std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    EXPECT_EQ(posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&quiet);
+    return child;
+  };
+
+  // The kills are spread over the time a whole update takes.
+  const auto started = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(spawn(updateFrom(0)), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto updateTime = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(FilesOf(Data / "AssetBundles/Android"), versions[0]);
+
+  int installed = 0, switched = 0;
+  for (int kill = 0; kill < 50; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const pid_t update = spawn(updateFrom(1 - installed));
+    std::this_thread::sleep_for(updateTime * std::uniform_real_distribution<>(0, 1.2)(random));
+    ::kill(update, SIGKILL);
+    waitpid(update, &status, 0);
+
+    const auto start = Gamehost(Paths() + " --data '" + Data.string() + "' --frames 1");
+    EXPECT_EQ(start.Status, 0) << start.Output;
+    const auto files = FilesOf(Data / "AssetBundles/Android");
+    const bool whole = files == versions[0] || files == versions[1];
+    ASSERT_TRUE(whole) << "the start found neither version whole";
+    const int now = files == versions[0] ? 0 : 1;
+    switched += now != installed;
+    installed = now;
+  }
+  // Most kills come too early or too late to tell anything; both ends must have been met.
+  EXPECT_GT(switched, 0);
+  EXPECT_LT(switched, 50);
 }
 
 }  // namespace

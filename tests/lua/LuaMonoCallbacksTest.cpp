@@ -128,7 +128,8 @@ TEST_F(LuaMonoCallbacksTest, AFrameSteppedFromInsideAnUpdateAndTheRestOfTheOuter
   EXPECT_EQ(FieldOf<std::int64_t>(MonoOn("Stepper").TableIns(), "updates"), 3);
   EXPECT_EQ(FieldOf<std::int64_t>(MonoOn("Faulty").TableIns(), "updates"), 3);
   const auto exceptions = Exceptions();
-  EXPECT_THAT(exceptions, ElementsAre(HasSubstr("update failed"), HasSubstr("update failed"), HasSubstr("update failed")));
+  EXPECT_THAT(exceptions,
+              ElementsAre(HasSubstr("update failed"), HasSubstr("update failed"), HasSubstr("update failed")));
   EXPECT_THAT(exceptions, Each(AllOf(HasSubstr("LuaFiles/game/Faulty.lua:"), HasSubstr("stack traceback:"))));
   EXPECT_THAT(exceptions[0], HasSubstr("in function 'stepFrame'"));  // the frame stepped from inside
   EXPECT_THAT(exceptions[0], testing::EndsWith("in function 'game.Stepper.Update'"));
@@ -144,7 +145,7 @@ class LuaMonoUpdateRowTest : public LuaHostTest {
     PackageFixture("root");
     PackageFixture("game.Actor");
     Content.Write("Game/Resources/LuaSettings.asset.json",
-                  R"({"type": "LuaSettings", "fields": {"InstructionBudget": 20000}})");
+                  R"({"type": "LuaSettings", "fields": {"BudgetMilliseconds": 100}})");
     StartHost();
     SendStartPlay();
     lua_register(Env().State(), "disable", [](lua_State* state) {
@@ -184,8 +185,15 @@ TEST_F(LuaMonoUpdateRowTest, EachUpdateOfARowRunsAsItWouldAlone) {
       {"AllRun", "", {"A", "B", "C", "D"}, nullptr},
       {"AnErrorEndsOnlyItsOwnUpdate", "actions.B = function() error('b failed') end", {"A", "B", "C", "D"}, "b failed"},
       {"TheFirstAndTheLastMayFail", "actions.A = function() error('a failed') end", {"A", "B", "C", "D"}, "a failed"},
-      {"EachHasABudgetOfItsOwn", "actions.A = function() for i = 1, 12000 do end end actions.B = actions.A", {"A", "B", "C", "D"}, nullptr},
-      {"ABudgetSpentEndsOnlyItsOwnUpdate", "actions.B = function() while true do end end", {"A", "B", "C", "D"},
+      // Each spins for more than half the budget, and less than all of it.
+      {"EachHasABudgetOfItsOwn",
+       "actions.A = function() local start = os.clock() while os.clock() - start < 0.08 do end end "
+       "actions.B = actions.A",
+       {"A", "B", "C", "D"},
+       nullptr},
+      {"ABudgetSpentEndsOnlyItsOwnUpdate",
+       "actions.B = function() while true do end end",
+       {"A", "B", "C", "D"},
        "script ran too long"},
       {"OneAddedWaitsForTheNextFrame", "actions.D = function() addActor('E') end", {"A", "B", "C", "D"}, nullptr},
       {"OneDisabledByAnEarlierIsLeftOut", "actions.A = function() disable('C') end", {"A", "B", "D", "E"}, nullptr},

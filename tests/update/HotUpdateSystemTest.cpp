@@ -63,10 +63,11 @@ class HotUpdateSystemTest : public EngineTest {
   // The engine's connection goes first: the server would wait for a kept-alive one to time out.
   void TearDown() override { TearDownEngine(); }
 
-  void Publish(std::vector<bundles::GroupSource> groups, const std::string& platformFolder = "Android") {
+  void Publish(std::vector<bundles::GroupSource> groups, const std::string& platformFolder = "Android",
+               const std::string& version = R"(<Ver Number="7" Explain="seven"/>)") {
     bundles::BundlePublisher::Publish(Content.Root() / "Game/Resources", groups,
-                                      {{"version.txt", R"(<Versions><Ver Number="7" Explain="seven"/></Versions>)"}},
-                                      Key, ServerFolder / "AssetBundles" / platformFolder);
+                                      {{"version.txt", "<Versions>" + version + "</Versions>"}}, Key,
+                                      ServerFolder / "AssetBundles" / platformFolder);
   }
 
   HotUpdateSystem& Start(engine::RuntimePlatform platform = engine::RuntimePlatform::Android,
@@ -131,6 +132,7 @@ class HotUpdateSystemTest : public EngineTest {
 
 int startPlaysSent = 0;
 void CountStartPlay(const StartPlay&) { ++startPlaysSent; }
+void FailingMain(const StartPlay&) { throw std::runtime_error("main.lua:1: attempt to call a nil value"); }
 
 TEST_F(HotUpdateSystemTest, InitializeSendsOneStartPlayBeforeItReturnsAndTheRoutineEndsNextFrame) {
   auto& system = Start();
@@ -375,7 +377,9 @@ TEST_F(HotUpdateSystemTest, AFailureAtAnyStageLeavesTheInstalledVersionAsItWas) 
   const auto result = UpdateCheck::Run(Start(), 1.0f / 60);
   EXPECT_TRUE(result.Switched);
   EXPECT_EQ(Installed(), Published());
-  EXPECT_THAT(FilesIn(Content.Root() / "Persistent/AssetBundles"), ElementsAre("Android"));
+  // Beside it only the version it replaced, kept until the new one has started well.
+  EXPECT_THAT(FilesIn(Content.Root() / "Persistent/AssetBundles"),
+              ElementsAre(".Android.previous", ".Android.trial", "Android"));
 }
 
 // Files already installed as the list records them are taken from there: an installation that is
@@ -472,6 +476,24 @@ TEST_F(HotUpdateSystemTest, RedirectsAndGzipLeaveTheFilesAsPublished) {
   EXPECT_EQ(result.Version->Number, 7);
   EXPECT_EQ(Installed(), Published());
   EXPECT_THAT(Server->Requests(), testing::Contains("mirror/A"));
+}
+
+// The setting names its file from the content folder; the request is refused before anything is
+// sent when the file is not there, and the error names the file the setting came to.
+TEST_F(HotUpdateSystemTest, TheCaFileSettingIsFoundFromTheContentFolder) {
+  Publish({});
+  Content.WriteJson("Game/Resources/HotUpdateSettings.asset.json",
+                    {{"type", "HotUpdateSettings"},
+                     {"fields",
+                      {{"ServerAddress", "https://127.0.0.1:" + std::to_string(Server->Port()) + "/"},
+                       {"BundleListPublicKey", Key.Public().ToHex()},
+                       {"CaFile", "certs/company-ca.pem"}}}});
+  StartEngine();
+  RegisterOnce<&RegisterUpdateTypes>();
+  auto& system = engine::SceneObject::Create("Updates").AddComponent<HotUpdateSystem>();
+  const auto result = UpdateCheck::Run(system, 1.0f / 60);
+  EXPECT_THAT(result.ListError, HasSubstr((Content.Root() / "certs/company-ca.pem").string()));
+  EXPECT_TRUE(Server->Requests().empty());
 }
 
 TEST_F(HotUpdateSystemTest, ABundleListThatCannotBeUsedEndsTheDownloadAndLeavesTheInstalledFolder) {
@@ -616,6 +638,71 @@ TEST_F(HotUpdateSystemTest, CopyFilesWithoutAPackagedFolderFailsAndKeepsTheFlag)
   EXPECT_THROW(HotUpdateSystemPeer::CopyFiles(system), std::exception);
   EXPECT_TRUE(fs::is_empty(Writable()));
   EXPECT_TRUE(bundles::PackagedFolderFlag::Get());
+}
+
+// Each start of the game: the system is initialized and the frames run; a run cut off before the
+// trial's frame (30 by default) ends without the root's release, as a crash does.
+TEST_F(HotUpdateSystemTest, AVersionThatFailsToStartIsRolledBackOnceAndOneThatStartsWellIsKept) {
+  // The event bus warns too, of StartPlay sent with nobody to receive it.
+  const auto warnings = [this] {
+    std::vector<std::string> lines;
+    for (const auto& entry : Log.Entries())
+      if (entry.Level == LogLevel::Warning && entry.Text.starts_with("The content version"))
+        lines.push_back(entry.Text);
+    return lines;
+  };
+  const auto startGame = [&](int frames, bool releasedAtTheEnd) {
+    Log.Clear();
+    auto& system = Start();
+    system.Initialize();
+    StepFrames(frames);
+    if (releasedAtTheEnd) system.Release();
+    TearDownEngine();
+  };
+  const auto install = [&](const std::string& text, const std::string& version) {
+    Content.Write("Game/Resources/Text/a.txt", text);
+    Publish({{"A", {"Text/a"}}}, "Android", version);
+    EXPECT_TRUE(UpdateCheck::Run(Start(), 1.0f / 60).Switched);
+    TearDownEngine();
+    return Installed();
+  };
+  const fs::path previous = Content.Root() / "Persistent/AssetBundles/.Android.previous";
+
+  const auto first = install("first", R"(<Ver Number="1" Explain="first"/>)");
+  startGame(30, false);
+  EXPECT_TRUE(warnings().empty());
+  EXPECT_FALSE(fs::exists(previous)) << "a version that started well drops the one before";
+
+  const auto second = install("second", R"(<Ver Number="2" Explain="second"/>)");
+  EXPECT_TRUE(fs::exists(previous));
+  startGame(5, true);  // ended well, too soon to tell
+  startGame(5, false);
+  EXPECT_EQ(Installed(), second) << "the first start cut off is the one that rolls back";
+  startGame(30, false);
+  EXPECT_THAT(warnings(),
+              ElementsAre("The content version 2 (second) did not start; rolled back to version 1 (first)"));
+  EXPECT_EQ(Installed(), first);
+  startGame(30, false);
+  EXPECT_TRUE(warnings().empty());
+  EXPECT_EQ(Installed(), first);
+
+  // A Lua main that fails is a failed start however long the run goes on.
+  install("third", R"(<Ver Number="3" Explain="third"/>)");
+  Incident::RigisterEvent<StartPlay>(&FailingMain);
+  startGame(60, true);
+  Incident::DeleteEvent<StartPlay>(&FailingMain);
+  startGame(30, false);
+  EXPECT_THAT(warnings(), ElementsAre("The content version 3 (third) did not start; rolled back to version 1 (first)"));
+  EXPECT_EQ(Installed(), first);
+
+  // Two versions installed with no start between: the one kept is the one that started, not the
+  // one never tried.
+  install("fourth", R"(<Ver Number="4" Explain="fourth"/>)");
+  install("fifth", R"(<Ver Number="5" Explain="fifth"/>)");
+  startGame(5, false);
+  startGame(30, false);
+  EXPECT_THAT(warnings(), ElementsAre("The content version 5 (fifth) did not start; rolled back to version 1 (first)"));
+  EXPECT_EQ(Installed(), first);
 }
 
 TEST_F(HotUpdateSystemTest, UpdateErrorIsItsFixedLine) {

@@ -35,39 +35,62 @@ sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t Tell(void* file) { return static_cast<MemoryFile*>(file)->Position; }
 
+// An open sound file in memory, closed when it goes.
+class OpenSound {
+ public:
+  explicit OpenSound(const std::string& bytes) : _memory{bytes} {
+    LoadSoundLibrary();
+    SF_VIRTUAL_IO io{&Size, &Seek, &Read, &Write, &Tell};
+    _file = sf_open_virtual(&io, SFM_READ, &_info, &_memory);
+    if (!_file)
+      throw UnreadableSound(std::string("not a sound file this engine decodes (") + sf_strerror(nullptr) + ")");
+    if (_info.channels < 1 || _info.samplerate < 1 || _info.frames < 0) {
+      sf_close(_file);
+      throw UnreadableSound("the sound file's header gives no usable length, channels or rate");
+    }
+    if (_info.frames > MaxClipSamples / _info.channels) {
+      sf_close(_file);
+      throw UnreadableSound("the sound file claims " + std::to_string(_info.frames) + " frames of " +
+                            std::to_string(_info.channels) + " channels, more than the " +
+                            std::to_string(MaxClipSamples) + " samples a clip may have");
+    }
+  }
+  ~OpenSound() { sf_close(_file); }
+  OpenSound(const OpenSound&) = delete;
+  OpenSound& operator=(const OpenSound&) = delete;
+
+  SoundHeader Header() const { return {_info.channels, _info.samplerate, _info.frames}; }
+
+  // Read piece by piece: a header may claim frames that the file does not hold.
+  std::vector<float> Samples() {
+    constexpr sf_count_t PieceFrames = 64 * 1024;
+    std::vector<float> samples;
+    for (sf_count_t left = _info.frames; left > 0;) {
+      const std::size_t had = samples.size();
+      const sf_count_t want = std::min(left, PieceFrames);
+      samples.resize(had + static_cast<std::size_t>(want * _info.channels));
+      const sf_count_t read = std::max<sf_count_t>(sf_readf_float(_file, samples.data() + had, want), 0);
+      samples.resize(had + static_cast<std::size_t>(read * _info.channels));
+      if (read < want) break;
+      left -= read;
+    }
+    return samples;
+  }
+
+ private:
+  MemoryFile _memory;
+  SF_INFO _info{};
+  SNDFILE* _file = nullptr;
+};
+
 }  // namespace
 
+SoundHeader ReadSoundHeader(const std::string& bytes) { return OpenSound(bytes).Header(); }
+
 DecodedSound DecodeSound(const std::string& bytes) {
-  LoadSoundLibrary();
-  MemoryFile memory{bytes};
-  SF_VIRTUAL_IO io{&Size, &Seek, &Read, &Write, &Tell};
-  SF_INFO info{};
-  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-  if (!file) throw UnreadableSound(std::string("not a sound file this engine decodes (") + sf_strerror(nullptr) + ")");
-  if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
-    sf_close(file);
-    throw UnreadableSound("the sound file's header gives no usable length, channels or rate");
-  }
-  if (info.frames > MaxClipSamples / info.channels) {
-    sf_close(file);
-    throw UnreadableSound("the sound file claims " + std::to_string(info.frames) + " frames of " +
-                          std::to_string(info.channels) + " channels, more than the " + std::to_string(MaxClipSamples) +
-                          " samples a clip may have");
-  }
-  // Read piece by piece: a header may claim frames that the file does not hold.
-  constexpr sf_count_t PieceFrames = 64 * 1024;
-  std::vector<float> samples;
-  for (sf_count_t left = info.frames; left > 0;) {
-    const std::size_t had = samples.size();
-    const sf_count_t want = std::min(left, PieceFrames);
-    samples.resize(had + static_cast<std::size_t>(want * info.channels));
-    const sf_count_t read = std::max<sf_count_t>(sf_readf_float(file, samples.data() + had, want), 0);
-    samples.resize(had + static_cast<std::size_t>(read * info.channels));
-    if (read < want) break;
-    left -= read;
-  }
-  sf_close(file);
-  return {info.channels, info.samplerate, std::move(samples)};
+  OpenSound sound(bytes);
+  const SoundHeader header = sound.Header();
+  return {header.Channels, header.Frequency, sound.Samples()};
 }
 
 }  // namespace audio

@@ -25,8 +25,16 @@ class UnreadableSound : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A WAV, Ogg Vorbis or other sound file; raises UnreadableSound when the bytes are not one or
+// What a sound file's header tells, read without decoding a sample.
+struct SoundHeader {
+  int Channels = 0;
+  int Frequency = 0;  // frames per second
+  std::int64_t Frames = 0;
+};
+
+// A WAV, Ogg Vorbis or other sound file; raise UnreadableSound when the bytes are not one or
 // claim more than MaxClipSamples, and std::runtime_error when libsndfile cannot be loaded.
+SoundHeader ReadSoundHeader(const std::string& bytes);
 DecodedSound DecodeSound(const std::string& bytes);
 
 }  // namespace audio

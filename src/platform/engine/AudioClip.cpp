@@ -13,14 +13,17 @@ AudioClip::AudioClip(int channels, int frequency, std::vector<float> samples)
     throw std::invalid_argument("An audio clip needs one channel or more, a frequency and whole frames");
 }
 
+AudioClip::AudioClip(int channels, int frequency, std::string encoded)
+    : _channels(channels), _frequency(frequency), _encoded(std::move(encoded)) {}
+
 std::int64_t AudioClip::FramesAt(int rate) const {
   return rate == _frequency ? Frames() : audio::FramesAtRate(Frames(), _frequency, rate);
 }
 
 const std::vector<float>& AudioClip::SamplesAt(int rate) const {
-  if (rate == _frequency) return _samples;
+  if (rate == _frequency) return Samples();
   if (_convertedRate != rate) {
-    _converted = audio::Resample(_samples, _channels, _frequency, rate);
+    _converted = audio::Resample(Samples(), _channels, _frequency, rate);
     _convertedRate = rate;
   }
   return _converted;
@@ -28,11 +31,20 @@ const std::vector<float>& AudioClip::SamplesAt(int rate) const {
 
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& where, std::string bytes) {
   try {
-    auto sound = audio::DecodeSound(bytes);
-    return std::make_shared<AudioClip>(sound.Channels, sound.Frequency, std::move(sound.Samples));
+    const auto header = audio::ReadSoundHeader(bytes);
+    return std::shared_ptr<AudioClip>(new AudioClip(header.Channels, header.Frequency, std::move(bytes)));
   } catch (const audio::UnreadableSound& unreadable) {
     throw AuthoringError(where + ": " + unreadable.what());
   }
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+  if (!_encoded.empty()) {
+    // The header was read at load, so the bytes are a sound file: decoding it fails no more.
+    _samples = audio::DecodeSound(_encoded).Samples;
+    std::string().swap(_encoded);
+  }
+  return _samples;
 }
 
 }  // namespace engine

@@ -65,13 +65,15 @@ class AudioClip : public Asset {
   // Interleaved samples in -1 to 1, frames of channels samples each.
   AudioClip(int channels, int frequency, std::vector<float> samples);
   // A WAV, Ogg Vorbis or other sound file; raises AuthoringError naming where when it is not one.
+  // Only its header is read here: the samples are decoded when first asked for, which is when
+  // the clip first plays, so that a game's music costs its start nothing.
   static std::shared_ptr<AudioClip> Decode(const std::string& where, std::string bytes);
 
   int Channels() const { return _channels; }
   int Frequency() const { return _frequency; }  // frames per second
-  std::int64_t Frames() const { return static_cast<std::int64_t>(_samples.size()) / _channels; }
+  std::int64_t Frames() const { return static_cast<std::int64_t>(Samples().size()) / _channels; }
   double Length() const { return static_cast<double>(Frames()) / _frequency; }  // seconds
-  const std::vector<float>& Samples() const { return _samples; }
+  const std::vector<float>& Samples() const;
 
   // The clip's length in frames, and its samples, at another rate: band-limited, converted the
   // first time they are asked for at that rate and kept for the next (the mix asks at one rate).
@@ -79,9 +81,12 @@ class AudioClip : public Asset {
   const std::vector<float>& SamplesAt(int rate) const;
 
  private:
+  AudioClip(int channels, int frequency, std::string encoded);
+
   int _channels;
   int _frequency;
-  std::vector<float> _samples;
+  mutable std::string _encoded;  // the file until it is decoded
+  mutable std::vector<float> _samples;
   mutable int _convertedRate = 0;
   mutable std::vector<float> _converted;
 };

@@ -37,9 +37,17 @@ int RunRow(lua_State* state) {
   LuaHandleHost& host = *row.Host;
   Rest& rest = *row.More;
   SelfCall call = row.Call;
+  // The function called last stays at index 2: the calls of a row mostly call one function.
+  call.Function.Push(state);
+  int kept = call.Function.Ref;
   do {
     StartTopLevelCall(host);
-    call.Function.Push(state);
+    if (call.Function.Ref != kept) [[unlikely]] {
+      call.Function.Push(state);
+      lua_replace(state, 2);
+      kept = call.Function.Ref;
+    }
+    lua_pushvalue(state, 2);
     call.Self.Push(state);
     lua_call(state, 1, 0);
   } while (rest.Next(call));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CallBudget.h"
 #include "Lua.h"
 #include "LuaException.h"
 #include "StackGuard.h"
@@ -29,14 +30,8 @@ class LuaHandleHost {
   void QueueRelease(int reference) { _queuedReleases.push_back(reference); }
   std::size_t QueuedReleases() const { return _queuedReleases.size(); }
 
-  // The instruction budget of a call from the host, counted down in steps by the environment's
-  // count hook; a call made at top level starts it afresh. Once it has run out, the hook fails
-  // every instruction until then.
-  std::uint64_t BudgetSteps = 0;
-  mutable std::uint64_t BudgetStepsLeft = 0;
-  lua_Hook BudgetHook = nullptr;
-  int BudgetStep = 0;  // instructions per step
-  mutable bool BudgetSpent = false;
+  // What the time budget of the calls from the host keeps (CallBudget.h).
+  CallBudget Budget;
 
  protected:
   lua_State* _state = nullptr;
@@ -57,13 +52,12 @@ struct CallHandler {
   bool Pushed;
 };
 
-// A call from top level takes the environment's handler and starts the budget afresh.
+// A call from top level takes the environment's handler and starts the budget afresh: it is a
+// new call to the watchdog, and a hook the budget left armed for the call before is taken away.
 inline CallHandler StartTopLevelCall(const LuaHandleHost& host) {
-  host.BudgetStepsLeft = host.BudgetSteps;
-  if (host.BudgetSpent) [[unlikely]] {
-    host.BudgetSpent = false;
-    lua_sethook(host.State(), host.BudgetHook, LUA_MASKCOUNT, host.BudgetStep);
-  }
+  host.Budget.StartCall();
+  if (host.Budget.Armed()) [[unlikely]]
+    host.Budget.Disarm(host.State());
   return {1, false};
 }
 

@@ -1,12 +1,13 @@
 #include "LuaEnv.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 
+#include "BudgetWatchdog.h"
+#include "BudgetedLibrary.h"
 #include "CallRow.h"
 #include "LuaCall.h"
 #include "LuaClass.h"
@@ -223,32 +224,11 @@ package.loadlib = nil
 os.execute = nil
 io.popen = nil)";
 
-// An instruction budget is counted in steps of at most this many instructions: the count hook
-// then runs rarely enough to cost nothing measurable.
-constexpr std::uint64_t BudgetStepInstructions = 1000;
-
-void CountBudget(lua_State* state, lua_Debug*) {
-  LuaHandleHost& host = HostOf(state);
-  if (host.BudgetStepsLeft > 1) {
-    --host.BudgetStepsLeft;
-    // A coroutine made while a spent budget failed every instruction still counts them one by one.
-    if (lua_gethookcount(state) != host.BudgetStep) lua_sethook(state, &CountBudget, LUA_MASKCOUNT, host.BudgetStep);
-    return;
-  }
-  host.BudgetStepsLeft = 0;
-  host.BudgetSpent = true;
-  // From here every instruction fails, in this thread and the main one, until the host's call
-  // returns: a script that catches the error with pcall cannot go on.
-  lua_sethook(state, &CountBudget, LUA_MASKCOUNT, 1);
-  lua_sethook(host.State(), &CountBudget, LUA_MASKCOUNT, 1);
-  luaL_error(state, "script ran too long");
-}
-
 // The message handler of xpcall runs where the error was raised. Raised by the budget's hook, that
 // is inside the hook, where the interpreter runs no hook: a handler that never ends would hang the
 // host. So once the budget is spent, the script's handler is passed over and the error goes on.
 int HandlerWithinBudget(lua_State* state) {
-  if (HostOf(state).BudgetSpent) return 1;
+  if (HostOf(state).Budget.Spent()) return 1;
   lua_pushvalue(state, lua_upvalueindex(1));
   lua_insert(state, 1);
   lua_call(state, lua_gettop(state) - 1, 1);
@@ -360,13 +340,18 @@ LuaEnv::LuaEnv() {
   InstallTextOnlyLoaders(_state);
   KeepOnlyThePreloadSearcher(_state);
   GuardXpcall(_state);
+  TrackCoroutines(_state);
+  InstallBudgetedLibrary(_state);
   _classes = std::make_unique<ClassRegistry>(_state);
   lua_settop(_state, 0);
   // Top-level calls find their traceback handler here and push none.
   lua_pushcfunction(_state, &MessageHandler);
 }
 
-LuaEnv::~LuaEnv() { lua_close(_state); }
+LuaEnv::~LuaEnv() {
+  if (_budgeted) BudgetWatchdog::Instance().Forget(*this);
+  lua_close(_state);
+}
 
 void LuaEnv::RestrictForGame() {
   const StackGuard guard(_state);
@@ -375,17 +360,12 @@ void LuaEnv::RestrictForGame() {
   if (lua_pcall(_state, 0, 0, 0) != LUA_OK) throw std::logic_error(lua_tostring(_state, -1));
 }
 
-void LuaEnv::SetInstructionBudget(std::uint64_t instructions) {
-  BudgetSpent = false;
-  if (instructions == 0) {
-    BudgetSteps = 0;
-    lua_sethook(_state, nullptr, 0, 0);
-    return;
-  }
-  BudgetStep = static_cast<int>(std::min(instructions, BudgetStepInstructions));
-  BudgetSteps = (instructions + BudgetStep - 1) / BudgetStep;
-  BudgetHook = &CountBudget;
-  lua_sethook(_state, &CountBudget, LUA_MASKCOUNT, BudgetStep);
+void LuaEnv::SetCallBudget(std::chrono::milliseconds budget) {
+  _budgeted = budget.count() != 0;
+  if (!_budgeted)
+    BudgetWatchdog::Instance().Forget(*this);
+  else
+    BudgetWatchdog::Instance().Watch(*this, budget);
 }
 
 void LuaEnv::RedirectExit(ExitHandler exit) {

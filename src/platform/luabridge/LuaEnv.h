@@ -1,6 +1,7 @@
 #pragma once
 // The one Lua environment: an interpreter with the standard libraries, the host namespace table
 // "host" through which Lua reaches bound classes, and Lua's print writing to the engine log.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,9 +58,10 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // traceback and getinfo, native libraries (package.loadlib), os.execute and io.popen. Called before any script runs;
   // the development environment keeps them all.
   void RestrictForGame();
-  // Each call from the host into Lua may run this many instructions, nested calls included;
-  // beyond them it fails with the Lua error "script ran too long". 0: no budget.
-  void SetInstructionBudget(std::uint64_t instructions);
+  // Each call from the host into Lua may run this long, in processor time of the thread that set
+  // the budget, nested calls included; beyond it, it fails with the Lua error "script ran too
+  // long". 0: no budget. The environment is then used and closed on that thread.
+  void SetCallBudget(std::chrono::milliseconds budget);
   // os.exit hands its status (true or none: 0, false: 1, an integer: itself) to exit and returns,
   // instead of ending the process around the host, which then ends the run its own way.
   using ExitHandler = std::function<void(int status)>;
@@ -90,6 +92,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
 
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
+  bool _budgeted = false;  // watched by the budget's watchdog
   std::unique_ptr<ExitHandler> _exit;                   // and this one's
   Warnings _warnings;
   std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references

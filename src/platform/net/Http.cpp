@@ -115,8 +115,6 @@ HttpClient::Transfer::Transfer() {
   // Redirects are followed by Run, which checks each target and leaves the bodies of redirects
   // out of the file's.
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  // libcurl decodes these itself; a body in any other encoding fails rather than pass for the file.
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   // A proxy from the environment would carry a plain-http request for a loopback address off the
@@ -152,6 +150,10 @@ HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const Http
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(stallSeconds, 1L));
   const std::string range = options.RangeFrom > 0 ? std::to_string(options.RangeFrom) + "-" : "";
   curl_easy_setopt(easy, CURLOPT_RANGE, range.empty() ? nullptr : range.c_str());
+  // libcurl decodes these itself; a body in any other encoding fails rather than pass for the file.
+  // A range is of the encoded bytes, which no decoder can start in the middle of, so the rest of a
+  // file is asked for as it is.
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, range.empty() ? "gzip, deflate" : "identity");
   const std::string caFile = TrustedCaFile(options);
   const std::string& trusted = caFile.empty() ? _systemCaFile : caFile;
   curl_easy_setopt(easy, CURLOPT_CAINFO, trusted.empty() ? nullptr : trusted.c_str());
@@ -207,6 +209,7 @@ HttpClient::Outcome HttpClient::Transfer::Run(const std::string& url, const Http
   } else if (outcome.ResponseCode == 206 && !RangeStartsAt(options.RangeFrom)) {
     // Bytes of another part of the file would be taken for the ones asked for.
     outcome.Result = HttpRequest::Result::ConnectionError;
+    outcome.Body.clear();
     outcome.Error = "The server answered the range from byte " + std::to_string(options.RangeFrom) + " with \"" +
                     _contentRange + "\"" + request;
   }

@@ -55,8 +55,8 @@ class HttpRequest {
   Result GetResult() const { return _result; }
   // ProtocolError: the response carried an HTTP error status (400 or above).
   // ConnectionError: the transfer failed (no connection, TLS, timeout, deadline, cut short, refused
-  // redirect, body or headers over their limits, a range other than the one asked for). Bytes that
-  // arrived before a transfer was cut short stay in Bytes(). An error status is a ProtocolError even when its
+  // redirect, body or headers over their limits, a range other than the one asked for). Bytes of
+  // the file that arrived before a transfer was cut short stay in Bytes(). An error status is a ProtocolError even when its
   // body is over the limit: the status is the answer.
   bool Failed() const { return _result == Result::ConnectionError || _result == Result::ProtocolError; }
   long ResponseCode() const { return _responseCode; }  // 0 when no response arrived

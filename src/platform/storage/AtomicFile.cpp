@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <random>
+#include <thread>
 #include <utility>
 
 namespace storage {
@@ -58,15 +60,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : ".";
 }
 
-// A rename lasts once its folder is on disk. The file is whole either way, so a folder that cannot
-// be synced costs no more than the rename.
-void SyncFolder(const std::filesystem::path& folder) {
-  if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
-  }
-}
-
 // Whether the temporary file is left behind; if so, it is locked through descriptor.
 bool LeftBehind(const std::filesystem::path& temporary, int descriptor) {
   std::error_code error;
@@ -76,6 +69,13 @@ bool LeftBehind(const std::filesystem::path& temporary, int descriptor) {
 }
 
 }  // namespace
+
+void SyncFolder(const std::filesystem::path& folder) {
+  if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
+  }
+}
 
 void RemoveStaleTemporaries(const std::filesystem::path& file) {
   const std::string prefix = TemporaryPrefix(file);
@@ -163,6 +163,28 @@ void StagedFile::Commit() {
 
 AtomicFileBatch::AtomicFileBatch(Sync sync) : _sync(std::move(sync)) {}
 
+void AtomicFileBatch::SyncAll(const std::vector<std::filesystem::path>& files) const {
+  if (files.size() < ManyFiles) {
+    for (const auto& file : files) _sync(file);
+    return;
+  }
+  // Waited for side by side, the files share the file system's commits: one after another, each
+  // small file waits for a commit of its own, and a thousand of them take a tenth of a second.
+  std::vector<std::exception_ptr> errors(SyncingThreads);
+  std::vector<std::thread> threads;
+  for (std::size_t first = 0; first < SyncingThreads; ++first)
+    threads.emplace_back([&, first] {
+      try {
+        for (std::size_t i = first; i < files.size(); i += SyncingThreads) _sync(files[i]);
+      } catch (...) {
+        errors[first] = std::current_exception();
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  for (const auto& error : errors)
+    if (error) std::rethrow_exception(error);
+}
+
 void AtomicFileBatch::Commit(StagedFile& staged) {
   if (staged.GetDurability() == StagedFile::Durability::Alone) MakeDurable();
   staged.Commit();
@@ -171,11 +193,9 @@ void AtomicFileBatch::Commit(StagedFile& staged) {
 
 void AtomicFileBatch::MakeDurable() {
   const std::vector<std::filesystem::path> files = std::exchange(_unsynced, {});
+  SyncAll(files);
   std::vector<std::filesystem::path> folders;
-  for (const auto& file : files) {
-    _sync(file);
-    folders.push_back(FolderOf(file));
-  }
+  for (const auto& file : files) folders.push_back(FolderOf(file));
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   for (const auto& folder : folders) SyncFolder(folder);

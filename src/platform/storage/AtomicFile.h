@@ -32,6 +32,11 @@ void RemoveStaleTemporaries(const std::filesystem::path& file);
 // they cannot be put there.
 void SyncFile(const std::filesystem::path& file);
 
+// A rename or a new name in the folder lasts once the folder is on disk. What the names point to is
+// whole either way, so a folder that cannot be synced costs no more than the rename: nothing is
+// raised.
+void SyncFolder(const std::filesystem::path& folder);
+
 // The two steps of WriteFileAtomically kept apart, so that a caller can write the bytes while it
 // still decides whether they may replace the file. Dropped uncommitted, the temporary file is
 // removed and the file stays as it was; an error in writing it is raised by Commit, so bytes that
@@ -73,7 +78,8 @@ class StagedFile {
 // complete is staged Alone and committed through the batch, which puts them on disk first.
 class AtomicFileBatch {
  public:
-  // Puts one committed file on disk: SyncFile, unless a test watches the order of events.
+  // Puts one committed file on disk: SyncFile, unless a test watches the order of events. A
+  // batch of many files calls it from several threads at once.
   using Sync = std::function<void(const std::filesystem::path&)>;
 
   explicit AtomicFileBatch(Sync sync = SyncFile);
@@ -86,6 +92,11 @@ class AtomicFileBatch {
   void MakeDurable();
 
  private:
+  static constexpr std::size_t ManyFiles = 16;
+  static constexpr std::size_t SyncingThreads = 8;
+
+  void SyncAll(const std::vector<std::filesystem::path>& files) const;
+
   Sync _sync;
   std::vector<std::filesystem::path> _unsynced;
 };

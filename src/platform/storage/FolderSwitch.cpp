@@ -2,22 +2,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
+#include "AtomicFile.h"
+
 namespace storage {
-namespace {
-
-void SyncFolder(const std::filesystem::path& folder) {
-  const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) return;
-  ::fsync(directory);
-  ::close(directory);
-}
-
-}  // namespace
 
 void SwitchFolder(const std::filesystem::path& filled, const std::filesystem::path& target) {
   // The filled folder's entries must be on disk before its new name is.
@@ -30,6 +21,15 @@ void SwitchFolder(const std::filesystem::path& filled, const std::filesystem::pa
     throw std::filesystem::filesystem_error("cannot switch folder", filled, target,
                                             std::error_code(errno, std::generic_category()));
   SyncFolder(target.parent_path());
+}
+
+void RemoveFolder(const std::filesystem::path& folder, const std::filesystem::path& trash) {
+  std::filesystem::remove_all(trash);
+  std::error_code missing;
+  std::filesystem::rename(folder, trash, missing);
+  if (missing) return;
+  SyncFolder(trash.parent_path());
+  std::filesystem::remove_all(trash);
 }
 
 }  // namespace storage

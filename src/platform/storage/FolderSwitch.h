@@ -11,4 +11,8 @@ namespace storage {
 // target when the file system cannot exchange them; both stay as they were then.
 void SwitchFolder(const std::filesystem::path& filled, const std::filesystem::path& target);
 
+// Removes a folder so that a crash leaves it whole under its name or gone from it, never a part:
+// it is renamed to trash, beside it, before it is emptied. Trash an earlier crash left goes first.
+void RemoveFolder(const std::filesystem::path& folder, const std::filesystem::path& trash);
+
 }  // namespace storage

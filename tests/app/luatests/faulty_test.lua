@@ -2,7 +2,10 @@
 local Test = host.Test
 
 return {
-  ["a wrong count"] = function() Test.assertEqual(1 + 1, 3, "the sum") end,
+  ["a wrong count"] = function()
+    print("a log line that is not UTF-8: \255, nor XML: \1")
+    Test.assertEqual(1 + 1, 3, "the sum")
+  end,
   ["a wait that never ends"] = function() while true do Test.step(1) end end,
   ["a loop that never steps"] = function() while true do end end,
   ["a runtime error"] = function() local missing = nil; return missing.field end,

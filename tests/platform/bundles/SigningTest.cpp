@@ -27,6 +27,13 @@ TEST(DigestTest, Sha256MatchesTheStandardVectorsInLowerCaseHex) {
   for (const auto& [bytes, hex] : vectors) {
     SCOPED_TRACE(hex);
     EXPECT_EQ(bundles::ToHex(bundles::Sha256(bytes)), hex);
+    // Given one byte at a time, and in one piece after an empty one.
+    bundles::Sha256Stream bytewise, whole;
+    for (const char byte : bytes) bytewise.Update(std::string_view(&byte, 1));
+    whole.Update("");
+    whole.Update(bytes);
+    EXPECT_EQ(bundles::ToHex(bytewise.Final()), hex);
+    EXPECT_EQ(bundles::ToHex(whole.Final()), hex);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -233,17 +234,24 @@ TEST_F(BridgeTest, AFinalizerReachingAProxyCollectedBeforeItWhenTheEnvironmentCl
                                                       HasSubstr("the object has been destroyed"))));
 }
 
-TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsInstructionBudgetFailsAndTheNextStartsAfresh) {
-  Env->SetInstructionBudget(20'000);
+// The budget is time, but a test of it is not timed: a script that never ends always ends with
+// the error, however late the watchdog looks, and a script that spins for less processor time
+// than the budget (os.clock counts the whole process, so at least the thread's) is never cut.
+TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsBudgetFailsAndTheNextStartsAfresh) {
+  Env->SetCallBudget(std::chrono::milliseconds(20));
   const char* endless[] = {
       "while true do end",
       "while true do pcall(function() while true do end end) end",
       "while true do pcall(coroutine.wrap(function() while true do end end)) end",
       "local function again() return pcall(again) end while true do again() end",
       "while true do xpcall(function() while true do end end, function() while true do end end) end",
+      // Coroutines made before the budget ran out, each resumed after the one before failed.
+      "local made = {} for i = 1, 3 do made[i] = coroutine.create(function() while true do end end) end "
+      "for i = 1, 3 do coroutine.resume(made[i]) end while true do end",
+      "local wrapped = coroutine.wrap(function() while true do end end) while true do pcall(wrapped) end",
       // Bounded, so that a nested call that started the budget afresh fails here instead of hanging.
-      "for i = 1, 1e6 do host.Counter.CallBack(function() return '' end) end",
-      "for i = 1, 1e6 do coroutine.wrap(host.Counter.CallBack)(function() return '' end) end",
+      "for i = 1, 1e7 do host.Counter.CallBack(function() return '' end) end",
+      "for i = 1, 1e7 do coroutine.wrap(host.Counter.CallBack)(function() return '' end) end",
   };
   for (const char* chunk : endless) {
     SCOPED_TRACE(chunk);
@@ -252,14 +260,29 @@ TEST_F(BridgeTest, ACallFromTheHostThatRunsPastItsInstructionBudgetFailsAndTheNe
     EXPECT_THAT(error, HasSubstr("stack traceback:"));
     EXPECT_EQ(*Run("local n = 0 for i = 1, 1000 do n = n + i end return n").TryGet<std::int64_t>(), 500500);
   }
+  const char* const spinHalfTheBudget = "local start = os.clock() while os.clock() - start < 0.012 do end return true";
+  for (int call = 0; call < 3; ++call) EXPECT_TRUE(*Run(spinHalfTheBudget).TryGet<bool>());
   EXPECT_EQ(
       *Run("return select(2, xpcall(error, function(m) return 'handled ' .. m end, 'x', 0))").TryGet<std::string>(),
       "handled x")
       << "within the budget a handler runs as ever";
   const auto callback = std::get<LuaFunction>(Run("return function() while true do end end"));
   EXPECT_THROW(callback.Call({}), LuaException);
-  Env->SetInstructionBudget(0);
-  EXPECT_EQ(*Run("local n = 0 for i = 1, 100000 do n = n + 1 end return n").TryGet<std::int64_t>(), 100000);
+  Env->SetCallBudget(std::chrono::milliseconds(0));
+  EXPECT_TRUE(*Run("local start = os.clock() while os.clock() - start < 0.05 do end return true").TryGet<bool>());
+}
+
+TEST_F(BridgeTest, ScriptsSeeNoHookOfTheBudgetsAndKeepTheirOwn) {
+  Env->SetCallBudget(std::chrono::milliseconds(20));
+  EXPECT_TRUE(*Run("return debug.gethook() == nil").TryGet<bool>());
+  EXPECT_THAT(ErrorOf("while true do end"), HasSubstr("script ran too long"));
+  EXPECT_TRUE(*Run("return debug.gethook() == nil").TryGet<bool>()) << "the spent budget's hook is gone";
+  Run("counted = 0 debug.sethook(function() counted = counted + 1 end, '', 1000) return true");
+  EXPECT_THAT(ErrorOf("while true do end"), HasSubstr("script ran too long"));
+  EXPECT_TRUE(*Run("local hook, mask, count = debug.gethook() return hook ~= nil and mask == '' and count == 1000 "
+                   "and counted > 0")
+                   .TryGet<bool>());
+  Run("debug.sethook() return true");
 }
 
 TEST_F(BridgeTest, ACallThatNeedsMoreMemoryThanTheLimitFailsAsLuaDoesAndTheNextCallGoesOn) {

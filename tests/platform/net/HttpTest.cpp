@@ -354,6 +354,11 @@ const Failure Failures[] = {
      302,
      "A redirect to the address http://example.invalid/bytes was refused: plain http is followed only from a "
      "loopback host to a loopback host"},
+    {"RangeFromElsewhere",
+     Crafted("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-4/10\r\nContent-Length: 5\r\n\r\nhello"),
+     {.RangeFrom = 5},
+     206,
+     "The server answered the range from byte 5 with \"Content-Range: bytes 0-4/10\""},
     {"UnknownEncoding",
      Crafted(Encoded("compress", "hello")),
      {},

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,33 @@ TEST_F(AtomicFileTest, BatchedFilesAreInPlaceAtOnceAndSyncedOnceWhenTheBatchIsMa
   Batch.Commit(later);
   Batch.MakeDurable();
   EXPECT_THAT(Synced, ElementsAre(Folder / "a", Folder / "b", Folder / "c")) << "each file waits for the disk once";
+}
+
+// Many files are waited for on several threads at once: each exactly once, and one that cannot
+// be synced still fails the batch.
+TEST_F(AtomicFileTest, AManyFileBatchSyncsEachFileOnceAndRaisesAFailure) {
+  std::mutex mutex;
+  std::multiset<fs::path> synced;
+  AtomicFileBatch batch([&](const fs::path& file) {
+    SyncFile(file);
+    std::lock_guard lock(mutex);
+    synced.insert(file);
+  });
+  std::multiset<fs::path> written;
+  for (int i = 0; i < 100; ++i) {
+    StagedFile staged(Folder / std::to_string(i), "x", Durability::Batched);
+    batch.Commit(staged);
+    written.insert(staged.File());
+  }
+  batch.MakeDurable();
+  EXPECT_EQ(synced, written);
+
+  for (int i = 0; i < 100; ++i) {
+    StagedFile staged(Folder / std::to_string(i), "y", Durability::Batched);
+    batch.Commit(staged);
+  }
+  fs::remove(Folder / "57");
+  EXPECT_THROW(batch.MakeDurable(), fs::filesystem_error);
 }
 
 TEST_F(AtomicFileTest, AFileStagedAloneLandsOnlyAfterEveryBatchedFileBeforeItIsOnDisk) {

@@ -1,11 +1,22 @@
 -- Loads changed modules again in place; LuaSystem.HotReload runs it, and so does the host's
--- `--dev --watch` when a Lua source changes. Name the modules in the global list HotfixModules
--- first. A module's table keeps its identity: the functions of the new text replace the old ones
+-- `--dev --watch` when a Lua source changes. It reloads the modules named in the global list
+-- HotfixModules, or without one every module loaded but main and the standard libraries. A
+-- module's table keeps its identity: the functions of the new text replace the old ones
 -- in it, so running instances keep their fields and call the new code; where the new functions
 -- name their own module table, they get the old one. A module whose new text fails to load or to
 -- run keeps its old code, with one exception line.
-local modules = rawget(_G, "HotfixModules") or {}
-HotfixModules = {}
+local Standard = { _G = true, coroutine = true, debug = true, io = true, math = true, os = true, package = true,
+  string = true, table = true, utf8 = true, main = true }
+
+local modules = rawget(_G, "HotfixModules")
+HotfixModules = nil
+if modules == nil then
+  modules = {}
+  for name in pairs(package.loaded) do
+    if not Standard[name] and name ~= "functions.Hotfix" then modules[#modules + 1] = name end
+  end
+  table.sort(modules)
+end
 
 -- Never kept as loaded, so that every HotReload runs this again: require stores what a module
 -- returns only after it has run, through the table's own assignment.
