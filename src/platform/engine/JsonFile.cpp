@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Fields.h"
 
@@ -22,12 +23,10 @@ std::string ReadBinaryFile(const std::filesystem::path& file, std::uintmax_t max
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AuthoringError(file.string() + ": cannot be read");
-  constexpr std::size_t Piece = 64 * 1024;
-  while (in) {
-    const std::size_t had = bytes.size();
-    bytes.resize(had + Piece);
-    in.read(bytes.data() + had, Piece);
-    bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+  // Appended piece by piece into the room reserved for a regular file, which is not copied again.
+  std::vector<char> piece(64 * 1024);
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > maxBytes) throw tooLarge();
   }
   if (in.bad()) throw AuthoringError(file.string() + ": cannot be read");
