@@ -33,6 +33,7 @@ bool WindowPlay::TakeInput() {
   for (const window::WindowEvent& event : _window->TakeEvents()) {
     switch (event.Type) {
       case Kind::Press: _engine.Pointer.Press({event.X, event.Y}); break;
+      case Kind::Move: _engine.Pointer.Move({event.X, event.Y}); break;
       case Kind::Release: _engine.Pointer.Release({event.X, event.Y}); break;
       case Kind::Close: return false;
       case Kind::Back:

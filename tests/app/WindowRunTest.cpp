@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,7 +63,8 @@ class WindowRunTest : public testing::Test {
   // gamehost --window with the arguments, in the test's folder, its output into a file.
   void Start(const std::string& arguments, const std::string& environment = "") {
     const std::string command = "cd '" + Work.Root().string() + "' && exec env " + environment + " '" +
-                                GAMEHOST_BINARY + "' --window --content '" + GAMEHOST_SAMPLE_CONTENT + "' --data data " + arguments + " > output.txt 2>&1";
+                                GAMEHOST_BINARY + "' --window --content '" + Content.string() + "' --data data " +
+                                arguments + " > output.txt 2>&1";
     _pid = fork();
     if (_pid == 0) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -105,7 +107,16 @@ class WindowRunTest : public testing::Test {
     return -1;
   }
 
+  // Counts the output's lines that are the line.
+  std::size_t OutputLines(const std::string& line) const {
+    std::istringstream lines(Output());
+    std::size_t count = 0;
+    for (std::string each; std::getline(lines, each);) count += each == line;
+    return count;
+  }
+
   TestContent Work;
+  std::filesystem::path Content = GAMEHOST_SAMPLE_CONTENT;
 
  private:
   pid_t _pid = 0;
@@ -148,7 +159,30 @@ TEST_F(WindowRunTest, AMouseClickOnThePlayButtonPressesIt) {
   ASSERT_TRUE(OutputShows("tutorial: touch the PlayButton"));
   // The button's centre, at a quarter of (540, 756) from the default screen's lower-left corner.
   Shell("xdotool mousemove --window " + window + " 135 411 click 1");
-  EXPECT_TRUE(OutputShows("play: the button is pressed")) << Output();
+  EXPECT_TRUE(OutputShows("[info] play: the button is pressed")) << Output();
+}
+
+TEST_F(WindowRunTest, AMouseDraggedOffThePlayButtonLeavesItWithoutPressingIt) {
+  // The sample game, its play button telling when the pointer leaves it.
+  Content = Work.Root() / "game";
+  std::filesystem::copy(GAMEHOST_SAMPLE_CONTENT, Content, std::filesystem::copy_options::recursive);
+  const std::string button = Read(Content / "Game/LuaFiles/game/PlayButton.lua");
+  const std::string telling = button.substr(0, button.rfind("return PlayButton")) +
+                              "function PlayButton:OnPointerExit() print(\"play: the pointer left the button\") end\n"
+                              "return PlayButton\n";
+  // The source and its packaged copy, whichever the run reads.
+  Work.Write("game/Game/LuaFiles/game/PlayButton.lua", telling);
+  Work.Write("game/Game/Resources/Text/LuaFiles/game/PlayButton.lua.txt", telling);
+  Start("--screen 270x600 --frames 3600");
+  const std::string window = Window();
+  ASSERT_FALSE(window.empty()) << "no window shown: " << Output();
+  ASSERT_TRUE(OutputShows("tutorial: touch the PlayButton"));
+  // Down on the button's centre (as in the click above), then up to the top of the window.
+  Shell("xdotool mousemove --window " + window + " 135 411 mousedown 1 mousemove --window " + window + " 135 60");
+  EXPECT_TRUE(OutputShows("[info] play: the pointer left the button")) << "not while the button is held: " << Output();
+  Shell("xdotool mouseup 1 mousemove --window " + window + " 135 411 click 1");
+  ASSERT_TRUE(OutputShows("[info] play: the button is pressed")) << Output();
+  EXPECT_EQ(OutputLines("[info] play: the button is pressed"), 1u) << "the drag pressed it: " << Output();
 }
 
 TEST_F(WindowRunTest, AScreenshotOfTheWindowIsTheSnapshotOfTheFrameItShows) {

@@ -101,6 +101,10 @@ class SdlWindow final : public Window {
                 Pointer(event.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::Press : WindowEvent::Kind::Release,
                         event.button.x, event.button.y));
           break;
+        case SDL_MOUSEMOTION:
+          if (event.motion.state & SDL_BUTTON_LMASK)
+            events.push_back(Pointer(WindowEvent::Kind::Move, event.motion.x, event.motion.y));
+          break;
         case SDL_KEYDOWN:
           if (event.key.repeat) break;
           events.push_back({event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK

@@ -1,9 +1,9 @@
 #pragma once
 // The desktop window: shows the device's screen picture by picture, scaled to fit with the
 // screen's aspect, takes the mouse as the touch pointer and the keyboard's Escape as the device's
-// back key, and plays the game's sound on the sound device. Leaves out: drags (the engine's pointer
-// input has no moves), several pointers, text input, full screen, and sound at any rate or channel
-// count but the mixer's.
+// back key, and plays the game's sound on the sound device. Leaves out: the mouse moving with no
+// button held (a touch screen sees nothing of it), several pointers, text input, full screen, and
+// sound at any rate or channel count but the mixer's.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,6 +17,7 @@ namespace window {
 struct WindowEvent {
   enum class Kind {
     Press,    // the left button went down at the point
+    Move,     // the mouse moved to the point with the left button held
     Release,  // it came up at the point
     Back,     // the device's back key (Escape)
     Key,      // any other key
