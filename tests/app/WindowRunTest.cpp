@@ -62,6 +62,8 @@ class WindowRunTest : public testing::Test {
 
   // gamehost --window with the arguments, in the test's folder, its output into a file.
   void Start(const std::string& arguments, const std::string& environment = "") {
+    _arguments = arguments;
+    _environment = environment;
     const std::string command = "cd '" + Work.Root().string() + "' && exec env " + environment + " '" +
                                 GAMEHOST_BINARY + "' --window --content '" + Content.string() + "' --data data " +
                                 arguments + " > output.txt 2>&1";
@@ -72,8 +74,19 @@ class WindowRunTest : public testing::Test {
     }
   }
   std::string Output() const { return Read(Work.Root() / "output.txt"); }
-  // The window of the run once it is shown; none when the run ends without one.
-  std::string Window() const {
+  // The window of the run once it is shown; none when the run ends without one. A shared X
+  // server under load now and then refuses a connection: a run that could not reach it is started
+  // once more, so that such a moment is not taken for a fault of the window.
+  std::string Window() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const std::string found = WaitForWindow();
+      if (!found.empty() || Output().find("cannot reach the display") == std::string::npos) return found;
+      ExitStatus();
+      Start(_arguments, _environment);
+    }
+    return WaitForWindow();
+  }
+  std::string WaitForWindow() const {
     for (auto waited = 0ms; waited < 30s; waited += 50ms) {
       const std::string found = Shell("xdotool search --onlyvisible --pid " + std::to_string(_pid));
       if (!found.empty() || !Running()) return found;
@@ -120,6 +133,8 @@ class WindowRunTest : public testing::Test {
 
  private:
   pid_t _pid = 0;
+  std::string _arguments;
+  std::string _environment;
 };
 
 TEST_F(WindowRunTest, TheWindowOpensAtTheScreensSizeAndClosingItEndsTheRunAsAQuit) {
