@@ -18,6 +18,13 @@ constexpr bool Pooled = true;
 constexpr bool Pooled = true;
 #endif
 
+// Never destroyed: an object of static storage may be destroyed after every other static.
+BlockPool& SceneBlocks() {
+  // Blocks of 16 bytes and multiples, the alignment that operator new promises.
+  static auto* pool = new BlockPool(16, 512, std::size_t{64} << 10);
+  return *pool;
+}
+
 }  // namespace
 
 BlockPool::BlockPool(std::size_t granularity, std::size_t largest, std::size_t chunkBytes)
@@ -56,6 +63,23 @@ void* BlockPool::Take(std::size_t size) noexcept {
 void BlockPool::Give(void* block, std::size_t size) noexcept {
   SizeClass& sizeClass = _classes[ClassOf(size)];
   sizeClass.Free = new (block) FreeBlock{sizeClass.Free};
+}
+
+void* ScenePooled::operator new(std::size_t size) {
+  BlockPool& pool = SceneBlocks();
+  if (!pool.Pools(size)) return ::operator new(size);
+  void* block = pool.Take(size);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void ScenePooled::operator delete(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  BlockPool& pool = SceneBlocks();
+  if (pool.Pools(size))
+    pool.Give(block, size);
+  else
+    ::operator delete(block);
 }
 
 }  // namespace engine

@@ -50,4 +50,15 @@ class BlockPool {
   std::vector<void*> _chunks;
 };
 
+// The storage of what scenes make by the thousand (objects, their transforms, components): blocks
+// of one pool of the process by size. Things of one kind made one after another lie one after
+// another, so a walk over them reads memory in order, and a scene change hands every block back
+// at a constant cost, where the C allocator merges each freed block with its freed neighbours.
+// Main thread only, as every scene object and component is made and destroyed there.
+class ScenePooled {
+ public:
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+};
+
 }  // namespace engine

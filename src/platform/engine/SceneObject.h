@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BlockPool.h"
 #include "Component.h"
 #include "ComponentList.h"
 #include "Engine.h"
@@ -18,7 +19,7 @@ class Engine;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
-class SceneObject : public Object {
+class SceneObject : public Object, public ScenePooled {
  public:
   // Authored trees are UI hierarchies of a few dozen levels at most. The engine's walks of the tree
   // (activation, destruction, searches) recurse once per level; at this depth they stay far within
