@@ -7,23 +7,16 @@ namespace engine {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool Pooled = false;
+constexpr bool PoolsAtAll = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool Pooled = false;
+constexpr bool PoolsAtAll = false;
 #else
-constexpr bool Pooled = true;
+constexpr bool PoolsAtAll = true;
 #endif
 #else
-constexpr bool Pooled = true;
+constexpr bool PoolsAtAll = true;
 #endif
-
-// Never destroyed: an object of static storage may be destroyed after every other static.
-BlockPool& SceneBlocks() {
-  // Blocks of 16 bytes and multiples, the alignment that operator new promises.
-  static auto* pool = new BlockPool(16, 512, std::size_t{64} << 10);
-  return *pool;
-}
 
 }  // namespace
 
@@ -34,7 +27,7 @@ BlockPool::~BlockPool() {
   for (void* chunk : _chunks) std::free(chunk);
 }
 
-bool BlockPool::PoolsBlocks() { return Pooled; }
+bool BlockPool::PoolsBlocks() { return PoolsAtAll; }
 
 void* BlockPool::Take(std::size_t size) noexcept {
   SizeClass& sizeClass = _classes[ClassOf(size)];
@@ -65,19 +58,17 @@ void BlockPool::Give(void* block, std::size_t size) noexcept {
   sizeClass.Free = new (block) FreeBlock{sizeClass.Free};
 }
 
-void* ScenePooled::operator new(std::size_t size) {
-  BlockPool& pool = SceneBlocks();
-  if (!pool.Pools(size)) return ::operator new(size);
-  void* block = pool.Take(size);
+void* BlockPool::TakeOrAllocate(std::size_t size) {
+  if (!Pools(size)) return ::operator new(size);
+  void* block = Take(size);
   if (!block) throw std::bad_alloc();
   return block;
 }
 
-void ScenePooled::operator delete(void* block, std::size_t size) noexcept {
+void BlockPool::GiveOrFree(void* block, std::size_t size) noexcept {
   if (!block) return;
-  BlockPool& pool = SceneBlocks();
-  if (pool.Pools(size))
-    pool.Give(block, size);
+  if (Pools(size))
+    Give(block, size);
   else
     ::operator delete(block);
 }

@@ -30,7 +30,7 @@ class WalkCursor;
 
 // Pooled: the behaviours that a scene makes one after another lie one after another, so a walk
 // over them reads memory in order.
-class Component : public Object, public ScenePooled {
+class Component : public Object, public Pooled<Component> {
  public:
   virtual std::string_view TypeName() const = 0;
 

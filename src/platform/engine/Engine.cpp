@@ -217,6 +217,7 @@ void Engine::WalkList::Compact(int Behaviour::*slot) {
 
 void Engine::AddRoot(std::unique_ptr<SceneObject> object) {
   object->_rootSlot = _roots.size();
+  object->_rootSerial = _nextRootSerial++;
   _roots.push_back(std::move(object));
 }
 
@@ -233,6 +234,7 @@ const std::vector<std::unique_ptr<SceneObject>>& Engine::Roots() const {
     std::erase(_roots, nullptr);
     for (std::size_t slot = 0; slot < _roots.size(); ++slot) _roots[slot]->_rootSlot = slot;
     _rootHoles = false;
+    ++_rootCompactions;
   }
   return _roots;
 }
@@ -258,11 +260,39 @@ void Engine::DestroySceneObjects() {
 
 template <class Doomed>
 void Engine::DestroyAll(Doomed doomed) {
-  std::vector<Ref<SceneObject>> chosen;
-  for (const auto& root : Roots())
-    if (doomed(*root)) chosen.emplace_back(root.get());
-  for (const auto& object : chosen)
-    if (SceneObject* alive = object.Get()) DestroyNow(*alive);
+  // The top-level objects placed before the call go a batch at a time, chosen while the batch is
+  // still in the cache: choosing all of them first reads every object from memory twice once a
+  // scene outgrows the cache. Hooks may move, add or destroy top-level objects between batches;
+  // the serials, which only grow along the list, tell where the walk stands.
+  constexpr std::size_t BatchSize = 256;
+  const std::uint64_t end = _nextRootSerial;
+  std::uint64_t next = 0;  // the serial of the first top-level object not yet looked at
+  std::size_t place = 0;
+  std::uint64_t compactions = _rootCompactions - 1;
+  std::vector<Ref<SceneObject>> batch;
+  for (bool more = true; more;) {
+    if (compactions != _rootCompactions) {
+      const auto& roots = Roots();
+      place =
+          static_cast<std::size_t>(std::partition_point(roots.begin(), roots.end(),
+                                                        [next](const auto& root) { return root->_rootSerial < next; }) -
+                                   roots.begin());
+      compactions = _rootCompactions;
+    }
+    batch.clear();
+    more = false;
+    for (std::size_t looked = 0; place < _roots.size() && looked < BatchSize; ++place) {
+      SceneObject* root = _roots[place].get();
+      if (!root) continue;
+      if (root->_rootSerial >= end) break;
+      ++looked;
+      more = true;
+      next = root->_rootSerial + 1;
+      if (doomed(*root)) batch.emplace_back(root);
+    }
+    for (const auto& object : batch)
+      if (SceneObject* alive = object.Get()) DestroyNow(*alive);
+  }
 }
 
 }  // namespace engine

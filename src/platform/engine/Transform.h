@@ -12,7 +12,7 @@ namespace engine {
 
 class SceneObject;
 
-class Transform : public ScenePooled {
+class Transform : public Pooled<SceneObject> {
  public:
   explicit Transform(SceneObject& owner) : _owner(owner) {}
   virtual ~Transform() = default;
