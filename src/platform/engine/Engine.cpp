@@ -231,8 +231,11 @@ std::unique_ptr<SceneObject> Engine::TakeRoot(SceneObject& object) {
 
 const std::vector<std::unique_ptr<SceneObject>>& Engine::Roots() const {
   if (_rootHoles) {
-    std::erase(_roots, nullptr);
-    for (std::size_t slot = 0; slot < _roots.size(); ++slot) _roots[slot]->_rootSlot = slot;
+    // The objects before the first hole keep their places.
+    const auto kept = std::find(_roots.begin(), _roots.end(), nullptr);
+    _roots.erase(std::remove(kept, _roots.end(), nullptr), _roots.end());
+    for (auto slot = static_cast<std::size_t>(kept - _roots.begin()); slot < _roots.size(); ++slot)
+      _roots[slot]->_rootSlot = slot;
     _rootHoles = false;
     ++_rootCompactions;
   }
@@ -293,6 +296,9 @@ void Engine::DestroyAll(Doomed doomed) {
     for (const auto& object : batch)
       if (SceneObject* alive = object.Get()) DestroyNow(*alive);
   }
+  // Now, while few objects are left to renumber: the objects of the next scene would all be
+  // renumbered by the next look at the list.
+  Roots();
 }
 
 }  // namespace engine
