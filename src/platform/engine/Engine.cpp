@@ -267,7 +267,9 @@ void Engine::DestroyAll(Doomed doomed) {
   // still in the cache: choosing all of them first reads every object from memory twice once a
   // scene outgrows the cache. Hooks may move, add or destroy top-level objects between batches;
   // the serials, which only grow along the list, tell where the walk stands.
-  constexpr std::size_t BatchSize = 256;
+  // An object and its transform take about 200 bytes, so a batch of plain ones stays in the
+  // first-level cache from its choice to its end.
+  constexpr std::size_t BatchSize = 64;
   const std::uint64_t end = _nextRootSerial;
   std::uint64_t next = 0;  // the serial of the first top-level object not yet looked at
   std::size_t place = 0;
