@@ -29,7 +29,7 @@ class FunctionSetTest : public testing::Test {
   }
   // What the slot's function returns.
   static std::string Result(const FunctionSet& set, std::size_t slot) {
-    return *set.Call(slot, {}).front().TryGet<std::string>();
+    return *luabridge::CallForResults(set.Host(), set.Function(slot), {}).front().TryGet<std::string>();
   }
 
   std::shared_ptr<LuaEnv> Env = LuaEnv::Create();
