@@ -118,7 +118,10 @@ void FunctionSetReader::Read(std::size_t first, std::size_t end) {
   const int fields = lua_gettop(state) - static_cast<int>(names.size());
   try {
     for (std::size_t slot = first; slot < end; ++slot) {
-      lua_pushvalue(state, fields + 1 + static_cast<int>(slot - first));
+      const int field = fields + 1 + static_cast<int>(slot - first);
+      // Most callbacks are ones the class lacks and lacked before.
+      if (lua_isnil(state, field) && !Current().Has(slot)) continue;
+      lua_pushvalue(state, field);
       CheckCallableField(state, names[slot - first]);
       if (SameAsCurrent(state, slot)) {
         lua_pop(state, 1);
