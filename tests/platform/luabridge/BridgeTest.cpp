@@ -621,7 +621,7 @@ TEST_F(BridgeTest, FunctionsTakeAndReturnHostValues) {
               testing::ThrowsMessage<LuaException>(HasSubstr("number expected, got table")));
 }
 
-TEST_F(BridgeTest, AValueThatCannotBePushedLeavesTheStackAsItWas) {
+TEST_F(BridgeTest, AValueThatCannotBePushedLeavesTheStackAsItWasAndPushesOnceItsClassIsBound) {
   const auto function = std::get<LuaFunction>(Run("return function() end"));
   const auto table = std::get<LuaTable>(Run("return {}"));
   Unbound unbound;
@@ -630,6 +630,10 @@ TEST_F(BridgeTest, AValueThatCannotBePushedLeavesTheStackAsItWas) {
   EXPECT_EQ(lua_gettop(Env->State()), 1);
   EXPECT_THROW(table.Set("unbound", value), std::logic_error);
   EXPECT_EQ(lua_gettop(Env->State()), 1);
+
+  luabridge::ClassBinder<Unbound>(*Env, "Unbound");
+  table.Set("unbound", value);
+  EXPECT_EQ(luabridge::HostObjectAs<Unbound>(*Env, *table.Get("unbound").TryGet<luabridge::HostObject>()), &unbound);
 }
 
 TEST_F(BridgeTest, AFunctionTakesAsManyArgumentsAsItIsGiven) {
