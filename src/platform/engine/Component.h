@@ -150,10 +150,11 @@ class WalkCursor {
       // Behaviours lie scattered in memory: fetching the next ones' first lines ahead of time
       // hides most of the wait for them, which is otherwise the largest cost of a walk over many.
       // (A hole prefetches nothing harmful: a prefetch never faults.)
-      const std::size_t aheadPlace = _next + PrefetchDistance < _count ? _next + PrefetchDistance : _count - 1;
-      const auto ahead = reinterpret_cast<std::uintptr_t>(_items[aheadPlace]);
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
+      if (const std::size_t aheadPlace = _next + PrefetchDistance; aheadPlace < _count) {
+        const auto ahead = reinterpret_cast<std::uintptr_t>(_items[aheadPlace]);
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
+      }
       Behaviour* behaviour = _items[_next];
       if (behaviour && behaviour->_started && behaviour->_live) return behaviour;
     }
