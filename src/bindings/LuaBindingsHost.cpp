@@ -1,5 +1,5 @@
 // The host's own helpers that scripts reach: device classification, the build settings, file
-// and folder operations, level data files and the level-data loader.
+// and folder operations, level data files, the level-data loader and the level tables.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -12,8 +12,17 @@
 #include "core/Factorys.h"
 #include "core/ResourceAssetProxyFactory.h"
 #include "platform/luabridge/LuaClass.h"
+#include "platform/luabridge/ValueStack.h"
 #include "update/IOHelpLua.h"
 #include "update/IOHelper.h"
+
+// A level table's rows reach Lua as copies: scripts read them, and the asset stays as authored.
+namespace luabridge {
+template <>
+inline constexpr bool IsValueType<host::CtrlLevel> = true;
+template <>
+inline constexpr bool IsValueType<host::ExpDesign> = true;
+}  // namespace luabridge
 
 namespace host {
 namespace {
@@ -25,6 +34,25 @@ std::string LoadLuaDatas(int lv) {
   auto* factory = dynamic_cast<ResourceAssetProxyFactory*>(Factorys::GetAssetFactory());
   if (!factory) throw std::runtime_error("The active asset factory cannot load level data");
   return factory->LoadLuaDatas(lv);
+}
+
+std::vector<CtrlLevel> CtrlLevelsOf(const CtrlLevelList& asset) { return asset.list; }
+std::vector<ExpDesign> ExpDesignsOf(const ExpDesignList& asset) { return asset.list; }
+
+void BindLevelTables(luabridge::LuaEnv& env) {
+  ClassBinder<CtrlLevel>(env, "CtrlLevel")
+      .Property<&CtrlLevel::ID>("ID")
+      .Property<&CtrlLevel::before>("before")
+      .Property<&CtrlLevel::describe>("describe")
+      .Property<&CtrlLevel::now>("now");
+  ClassBinder<CtrlLevelList>(env, "CtrlLevelList", std::type_identity<engine::Asset>{}).Property<&CtrlLevelsOf>("list");
+  ClassBinder<ExpDesign>(env, "ExpDesign")
+      .Property<&ExpDesign::ID>("ID")
+      .Property<&ExpDesign::Level>("Level")
+      .Property<&ExpDesign::NeedExp>("NeedExp")
+      .Property<&ExpDesign::sendCoin>("sendCoin")
+      .Property<&ExpDesign::bet>("bet");
+  ClassBinder<ExpDesignList>(env, "ExpDesignList", std::type_identity<engine::Asset>{}).Property<&ExpDesignsOf>("list");
 }
 
 void BindDevice(luabridge::LuaEnv& env) {
@@ -78,6 +106,7 @@ void BindFiles(luabridge::LuaEnv& env) {
 void BindHostHelpers(luabridge::LuaEnv& env) {
   BindDevice(env);
   BindFiles(env);
+  BindLevelTables(env);
 }
 
 }  // namespace host

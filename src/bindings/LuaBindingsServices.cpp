@@ -75,7 +75,8 @@ void BindSave(luabridge::LuaEnv& env) {
       .Property<&SaveSystem::GetSaveMap>("SaveMap")
       .Method<&SaveSystem::Load>("Load")
       .Method<&SaveSystem::Save>("Save")
-      .Method<&SaveSystem::GetSaveMapString>("GetSaveMapString");
+      .Method<&SaveSystem::GetSaveMapString>("GetSaveMapString")
+      .Method<&SaveSystem::NewRecord>("NewRecord");
 }
 
 void BindLanguage(luabridge::LuaEnv& env) {

@@ -21,6 +21,9 @@ class SaveSystem : public GameSystem {
   void Load() { CurSave->Load(); }
   void Save() { CurSave->Save(); }
   std::string GetSaveMapString() { return CurSave->GetSaveMapString(); }
+  // A new record, both switches on, for a game whose stored one cannot be read; the stored text
+  // stays until the next Save replaces it.
+  void NewRecord() { CurSave->SetSaveMap(std::make_unique<SaveMap>()); }
 
  private:
   const std::unique_ptr<ISave> CurSave;

@@ -16,7 +16,12 @@ function Services.Start()
 
   Services.save = assert(host.SaveSystem.Find(), "services: no SaveSystem on the root")
   local kept = Services.save:GetSaveMapString() ~= ""
-  Services.save:Load()
+  local loaded, fault = pcall(Services.save.Load, Services.save)
+  if not loaded then
+    host.Debug.LogWarning("services: the save record cannot be read, a new game starts: " .. tostring(fault))
+    Services.save:NewRecord()
+    kept = false
+  end
   local record = assert(Services.save.SaveMap, "services: the save record did not load")
   print("services: " .. (kept and "the save record kept from the last run" or "a new save record")
     .. ", music " .. onOff(record.musicEnable) .. ", sound " .. onOff(record.soundEnable))
