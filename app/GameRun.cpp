@@ -12,6 +12,7 @@
 #include "LiveReload.h"
 #include "SnapshotSchedule.h"
 #include "app/Composition.h"
+#include "lua/LuaMono.h"
 #include "lua/LuaSettings.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/engine/AudioMixer.h"
@@ -124,7 +125,7 @@ int RunGame(const RunnerOptions& options) {
     if (watch && LiveReload::Apply(watch->Take()) == LiveReload::Outcome::StartAgain)
       LiveReload::StartAgain(options.CommandLine, engine.Scenes.ActiveScene());
     pacer.Wait();
-    if (engine.QuitRequested()) break;
+    if (engine.QuitRequested() || (options.UntilLuaFrame && host::LuaMono::UpdatesCalled() > 0)) break;
   }
   if (snapshots) {
     snapshots->AtEnd(engine.Time.FrameCount);
