@@ -7,6 +7,9 @@ JOBS := $(shell nproc)
 
 .PHONY: setup build run test test-sanitize fuzz fuzz-run
 
+# A plain `make` builds, as the README's first step says.
+.DEFAULT_GOAL := build
+
 setup:
 	@bash scripts/setup
 

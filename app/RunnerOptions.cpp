@@ -260,6 +260,9 @@ Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
   app.add_option("--snapshot-golden", options.SnapshotGolden,
                  "compare each snapshot with the file of its name in this folder; exit with status 4 when one differs")
       ->needs(snapshotOption);
+  app.add_flag("--snapshot-errors", options.SnapshotErrors, "draw the last error over the snapshots")
+      ->needs(snapshotOption);
+  app.add_flag("--window", options.Window, "show the game in a desktop window, in real time");
   return [&options, snapshotAt]() -> std::optional<RunnerExit> {
     if (!options.SnapshotGolden.empty() && !std::filesystem::is_directory(options.SnapshotGolden))
       return RunnerExit{2, "gamehost: --snapshot-golden: no folder \"" + options.SnapshotGolden.string() + "\""};

@@ -43,6 +43,8 @@ struct RunnerOptions : ContentOptions {
   std::filesystem::path AudioOut;         // empty: the run is not recorded
   std::filesystem::path Snapshot;         // empty: no snapshot is written
   std::set<std::int64_t> SnapshotFrames;  // --snapshot-at; none: the last frame
+  bool SnapshotErrors = false;            // the last error drawn over the snapshots, as a window shows it
+  bool Window = false;                    // shown in a desktop window, in real time
   std::filesystem::path SnapshotGolden;   // empty: snapshots are not compared
 };
 

@@ -6,8 +6,8 @@
 #include "platform/render/PictureComparison.h"
 
 SnapshotSchedule::SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames,
-                                   std::filesystem::path golden)
-    : _file(std::move(file)), _frames(std::move(frames)), _golden(std::move(golden)) {}
+                                   std::filesystem::path golden, const ErrorScreen* errorScreen)
+    : _file(std::move(file)), _frames(std::move(frames)), _golden(std::move(golden)), _errorScreen(errorScreen) {}
 
 std::filesystem::path SnapshotSchedule::FileFor(std::int64_t frame) const {
   if (_frames.size() == 1) return _file;
@@ -30,9 +30,16 @@ void SnapshotSchedule::AtEnd(std::int64_t lastFrame) {
                       std::to_string(lastFrame));
 }
 
+render::Picture SnapshotSchedule::Draw() {
+  if (!_errorScreen) return _renderer.Render();
+  render::ScreenPixels& pixels = _frame.Draw(_renderer);
+  _errorScreen->DrawOver(pixels);
+  return render::ToPicture(pixels);
+}
+
 void SnapshotSchedule::Write(const std::filesystem::path& file) {
   try {
-    const render::Picture picture = _renderer.Render();
+    const render::Picture picture = Draw();
     picture.WritePng(file);
     if (_golden.empty()) return;
     const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();

@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "ErrorScreen.h"
+#include "platform/render/ScreenPixels.h"
 #include "platform/render/ScreenRenderer.h"
 
 class SnapshotSchedule {
  public:
-  // No frames: the last one. No golden folder: the snapshots are not compared.
-  SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames, std::filesystem::path golden);
+  // No frames: the last one. No golden folder: the snapshots are not compared. With an error
+  // screen, its panel is drawn over each snapshot.
+  SnapshotSchedule(std::filesystem::path file, std::set<std::int64_t> frames, std::filesystem::path golden,
+                   const ErrorScreen* errorScreen = nullptr);
 
   // After the frame with this number (the engine's frame count) has run.
   void AfterFrame(std::int64_t frame);
@@ -30,12 +34,15 @@ class SnapshotSchedule {
 
  private:
   std::filesystem::path FileFor(std::int64_t frame) const;
+  render::Picture Draw();
   void Write(const std::filesystem::path& file);
 
   std::filesystem::path _file;
   std::set<std::int64_t> _frames;
   std::filesystem::path _golden;
+  const ErrorScreen* _errorScreen;
   render::ScreenRenderer _renderer;
+  render::ScreenFrame _frame;  // with an error screen only
   std::vector<std::string> _errors;
   std::vector<std::string> _mismatches;
 };

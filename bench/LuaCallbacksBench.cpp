@@ -181,8 +181,12 @@ void BM_HandWrittenRow(benchmark::State& state) {
 
 // Activating objects whose components bind the counting class, against the bind a
 // game would write by hand: the require chunk compiled once and run, new, one registry reference
-// and one proxy of the component set in the instance. The host's activation does the engine's
-// work beside (awaking, enabling and listing each component); the hand-written bind does none.
+// and one proxy of the component set in the instance. The host's activation does more beside: the
+// engine's work (awaking, enabling and listing each component), each call into Lua protected under
+// a traceback handler where the hand-written one calls unprotected, the class's callbacks read
+// and compared with those of the component before, and three proxies (the component, its object
+// and its transform) written into the instance instead of one, which grows the instance's table
+// twice where the hand-written one grows it once.
 void BM_ActivateBound(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   HeldScene().reset();

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int Objects = 100'000;
-constexpr double Target = 800;
+constexpr double Target = 600;
 
 // Blocks in use, those the C allocator maps on their own (large arrays) included.
 std::size_t HeapBytes() {

@@ -28,6 +28,6 @@ BENCHMARK(BM_SceneChangePerObject)->Arg(20'000)->Arg(200'000)->UseManualTime()->
 
 int main(int argc, char** argv) {
   return bench::RunBenchmarks(argc, argv, [](const bench::MedianReporter& reporter) {
-    bench::PrintRatio(reporter, "BM_SceneChangePerObject/200000", "BM_SceneChangePerObject/20000", 1.5);
+    bench::PrintRatio(reporter, "BM_SceneChangePerObject/200000", "BM_SceneChangePerObject/20000", 1.2);
   });
 }

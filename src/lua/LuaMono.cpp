@@ -134,17 +134,16 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   reader.Read(NewSlot, AwakeSlot);
   const auto values = LuaSystem::GetAllChange(SignatureArgs(className), className);
   if (!reader.Current().Has(NewSlot)) throw std::runtime_error("LuaClass " + className + " has no function 'new'");
-  auto instance = reader.Current().Call(NewSlot, values);
-  auto* tableIns = instance.empty() ? nullptr : instance.front().TryGet<luabridge::LuaTable>();
-  luabridge::LuaTable table = tableIns ? std::move(*tableIns) : luabridge::LuaTable();
-  if (_singleton) _class->Table().Set("ins", table);
-  if (!table) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
-  _instance = luabridge::TableReference(std::move(table));
-
   auto& host = _class->Host();
-  _instance.Set(host, "this", luabridge::MakeHostObject(*this));
-  _instance.Set(host, "gameObject", luabridge::MakeHostObject(Owner()));
-  _instance.Set(host, "transform", luabridge::MakeHostObject(GetTransform()));
+  _instance = reader.Current().CallForTable(NewSlot, values);
+  if (_singleton) _class->Table().Set("ins", _instance.Handle(host));
+  if (!_instance) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
+
+  const luabridge::LuaValue self = luabridge::MakeHostObject(*this);
+  const luabridge::LuaValue object = luabridge::MakeHostObject(Owner());
+  const luabridge::LuaValue transform = luabridge::MakeHostObject(GetTransform());
+  const luabridge::NamedValue fields[] = {{"this", self}, {"gameObject", object}, {"transform", transform}};
+  _instance.Set(host, fields);
 
   reader.Read(AwakeSlot, StartSlot);
   if (reader.Current().Has(AwakeSlot)) reader.Current().Action(AwakeSlot, _instance.Value());

@@ -31,8 +31,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* VersionFileName = "version.txt";
 constexpr const char* ManifestSuffix = ".manifest";
-// The bundle list and the version file are small; anything near this size is neither.
-constexpr std::size_t SmallFileLimit = std::size_t{16} << 20;
+// The version file is a short XML list of versions, a few KiB.
+constexpr std::size_t VersionFileLimit = std::size_t{64} << 10;
+// The bundle list names every asset of the game, some tens of bytes each: room for a hundred
+// thousand.
+constexpr std::size_t BundleListLimit = std::size_t{4} << 20;
+// The list is asked for before anything else of the download, so however long a server says it
+// is, or without a length, it arrives within about a minute: the allowance and at most 32 s.
+constexpr std::uint64_t BundleListFloorBytesPerSecond = std::uint64_t{128} << 10;
 // Requests in flight while a downloaded file is checked and written: the connection stays busy
 // with the next file meanwhile, and no more than this many bodies are held at once.
 constexpr std::size_t RequestsAhead = 2;
@@ -172,7 +178,7 @@ engine::Task HotUpdateSystem::PassTrial() {
 }
 
 engine::Task HotUpdateSystem::LoadRemoteVersion() {
-  const auto request = Get(RomoteVersionPath(), SmallFileLimit);
+  const auto request = Get(RomoteVersionPath(), VersionFileLimit);
   auto done = [&] { return request->IsDone(); };
   co_await engine::WaitUntil{done};
   if (request->Failed()) {
@@ -188,7 +194,9 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
   ReplaceLinksOnTheWay(engine::Engine::Get().Application.PersistentDataPath, GetA());
   const std::string listUrl = Join(GetIA(), net::UrlPathSegment(bundles::BundleList::FileName));
   Log::LogParas({listUrl});
-  const auto listRequest = Get(listUrl, SmallFileLimit);
+  net::HttpOptions listOptions = RequestOptions(BundleListLimit);
+  listOptions.FloorBytesPerSecond = BundleListFloorBytesPerSecond;
+  const auto listRequest = engine::Engine::Get().Http.Get(listUrl, listOptions);
   auto listDone = [&] { return listRequest->IsDone(); };
   co_await engine::WaitUntil{listDone};
   if (listRequest->Failed()) {

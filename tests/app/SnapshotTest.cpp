@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Composition.h"
+#include "SampleGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
@@ -22,16 +22,7 @@ const std::filesystem::path Golden = GAMEHOST_GOLDEN_IMAGES;
 
 class SampleGameSnapshotTest : public testing::Test {
  protected:
-  void SetUp() override {
-    engine::EngineSettings settings;
-    settings.ContentPath = GAMEHOST_SAMPLE_CONTENT;
-    settings.PersistentDataPath = _data.Root() / "data";
-    settings.Screen = {270, 600, 400};
-    settings.IsEditor = true;  // the Lua sources as they are, whether or not a build has packed them
-    _engine = std::make_unique<engine::Engine>(settings);
-    host::ComposeHost();
-    _engine->Scenes.LoadScene("Loading");
-  }
+  void SetUp() override { _engine = StartTheSampleGame(_data.Root() / "data"); }
 
   // Steps frames until the condition holds after one, at most a few seconds of them.
   void StepUntil(const std::function<bool()>& condition) {

@@ -569,7 +569,10 @@ TEST_F(HotUpdateSystemTest, TheVersionCheckKeepsTheLastVersionOnFailure) {
       {LoopbackFileServer::Status{404}, LogLevel::Info, "HTTP/1.1 404 Not Found (GET "},
       {LoopbackFileServer::ReplaceBody{"<Ver Number='1.5'"}, LogLevel::Exception,
        "The version file is not well-formed XML"},
-      {LoopbackFileServer::ReplaceBody{"<Ver Number='1.5' Explain=''/>"}, LogLevel::Exception, "The Number \"1.5\""}};
+      {LoopbackFileServer::ReplaceBody{"<Ver Number='1.5' Explain=''/>"}, LogLevel::Exception, "The Number \"1.5\""},
+      // No version file is that long: its limit keeps its deadline within a minute.
+      {LoopbackFileServer::ReplaceBody{std::string(65537, ' ')}, LogLevel::Info,
+       "The response body exceeds the limit of 65536 bytes"}};
   for (const auto& fault : faults) {
     Server->SetFault("AssetBundles/Android/version.txt", fault.Fault);
     Log.Clear();

@@ -14,10 +14,13 @@ WavRecorder::WavRecorder(const std::filesystem::path& path, int rate, int channe
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  // RF64 holds what a WAV file's 32-bit sizes cannot, past 4 GiB (6 h 45 min at 44100 Hz in
+  // stereo); below that libsndfile writes a plain WAV file.
+  info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
   _file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!_file)
     throw std::runtime_error("cannot write the audio file \"" + path.string() + "\": " + sf_strerror(nullptr));
+  sf_command(_file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
   sf_command(_file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
   sf_command(_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }

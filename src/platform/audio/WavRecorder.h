@@ -1,7 +1,8 @@
 #pragma once
 // A WAV file written frame by frame, 16-bit PCM. The header is kept up to date as frames are
 // written, so a run that ends abruptly still leaves a playable file; samples that add up past full
-// scale are clipped, not wrapped around.
+// scale are clipped, not wrapped around. Past the 4 GiB that a WAV file's sizes can count, the
+// file becomes RF64, the WAV file of 64-bit sizes.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -30,12 +30,13 @@ void AudioMixer::Advance(double seconds) {
   const auto frames = static_cast<std::int64_t>(whole);
   if (frames == 0) return;
   float* out = nullptr;
-  if (_recording) {
+  if (_recording || _output) {
     _buffer.assign(static_cast<std::size_t>(frames * Channels), 0.0f);
     out = _buffer.data();
   }
   std::erase_if(_sources,
                 [&](const Ref<AudioSource>& source) { return !source || !source->Render(out, frames, Rate); });
+  if (_output) _output(_buffer);
   if (!_recording) return;
   // A full disk ends the recording, not the game: the file keeps what was written.
   if (!_recording->Write(out, frames)) {

@@ -4,11 +4,13 @@
 // so a headless run can be listened to.
 //
 // A clip of another rate is converted to the mix's with a band-limited resampler when it first
-// sounds in a recorded mix. Left out: no sound device is opened, there is no 3D placement, pitch,
-// priority or effect.
+// sounds in a recorded mix. Left out: no sound device is opened (a window that plays the mix
+// takes it through SendTo), there is no 3D placement, pitch, priority or effect.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Object.h"
@@ -34,6 +36,10 @@ class AudioMixer {
   // std::runtime_error naming the file when it cannot be written.
   void RecordTo(const std::filesystem::path& path);
 
+  // Hands every frame mixed from now on, interleaved, also to output, as it is mixed; none stops.
+  using Output = std::function<void(std::span<const float> frames)>;
+  void SendTo(Output output) { _output = std::move(output); }
+
   // A source that starts to sound joins the mix; it leaves it when it falls silent.
   void Add(AudioSource& source);
   // One frame of game time. The engine calls it at the end of each frame.
@@ -41,6 +47,7 @@ class AudioMixer {
 
  private:
   std::unique_ptr<audio::WavRecorder> _recording;
+  Output _output;
   std::vector<Ref<AudioSource>> _sources;
   std::vector<float> _buffer;
   double _pendingFrames = 0;  // the part of a frame that the next call's frames complete

@@ -7,15 +7,15 @@ namespace engine {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool Pooled = false;
+constexpr bool PoolsAtAll = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool Pooled = false;
+constexpr bool PoolsAtAll = false;
 #else
-constexpr bool Pooled = true;
+constexpr bool PoolsAtAll = true;
 #endif
 #else
-constexpr bool Pooled = true;
+constexpr bool PoolsAtAll = true;
 #endif
 
 }  // namespace
@@ -27,7 +27,7 @@ BlockPool::~BlockPool() {
   for (void* chunk : _chunks) std::free(chunk);
 }
 
-bool BlockPool::PoolsBlocks() { return Pooled; }
+bool BlockPool::PoolsBlocks() { return PoolsAtAll; }
 
 void* BlockPool::Take(std::size_t size) noexcept {
   SizeClass& sizeClass = _classes[ClassOf(size)];
@@ -56,6 +56,21 @@ void* BlockPool::Take(std::size_t size) noexcept {
 void BlockPool::Give(void* block, std::size_t size) noexcept {
   SizeClass& sizeClass = _classes[ClassOf(size)];
   sizeClass.Free = new (block) FreeBlock{sizeClass.Free};
+}
+
+void* BlockPool::TakeOrAllocate(std::size_t size) {
+  if (!Pools(size)) return ::operator new(size);
+  void* block = Take(size);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void BlockPool::GiveOrFree(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (Pools(size))
+    Give(block, size);
+  else
+    ::operator delete(block);
 }
 
 }  // namespace engine

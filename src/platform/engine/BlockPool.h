@@ -30,6 +30,9 @@ class BlockPool {
   // None when no memory is left. The size must be pooled.
   void* Take(std::size_t size) noexcept;
   void Give(void* block, std::size_t size) noexcept;
+  // A block of any size: from the pool when it pools the size, else from the C++ allocator.
+  void* TakeOrAllocate(std::size_t size);
+  void GiveOrFree(void* block, std::size_t size) noexcept;
 
  private:
   struct FreeBlock {
@@ -48,6 +51,27 @@ class BlockPool {
   std::size_t _chunkBytes;
   std::vector<SizeClass> _classes;
   std::vector<void*> _chunks;
+};
+
+// The storage of what scenes make by the thousand: a base class whose Kind names the pool of the
+// process its blocks come from, by size. Things of one kind made one after another lie one after
+// another, so a walk over them reads memory in order, and freeing them costs the same however
+// many there are, where the C allocator merges each freed block with its freed neighbours. Kinds
+// walked apart (components, scene objects) keep pools apart, so neither breaks the other's rows.
+// Main thread only, as every scene object and component is made and destroyed there.
+template <class Kind>
+class Pooled {
+ public:
+  static void* operator new(std::size_t size) { return Blocks().TakeOrAllocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { Blocks().GiveOrFree(block, size); }
+
+ private:
+  // Never destroyed: an object of static storage may be destroyed after every other static.
+  static BlockPool& Blocks() {
+    // Blocks of 16 bytes and multiples, the alignment that operator new promises.
+    static auto* pool = new BlockPool(16, 512, std::size_t{64} << 10);
+    return *pool;
+  }
 };
 
 }  // namespace engine

@@ -1,8 +1,5 @@
 #include "Component.h"
 
-#include <new>
-
-#include "BlockPool.h"
 #include "Engine.h"
 #include "Fields.h"
 #include "Hooks.h"
@@ -10,33 +7,6 @@
 #include "TaskScheduler.h"
 
 namespace engine {
-namespace {
-
-// Never destroyed: a component of static storage may be destroyed after every other static.
-BlockPool& ComponentBlocks() {
-  // Blocks of 16 bytes and multiples, the alignment that operator new promises.
-  static auto* pool = new BlockPool(16, 512, std::size_t{64} << 10);
-  return *pool;
-}
-
-}  // namespace
-
-void* Component::operator new(std::size_t size) {
-  BlockPool& pool = ComponentBlocks();
-  if (!pool.Pools(size)) return ::operator new(size);
-  void* block = pool.Take(size);
-  if (!block) throw std::bad_alloc();
-  return block;
-}
-
-void Component::operator delete(void* block, std::size_t size) noexcept {
-  if (!block) return;
-  BlockPool& pool = ComponentBlocks();
-  if (pool.Pools(size))
-    pool.Give(block, size);
-  else
-    ::operator delete(block);
-}
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 

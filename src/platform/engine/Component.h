@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "BlockPool.h"
 #include "Object.h"
 #include "Task.h"
 
@@ -27,14 +28,10 @@ class SceneObject;
 class Transform;
 class WalkCursor;
 
-class Component : public Object {
+// Pooled: the behaviours that a scene makes one after another lie one after another, so a walk
+// over them reads memory in order.
+class Component : public Object, public Pooled<Component> {
  public:
-  // Components come from a pool by size (BlockPool.h): the behaviours that a scene makes one
-  // after another lie one after another, so a walk over them reads memory in order. Main thread
-  // only, as every component is made and destroyed there.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block, std::size_t size) noexcept;
-
   virtual std::string_view TypeName() const = 0;
 
   SceneObject& Owner() const { return *_owner; }

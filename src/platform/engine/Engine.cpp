@@ -217,6 +217,7 @@ void Engine::WalkList::Compact(int Behaviour::*slot) {
 
 void Engine::AddRoot(std::unique_ptr<SceneObject> object) {
   object->_rootSlot = _roots.size();
+  object->_rootSerial = _nextRootSerial++;
   _roots.push_back(std::move(object));
 }
 
@@ -230,9 +231,13 @@ std::unique_ptr<SceneObject> Engine::TakeRoot(SceneObject& object) {
 
 const std::vector<std::unique_ptr<SceneObject>>& Engine::Roots() const {
   if (_rootHoles) {
-    std::erase(_roots, nullptr);
-    for (std::size_t slot = 0; slot < _roots.size(); ++slot) _roots[slot]->_rootSlot = slot;
+    // The objects before the first hole keep their places.
+    const auto kept = std::find(_roots.begin(), _roots.end(), nullptr);
+    _roots.erase(std::remove(kept, _roots.end(), nullptr), _roots.end());
+    for (auto slot = static_cast<std::size_t>(kept - _roots.begin()); slot < _roots.size(); ++slot)
+      _roots[slot]->_rootSlot = slot;
     _rootHoles = false;
+    ++_rootCompactions;
   }
   return _roots;
 }
@@ -258,11 +263,44 @@ void Engine::DestroySceneObjects() {
 
 template <class Doomed>
 void Engine::DestroyAll(Doomed doomed) {
-  std::vector<Ref<SceneObject>> chosen;
-  for (const auto& root : Roots())
-    if (doomed(*root)) chosen.emplace_back(root.get());
-  for (const auto& object : chosen)
-    if (SceneObject* alive = object.Get()) DestroyNow(*alive);
+  // The top-level objects placed before the call go a batch at a time, chosen while the batch is
+  // still in the cache: choosing all of them first reads every object from memory twice once a
+  // scene outgrows the cache. Hooks may move, add or destroy top-level objects between batches;
+  // the serials, which only grow along the list, tell where the walk stands.
+  // An object and its transform take about 200 bytes, so a batch of plain ones stays in the
+  // first-level cache from its choice to its end.
+  constexpr std::size_t BatchSize = 64;
+  const std::uint64_t end = _nextRootSerial;
+  std::uint64_t next = 0;  // the serial of the first top-level object not yet looked at
+  std::size_t place = 0;
+  std::uint64_t compactions = _rootCompactions - 1;
+  std::vector<Ref<SceneObject>> batch;
+  for (bool more = true; more;) {
+    if (compactions != _rootCompactions) {
+      const auto& roots = Roots();
+      place =
+          static_cast<std::size_t>(std::partition_point(roots.begin(), roots.end(),
+                                                        [next](const auto& root) { return root->_rootSerial < next; }) -
+                                   roots.begin());
+      compactions = _rootCompactions;
+    }
+    batch.clear();
+    more = false;
+    for (std::size_t looked = 0; place < _roots.size() && looked < BatchSize; ++place) {
+      SceneObject* root = _roots[place].get();
+      if (!root) continue;
+      if (root->_rootSerial >= end) break;
+      ++looked;
+      more = true;
+      next = root->_rootSerial + 1;
+      if (doomed(*root)) batch.emplace_back(root);
+    }
+    for (const auto& object : batch)
+      if (SceneObject* alive = object.Get()) DestroyNow(*alive);
+  }
+  // Now, while few objects are left to renumber: the objects of the next scene would all be
+  // renumbered by the next look at the list.
+  Roots();
 }
 
 }  // namespace engine

@@ -126,6 +126,8 @@ class Engine {
 
   mutable std::vector<std::unique_ptr<SceneObject>> _roots;  // each knows its place: SceneObject::_rootSlot
   mutable bool _rootHoles = false;
+  mutable std::uint64_t _rootCompactions = 0;  // a destruction in batches finds its place again after one
+  std::uint64_t _nextRootSerial = 0;
   WalkList _updates;
   WalkList _fixedUpdates;
   WalkList _lateUpdates;

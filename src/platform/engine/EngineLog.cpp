@@ -42,7 +42,40 @@ std::string JsonLogLine(const LogEntry& entry, std::int64_t frame, double time) 
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A traceback's own line breaks: the one before its header, and those before its tab-led lines.
+bool KeepsLineBreak(std::string_view after) {
+  return after.starts_with('\t') || after.starts_with(TracebackHeader.substr(1));
+}
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  out += "\\x";
+  out += Digits[byte >> 4];
+  out += Digits[byte & 0xF];
+}
+
 }  // namespace
+
+std::string PlainLogText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      out += KeepsLineBreak(text.substr(i + 1)) ? "\n" : "\\n";
+    } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      AppendEscaped(out, byte);
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      // U+0080 to U+009F in UTF-8: a terminal takes some of them as commands too.
+      AppendEscaped(out, byte);
+      AppendEscaped(out, static_cast<unsigned char>(text[++i]));
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
@@ -56,7 +89,7 @@ std::string_view LogLevelName(LogLevel level) {
 
 std::string FormatLogLine(LogFormat format, const LogEntry& entry, std::int64_t frame, double time) {
   if (format == LogFormat::Json) return JsonLogLine(entry, frame, time);
-  return "[" + std::string(LogLevelName(entry.Level)) + "] " + entry.Text;
+  return "[" + std::string(LogLevelName(entry.Level)) + "] " + PlainLogText(entry.Text);
 }
 
 void EngineLog::Write(LogLevel level, std::string_view text, const SceneObject* context) {
@@ -93,7 +126,7 @@ LogCapture::~LogCapture() { EngineLog::RemoveListener(_listenerId); }
 
 std::vector<std::string> LogCapture::Lines() const {
   std::vector<std::string> lines;
-  for (const auto& entry : _entries) lines.push_back(FormatLogLine(LogFormat::Plain, entry, 0, 0));
+  for (const auto& entry : _entries) lines.push_back("[" + std::string(LogLevelName(entry.Level)) + "] " + entry.Text);
   return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The engine log: four channels, one entry per line on standard output, and a capture that tests
-// read. Entries carry an optional scene object as context, passed through untouched.
+// The engine log: four channels, one entry per line on standard output (a traceback continues it
+// on lines of its own), and a capture that tests read. Entries carry an optional scene object as
+// context, passed through untouched.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,12 @@ enum class LogLevel { Info, Warning, Error, Exception };
 enum class LogFormat { Plain, Json };
 
 std::string_view LogLevelName(LogLevel level);
+
+// The text as the plain log prints it: one entry reads as one line, whatever text from outside
+// (an ad network's error, a server's message) it carries. Control characters are escaped ("\x1b",
+// "\n"), C1 ones too; kept are tabs and the line breaks of a traceback, those before a tab or
+// before "stack traceback:", where no forged entry could start.
+std::string PlainLogText(std::string_view text);
 
 struct LogEntry {
   LogLevel Level;
@@ -57,7 +64,7 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<LogEntry>& Entries() const { return _entries; }
-  std::vector<std::string> Lines() const;                // "[level] text", as printed
+  std::vector<std::string> Lines() const;                // "[level] text", the text as written
   std::vector<std::string> Texts(LogLevel level) const;  // the texts of one channel
   int Count(LogLevel level, std::string_view text) const;
   bool Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }

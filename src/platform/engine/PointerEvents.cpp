@@ -40,16 +40,28 @@ PointerInput::PointerInput(const ScreenInfo& screen) : _screen(screen) {}
 PointerInput::~PointerInput() = default;
 
 void PointerInput::Press(const Vector2& screenPoint, int pointerId) {
-  _queued.push_back({true, screenPoint, pointerId});
+  _queued.push_back({Step::Press, screenPoint, pointerId});
+}
+
+void PointerInput::Move(const Vector2& screenPoint, int pointerId) {
+  // A touch screen reports where a touch is once a frame, however often the mouse that stands in
+  // for it reports: a move that follows a move of the same pointer only takes it further.
+  if (!_queued.empty() && _queued.back().What == Step::Move && _queued.back().PointerId == pointerId) {
+    _queued.back().Position = screenPoint;
+    return;
+  }
+  _queued.push_back({Step::Move, screenPoint, pointerId});
 }
 
 void PointerInput::Release(const Vector2& screenPoint, int pointerId) {
-  _queued.push_back({false, screenPoint, pointerId});
+  _queued.push_back({Step::Release, screenPoint, pointerId});
 }
 
 void PointerInput::Feed(const PointerScript::Event& event) {
-  if (event.What != PointerScript::Kind::Up) Press(event.Point);
-  if (event.What != PointerScript::Kind::Down) Release(event.Point);
+  using Kind = PointerScript::Kind;
+  if (event.What == Kind::Move) return Move(event.Point);
+  if (event.What != Kind::Up) Press(event.Point);
+  if (event.What != Kind::Down) Release(event.Point);
 }
 
 void PointerInput::DeliverQueued() {
@@ -60,11 +72,12 @@ void PointerInput::DeliverQueued() {
 void PointerInput::Carry(const Action& action) {
   const auto pressed = std::find_if(_pressed.begin(), _pressed.end(),
                                     [&](const Pressed& entry) { return entry.PointerId == action.PointerId; });
-  if (action.Press) {
+  if (action.What == Step::Press) {
     auto data = std::make_unique<PointerEventData>();
     data->PointerId = action.PointerId;
     data->Position = action.Position;
     data->PointerPress = Raycast(action.Position);
+    data->PointerEnter = data->PointerPress;
     PointerEventData& event = *data;
     if (pressed != _pressed.end())
       pressed->Data = std::move(data);
@@ -74,15 +87,26 @@ void PointerInput::Carry(const Action& action) {
     return;
   }
   if (pressed == _pressed.end()) return;
+  if (action.What == Step::Move) return CarryMove(*pressed->Data, action.Position);
   // Out of the list before any hook runs, so that a hook that presses again starts afresh.
   std::unique_ptr<PointerEventData> data = std::move(pressed->Data);
   _pressed.erase(pressed);
   data->Position = action.Position;
-  const Ref<SceneObject> target = data->PointerPress;
-  if (!target) return;
-  PointerEvents::Send(*target, PointerEventKind::Up, *data);
-  if (target && Raycast(action.Position) == target.Get()) PointerEvents::Send(*target, PointerEventKind::Click, *data);
-  if (target) PointerEvents::Send(*target, PointerEventKind::Exit, *data);
+  if (const Ref<SceneObject> target = data->PointerPress) {
+    PointerEvents::Send(*target, PointerEventKind::Up, *data);
+    if (target && Raycast(action.Position) == target.Get())
+      PointerEvents::Send(*target, PointerEventKind::Click, *data);
+  }
+  if (const Ref<SceneObject> over = data->PointerEnter) PointerEvents::Send(*over, PointerEventKind::Exit, *data);
+}
+
+void PointerInput::CarryMove(PointerEventData& data, const Vector2& screenPoint) {
+  data.Position = screenPoint;
+  SceneObject* const hit = Raycast(screenPoint);
+  if (hit == data.PointerEnter.Get()) return;
+  const Ref<SceneObject> left = data.PointerEnter;
+  data.PointerEnter = hit;
+  if (left) PointerEvents::Send(*left, PointerEventKind::Exit, data);
 }
 
 SceneObject* PointerInput::Raycast(const Vector2& screenPoint) const {

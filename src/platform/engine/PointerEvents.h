@@ -1,9 +1,10 @@
 #pragma once
 // Pointer events for the UI. PointerEvents tells one object's behaviours of an event; PointerInput
-// takes presses and releases at screen points, finds the element under each by raycasting the
-// canvases top-down, and delivers down, up, click and exit to it in the frame loop. No device is
-// read: the runner's input script or a test presses. Left out: hovering, dragging, scrolling,
-// and the bubbling of events to the elements above the one hit.
+// takes presses, moves and releases at screen points, finds the element under each by raycasting
+// the canvases top-down, and delivers down, up, click and exit to it in the frame loop. No device
+// is read: the runner's input script, the window or a test presses. Left out: hovering without a
+// press (a touch screen has none), drag callbacks, scrolling, and the bubbling of events to the
+// elements above the one hit.
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ class PointerEventData : public Object {
   int PointerId = 0;
   Vector2 Position;
   Ref<SceneObject> PointerPress;  // the object the pointer went down on
+  Ref<SceneObject> PointerEnter;  // the object the pointer is over now
 };
 
 enum class PointerEventKind { Click, Down, Up, Exit };
@@ -40,13 +42,16 @@ class PointerInput {
   ~PointerInput();
 
   // Queued, and carried out in the next frame after the physics steps and before Update. A
-  // press tells the element hit "down". A release tells the element pressed "up", then "click"
-  // if the release hits that element too, then "exit", as the touch leaves the screen. A press
-  // of a pointer that is down already replaces the first press; a release of a pointer that is
-  // not down does nothing.
+  // press tells the element hit "down"; the pointer is then over it. A move of a pointer that is
+  // down tells the element it was over "exit" when the move leaves it, and the pointer is then
+  // over the element hit, if any. A release tells the element pressed "up", then "click" if the
+  // release hits that element too, then tells the element the pointer is over "exit", as the
+  // touch leaves the screen. A press of a pointer that is down already replaces the first press;
+  // a move or a release of a pointer that is not down does nothing.
   void Press(const Vector2& screenPoint, int pointerId = 0);
+  void Move(const Vector2& screenPoint, int pointerId = 0);
   void Release(const Vector2& screenPoint, int pointerId = 0);
-  // A scripted event: a press, a release or both.
+  // A scripted event: a press, a move, a release, or a press and a release.
   void Feed(const PointerScript::Event& event);
   void DeliverQueued();
 
@@ -57,8 +62,9 @@ class PointerInput {
   SceneObject* Raycast(const Vector2& screenPoint) const;
 
  private:
+  enum class Step { Press, Move, Release };
   struct Action {
-    bool Press;
+    Step What;
     Vector2 Position;
     int PointerId;
   };
@@ -68,6 +74,7 @@ class PointerInput {
   };
 
   void Carry(const Action& action);
+  void CarryMove(PointerEventData& data, const Vector2& screenPoint);
 
   const ScreenInfo& _screen;
   std::vector<Action> _queued;

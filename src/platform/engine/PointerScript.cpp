@@ -65,8 +65,10 @@ PointerScript::Event ParseEvent(const std::vector<std::string_view>& words, cons
     event.What = PointerScript::Kind::Up;
   else if (words[2] == "tap")
     event.What = PointerScript::Kind::Tap;
+  else if (words[2] == "move")
+    event.What = PointerScript::Kind::Move;
   else
-    line.Fail("the kind is down, up or tap, not \"" + std::string(words[2]) + "\"");
+    line.Fail("the kind is down, up, tap or move, not \"" + std::string(words[2]) + "\"");
   event.Point = {static_cast<float>(line.Number(words[3], "x")), static_cast<float>(line.Number(words[4], "y"))};
   if (!std::isfinite(event.Point.X) || !std::isfinite(event.Point.Y)) line.Fail("the point lies beyond any screen");
   return event;

@@ -2,7 +2,8 @@
 // A script of pointer events that plays a game headless: one event a line,
 //   frame N KIND X Y     in frame N (the first frame is 1)
 //   time T KIND X Y      in the first frame that starts at T seconds of game time or later
-// KIND is down, up or tap (a down and an up in the same frame); X and Y are screen pixels from
+// KIND is down, up, tap (a down and an up in the same frame) or move (the touch that is down
+// moves there; a drag is a down, moves and an up); X and Y are screen pixels from
 // the lower-left corner. Blank lines and lines starting with "#" are skipped. Events are fed in
 // the order written: one that is due waits for those before it. The format is in docs/input.md.
 #include <cstddef>
@@ -23,7 +24,7 @@ class PointerScriptError : public std::runtime_error {
 
 class PointerScript {
  public:
-  enum class Kind { Down, Up, Tap };
+  enum class Kind { Down, Up, Tap, Move };
   struct Event {
     bool ByFrame;  // else by game time
     double At;     // frame number or seconds

@@ -1,11 +1,13 @@
 #pragma once
 // A node of the scene tree: name, activation, layer, parent and ordered children, ordered
 // components and a transform. Searches see active objects only, as the engine's do.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "BlockPool.h"
 #include "Component.h"
 #include "ComponentList.h"
 #include "Engine.h"
@@ -18,7 +20,7 @@ class Engine;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
-class SceneObject : public Object {
+class SceneObject : public Object, public Pooled<SceneObject> {
  public:
   // Authored trees are UI hierarchies of a few dozen levels at most. The engine's walks of the tree
   // (activation, destruction, searches) recurse once per level; at this depth they stay far within
@@ -126,7 +128,8 @@ class SceneObject : public Object {
   bool _destroyPending = false;   // it or an ancestor is to be destroyed at the end of the frame
   bool _destroyHooksRun = false;  // its destruction has begun
   SceneObject* _parent = nullptr;
-  std::size_t _rootSlot = 0;  // its place in the engine's top-level list, while it has no parent
+  std::size_t _rootSlot = 0;      // its place in the engine's top-level list, while it has no parent
+  std::uint64_t _rootSerial = 0;  // the order in which top-level objects were placed, never reused
   // Most objects have none, so the list is made with the first.
   static inline const std::vector<std::unique_ptr<SceneObject>> NoChildren;
   std::unique_ptr<std::vector<std::unique_ptr<SceneObject>>> _children;

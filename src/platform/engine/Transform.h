@@ -5,13 +5,14 @@
 // cameras use leave rotations out, since no UI element is drawn turned.
 #include <array>
 
+#include "BlockPool.h"
 #include "Math.h"
 
 namespace engine {
 
 class SceneObject;
 
-class Transform {
+class Transform : public Pooled<SceneObject> {
  public:
   explicit Transform(SceneObject& owner) : _owner(owner) {}
   virtual ~Transform() = default;

@@ -85,19 +85,56 @@ bool FunctionSetReader::SameAsCurrent(lua_State* state, std::size_t slot) const 
   return same;
 }
 
+namespace {
+
+// The names that ReadFields reads, which it finds here rather than in its arguments: scripts reach
+// it through debug.getinfo inside a metamethod, and may call it with anything.
+thread_local FunctionSet::Names namesToRead;
+
+// Pushes the fields of the table in the first argument under namesToRead, metamethods included.
+int ReadFields(lua_State* state) {
+  const FunctionSet::Names names = namesToRead;
+  luaL_checkstack(state, static_cast<int>(names.size()), "too many fields to read");
+  for (const char* name : names) lua_getfield(state, 1, name);
+  return static_cast<int>(names.size());
+}
+
+}  // namespace
+
 void FunctionSetReader::Read(std::size_t first, std::size_t end) {
-  const LuaTable& table = _last->Table();
-  lua_State* state = _last->Host().State();
+  LuaHandleHost& host = _last->Host();
+  lua_State* state = host.State();
   const StackGuard guard(state);
-  for (std::size_t slot = first; slot < end; ++slot) {
-    table.PushCallableField(_last->_names[slot]);
-    if (SameAsCurrent(state, slot)) {
-      lua_pop(state, 1);
-      continue;
+  const int base = lua_gettop(state);
+  // One call into Lua reads the whole range.
+  const CallHandler handler = PrepareCall(host);
+  const FunctionSet::Names names = _last->_names.subspan(first, end - first);
+  lua_pushcfunction(state, &ReadFields);
+  _last->Table().Push(state);
+  const FunctionSet::Names outer = std::exchange(namesToRead, names);
+  const int status = lua_pcall(state, 1, static_cast<int>(names.size()), handler.Index);
+  namesToRead = outer;
+  if (status != LUA_OK) ThrowCallError(state, handler);
+  const int fields = lua_gettop(state) - static_cast<int>(names.size());
+  try {
+    for (std::size_t slot = first; slot < end; ++slot) {
+      const int field = fields + 1 + static_cast<int>(slot - first);
+      // Most callbacks are ones the class lacks and lacked before.
+      if (lua_isnil(state, field) && !Current().Has(slot)) continue;
+      lua_pushvalue(state, field);
+      CheckCallableField(state, names[slot - first]);
+      if (SameAsCurrent(state, slot)) {
+        lua_pop(state, 1);
+        continue;
+      }
+      if (!_own) _own = _last->Copy();
+      _own->HoldTop(slot);
     }
-    if (!_own) _own = _last->Copy();
-    _own->HoldTop(slot);
+  } catch (...) {
+    lua_settop(state, base);
+    throw;
   }
+  lua_settop(state, base);
 }
 
 FunctionSetShare FunctionSetReader::Finish() { return _own ? FunctionSet::Remember(std::move(_own)) : _last; }

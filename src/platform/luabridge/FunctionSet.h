@@ -68,13 +68,13 @@ class FunctionSet {
   // Valid while the set is held.
   RegistryValue Function(std::size_t slot) const { return {_refs[slot]}; }
 
-  // As LuaFunction::Action and LuaFunction::Call; the slot must be filled.
+  // As LuaFunction::Action and CallForTable; the slot must be filled.
   template <class... Args>
   [[gnu::always_inline]] void Action(std::size_t slot, const Args&... args) const {
     CallForAction(Host(), Function(slot), args...);
   }
-  std::vector<LuaValue> Call(std::size_t slot, const std::vector<LuaValue>& args) const {
-    return CallForResults(Host(), Function(slot), args);
+  TableReference CallForTable(std::size_t slot, const std::vector<LuaValue>& args) const {
+    return luabridge::CallForTable(Host(), Function(slot), args);
   }
 
  private:

@@ -237,6 +237,7 @@ ClassRegistry::ClassRegistry(lua_State* state)
 }
 
 ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std::string name, const ClassInfo* base) {
+  _foundByAddress.clear();
   auto& slot = _classes[std::type_index(type)];
   if (slot) throw std::logic_error("The class " + name + " is bound twice");
   slot = std::make_unique<ClassInfo>();
@@ -333,8 +334,11 @@ void ClassRegistry::UseValueLayout(lua_State* state, ClassInfo& info, const void
 }
 
 const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
+  if (const auto known = _foundByAddress.find(&type); known != _foundByAddress.end()) return known->second;
   const auto found = _classes.find(std::type_index(type));
-  return found == _classes.end() ? nullptr : found->second.get();
+  const ClassInfo* info = found == _classes.end() ? nullptr : found->second.get();
+  _foundByAddress.emplace(&type, info);
+  return info;
 }
 
 const ClassInfo& ClassRegistry::Get(const std::type_info& type) const {

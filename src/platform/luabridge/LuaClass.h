@@ -80,6 +80,10 @@ class ClassRegistry {
 
  private:
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> _classes;
+  // Find's answers by the address of the type's record, which spares it hashing and comparing
+  // the type's name: an object is pushed several times in each binding. A type may have more than
+  // one record, so this is only a shortcut to _classes; none is kept across Add.
+  mutable std::unordered_map<const std::type_info*, const ClassInfo*> _foundByAddress;
   std::vector<const ClassInfo*> _order;
   int _objectProxies;  // registry references of the proxies' weak-valued caches
   int _transformProxies;

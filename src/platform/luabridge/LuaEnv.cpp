@@ -1,6 +1,7 @@
 #include "LuaEnv.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -76,6 +77,18 @@ int RunLoader(lua_State* state, const LuaEnv::ModuleLoader& loader, const char* 
   return guard.Leaves(2);
 }
 
+// os.exit([code [, close]]) with the interpreter's reading of code; the handler is upvalue 1.
+int RedirectedExit(lua_State* state) {
+  const int status = lua_isboolean(state, 1) ? (lua_toboolean(state, 1) ? EXIT_SUCCESS : EXIT_FAILURE)
+                                             : static_cast<int>(luaL_optinteger(state, 1, EXIT_SUCCESS));
+  const auto& exit = *static_cast<const LuaEnv::ExitHandler*>(lua_touserdata(state, lua_upvalueindex(1)));
+  // Host code inside the catch of a bound function's body is what a C++ exception may not leave.
+  return Guarded(state, [&] {
+    exit(status);
+    return 0;
+  });
+}
+
 int HostSearcher(lua_State* state) {
   const char* requested = luaL_checkstring(state, 1);
   const auto& loader = *static_cast<const LuaEnv::ModuleLoader*>(lua_touserdata(state, lua_upvalueindex(1)));
@@ -85,12 +98,16 @@ int HostSearcher(lua_State* state) {
 
 // Puts the searcher (argument 1) at the position (argument 2) of package.searchers, moving the
 // later ones up. Scripts may have replaced the package library, so this runs as a protected call.
+// A script can reach it too, through the debug library in a __len of its own searchers.
 int InsertSearcher(lua_State* state) {
-  const lua_Integer position = lua_tointeger(state, 2);
+  const lua_Integer wanted = luaL_checkinteger(state, 2);
   lua_getglobal(state, "package");
   lua_getfield(state, -1, "searchers");
   if (!lua_istable(state, -1)) return luaL_error(state, "package.searchers is not a table");
-  for (lua_Integer index = luaL_len(state, -1); index >= position; --index) {
+  const lua_Integer length = luaL_len(state, -1);
+  // Within the list, however many searchers scripts took from it.
+  const lua_Integer position = std::clamp<lua_Integer>(wanted, 1, length + 1);
+  for (lua_Integer index = length; index >= position; --index) {
     lua_rawgeti(state, -1, index);
     lua_rawseti(state, -2, index + 1);
   }
@@ -349,6 +366,16 @@ void LuaEnv::SetCallBudget(std::chrono::milliseconds budget) {
     BudgetWatchdog::Instance().Forget(*this);
   else
     BudgetWatchdog::Instance().Watch(*this, budget);
+}
+
+void LuaEnv::RedirectExit(ExitHandler exit) {
+  const StackGuard guard(_state);
+  _exit = std::make_unique<ExitHandler>(std::move(exit));
+  lua_getglobal(_state, "os");
+  lua_pushlightuserdata(_state, _exit.get());
+  lua_pushcclosure(_state, &RedirectedExit, 1);
+  lua_setfield(_state, -2, "exit");
+  lua_pop(_state, 1);
 }
 
 void LuaEnv::ReplacePrint() {

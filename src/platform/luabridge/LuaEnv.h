@@ -62,6 +62,10 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // the budget, nested calls included; beyond it, it fails with the Lua error "script ran too
   // long". 0: no budget. The environment is then used and closed on that thread.
   void SetCallBudget(std::chrono::milliseconds budget);
+  // os.exit hands its status (true or none: 0, false: 1, an integer: itself) to exit and returns,
+  // instead of ending the process around the host, which then ends the run its own way.
+  using ExitHandler = std::function<void(int status)>;
+  void RedirectExit(ExitHandler exit);
   // Lua's memory may grow to this many bytes, and a call that needs more fails with Lua's "not
   // enough memory" (LuaAllocator::Limit). 0: no limit.
   void SetMemoryLimit(std::size_t bytes) { _memory.Limit(_state, bytes); }
@@ -89,6 +93,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
   bool _budgeted = false;  // watched by the budget's watchdog
+  std::unique_ptr<ExitHandler> _exit;                   // and this one's
   Warnings _warnings;
   std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
   std::map<std::pair<std::size_t, const void*>, FunctionSet*> _functionSets;

@@ -13,30 +13,69 @@ int GetField(lua_State* state) {
   return 1;
 }
 
-int SetTableField(lua_State* state) {
+// Arguments: the table, then keys and values in turn.
+int SetTableFields(lua_State* state) {
   luaL_checkany(state, 3);
-  lua_settop(state, 3);
-  lua_settable(state, 1);
+  const int top = lua_gettop(state);
+  for (int key = 2; key <= top; key += 2) {
+    lua_pushvalue(state, key);
+    if (key + 1 <= top)
+      lua_pushvalue(state, key + 1);
+    else
+      lua_pushnil(state);
+    lua_settable(state, 1);
+  }
   return 0;
 }
 
-// An ordinary field write, metamethods included.
-void SetField(LuaHandleHost& host, RegistryValue table, std::string_view key, const LuaValue& value) {
+// Ordinary field writes, metamethods included, in one call.
+void SetFields(LuaHandleHost& host, RegistryValue table, std::span<const NamedValue> fields) {
   lua_State* state = host.State();
   const StackGuard guard(state);
   const CallHandler handler = PrepareCall(host);
-  lua_pushcfunction(state, &SetTableField);
+  const int base = lua_gettop(state);
+  // A host object's push needs a few free slots of its own while it runs.
+  constexpr int pushRoom = 4;
+  if (!lua_checkstack(state, 2 * static_cast<int>(fields.size()) + 2 + pushRoom)) {
+    DropHandler(state, handler);
+    throw LuaException("Too many fields for one write: " + std::to_string(fields.size()));
+  }
+  lua_pushcfunction(state, &SetTableFields);
   table.Push(state);
-  lua_pushlstring(state, key.data(), key.size());
   try {
-    PushLuaValue(state, value);
+    for (const auto& [key, value] : fields) {
+      lua_pushlstring(state, key.data(), key.size());
+      PushLuaValue(state, value);
+    }
   } catch (...) {
-    lua_pop(state, 3);
+    lua_settop(state, base);
     DropHandler(state, handler);
     throw;
   }
-  FinishCall(state, handler, 3, 0);
+  FinishCall(state, handler, 1 + 2 * static_cast<int>(fields.size()), 0);
   DropHandler(state, handler);
+}
+
+// Pushes the function and its arguments; on a failure the stack is left as it was, without a
+// handler that PrepareCall pushed.
+void PushCallOf(lua_State* state, CallHandler handler, RegistryValue function, const std::vector<LuaValue>& args) {
+  const int base = lua_gettop(state);
+  // The stack guarantees a host call only a few free slots, and an authored argument list has
+  // no fixed length; a host object's push needs a few more slots of its own while it runs.
+  constexpr int pushRoom = 4;
+  if (args.size() > static_cast<std::size_t>(LUAI_MAXSTACK) ||
+      !lua_checkstack(state, static_cast<int>(args.size()) + pushRoom)) {
+    DropHandler(state, handler);
+    throw LuaException("Too many arguments for a Lua call: " + std::to_string(args.size()));
+  }
+  try {
+    function.Push(state);
+    for (const auto& arg : args) PushLuaValue(state, arg);
+  } catch (...) {
+    lua_settop(state, base);
+    DropHandler(state, handler);
+    throw;
+  }
 }
 
 }  // namespace
@@ -83,28 +122,28 @@ std::vector<LuaValue> CallForResults(LuaHandleHost& host, RegistryValue function
   const StackGuard guard(state);
   const CallHandler handler = PrepareCall(host);
   const int base = lua_gettop(state);
-  // The stack guarantees a host call only a few free slots, and an authored argument list has
-  // no fixed length; a host object's push needs a few more slots of its own while it runs.
-  constexpr int pushRoom = 4;
-  if (args.size() > static_cast<std::size_t>(LUAI_MAXSTACK) ||
-      !lua_checkstack(state, static_cast<int>(args.size()) + pushRoom)) {
-    DropHandler(state, handler);
-    throw LuaException("Too many arguments for a Lua call: " + std::to_string(args.size()));
-  }
-  try {
-    function.Push(state);
-    for (const auto& arg : args) PushLuaValue(state, arg);
-  } catch (...) {
-    lua_settop(state, base);
-    DropHandler(state, handler);
-    throw;
-  }
+  PushCallOf(state, handler, function, args);
   FinishCall(state, handler, static_cast<int>(args.size()), LUA_MULTRET);
   std::vector<LuaValue> results;
   for (int index = base + 1; index <= lua_gettop(state); ++index) results.push_back(ToLuaValue(state, index));
   lua_settop(state, base);
   DropHandler(state, handler);
   return results;
+}
+
+TableReference CallForTable(LuaHandleHost& host, RegistryValue function, const std::vector<LuaValue>& args) {
+  lua_State* state = host.State();
+  const StackGuard guard(state);
+  const CallHandler handler = PrepareCall(host);
+  PushCallOf(state, handler, function, args);
+  FinishCall(state, handler, static_cast<int>(args.size()), 1);
+  TableReference table;
+  if (lua_istable(state, -1))
+    table._ref = luaL_ref(state, LUA_REGISTRYINDEX);
+  else
+    lua_pop(state, 1);
+  DropHandler(state, handler);
+  return table;
 }
 
 LuaValue LuaTable::Get(std::string_view key) const {
@@ -130,10 +169,19 @@ void LuaTable::PushField(std::string_view key) const {
 void LuaTable::PushCallableField(std::string_view key) const {
   lua_State* state = _env->State();
   PushField(key);
+  try {
+    CheckCallableField(state, key);
+  } catch (...) {
+    lua_pop(state, 1);
+    throw;
+  }
+}
+
+void CheckCallableField(lua_State* state, std::string_view key) {
   // Anything with a __call metamethod can be called as well.
   if (lua_isnil(state, -1) || lua_isfunction(state, -1)) return;
   const bool callable = luaL_getmetafield(state, -1, "__call") != LUA_TNIL;
-  lua_pop(state, 1);
+  if (callable) lua_pop(state, 1);
   if (!callable) throw LuaException("The field '" + std::string(key) + "' is not a function");
 }
 
@@ -147,7 +195,10 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
   return function;
 }
 
-void LuaTable::Set(std::string_view key, const LuaValue& value) const { SetField(*_env, {_ref}, key, value); }
+void LuaTable::Set(std::string_view key, const LuaValue& value) const {
+  const NamedValue field{key, value};
+  SetFields(*_env, {_ref}, {&field, 1});
+}
 
 LuaValue ToLuaValue(lua_State* state, int index) {
   switch (lua_type(state, index)) {
@@ -171,8 +222,8 @@ LuaValue ToLuaValue(lua_State* state, int index) {
   }
 }
 
-void TableReference::Set(LuaHandleHost& host, std::string_view key, const LuaValue& value) const {
-  SetField(host, Value(), key, value);
+void TableReference::Set(LuaHandleHost& host, std::span<const NamedValue> fields) const {
+  SetFields(host, Value(), fields);
 }
 
 LuaTable TableReference::Handle(LuaHandleHost& host) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -102,6 +103,16 @@ class LuaTable : public LuaRef {
   const void* _identity = nullptr;
 };
 
+// Checks that the value at the top of the stack, read from the field key, is nil or callable, as
+// LuaTable::PushCallableField does; throws LuaException otherwise, leaving the value.
+void CheckCallableField(lua_State* state, std::string_view key);
+
+// A field to write: its key and the value, which outlives the write.
+struct NamedValue {
+  std::string_view Key;
+  const LuaValue& Value;
+};
+
 // A table held by its reference alone, for a holder of many that keeps their environment through
 // one other handle: a quarter of a full handle. The holder releases it through that environment.
 class TableReference {
@@ -114,15 +125,21 @@ class TableReference {
   RegistryValue Value() const { return {_ref}; }
   // A handle of its own of the table; an empty one when none is held.
   LuaTable Handle(LuaHandleHost& host) const;
-  // As LuaTable::Set.
-  void Set(LuaHandleHost& host, std::string_view key, const LuaValue& value) const;
+  // As LuaTable::Set for each field in turn, in one call into Lua.
+  void Set(LuaHandleHost& host, std::span<const NamedValue> fields) const;
   void Release(LuaHandleHost& host) {
     if (_ref != LUA_NOREF) host.QueueRelease(std::exchange(_ref, LUA_NOREF));
   }
 
  private:
+  friend TableReference CallForTable(LuaHandleHost& host, RegistryValue function, const std::vector<LuaValue>& args);
+
   int _ref = LUA_NOREF;
 };
+
+// Calls the function with the arguments for its first result: a reference of its own when that
+// is a table, none otherwise. A Lua error comes back as LuaException.
+TableReference CallForTable(LuaHandleHost& host, RegistryValue function, const std::vector<LuaValue>& args);
 
 struct LuaValue
     : std::variant<std::monostate, bool, std::int64_t, double, std::string, LuaTable, LuaFunction, HostObject, LuaRef> {

@@ -26,10 +26,6 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // 2 KiB of them; libcurl keeps every line it passes on, so without a cap a server that sends
 // trailer lines without end fills the memory.
 constexpr std::size_t MaxHeaderBytes = 64 * 1024;
-// The slowest transfer rate a deadline allows for: below the worst mobile data link still in use
-// (GPRS, about 5 KB/s), so no working connection misses it, yet a server dripping bytes to hold a
-// download open is cut off within minutes for any file the game downloads.
-constexpr std::uint64_t FloorBytesPerSecond = 4 * 1024;
 
 void InitializeCurl() {
   LoadCurlLibrary();
@@ -279,7 +275,7 @@ std::chrono::milliseconds HttpClient::Transfer::Deadline(const HttpOptions& opti
   curl_easy_getinfo(_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   std::uint64_t expected = options.MaxBodyBytes;
   if (announced >= 0) expected = std::min<std::uint64_t>(expected, static_cast<std::uint64_t>(announced));
-  return options.DeadlineAllowance + std::chrono::milliseconds(expected * 1000 / FloorBytesPerSecond);
+  return options.DeadlineAllowance + std::chrono::milliseconds(expected * 1000 / options.FloorBytesPerSecond);
 }
 
 void HttpClient::Transfer::Interrupt() {

@@ -27,10 +27,15 @@ struct HttpOptions {
   // A body larger than this fails the transfer as soon as it is seen to be larger.
   std::size_t MaxBodyBytes = std::size_t{256} << 20;
   // Every transfer ends by a deadline: this allowance for connecting and round trips, plus the
-  // time the expected body takes at the client's floor rate. The expected body is the length the
-  // response announces, or MaxBodyBytes when it announces none; a caller that knows a file's size
-  // gives it as MaxBodyBytes.
+  // time the expected body takes at the floor rate. The expected body is the length the response
+  // announces, or MaxBodyBytes when it announces none; a caller that knows a file's size gives it
+  // as MaxBodyBytes.
   std::chrono::milliseconds DeadlineAllowance{30'000};
+  // The slowest transfer rate a deadline allows for: below the worst mobile data link still in use
+  // (GPRS, about 5 KB/s), so no working connection misses it, yet a server dripping bytes to hold
+  // a download open is cut off within minutes for any file the game downloads. A caller that must
+  // not wait that long for a file of unknown length raises it.
+  std::uint64_t FloorBytesPerSecond = 4 * 1024;
   // Above 0: asks for the body from this byte on. A server that honours it answers 206, with the
   // rest of the body; one that does not answers 200, with all of it.
   std::uint64_t RangeFrom = 0;

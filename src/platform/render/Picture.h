@@ -23,6 +23,8 @@ class Picture {
   // x from the left edge, y from the top edge; both inside the picture.
   Rgba At(int x, int y) const { return _pixels[Index(x, y)]; }
   void Set(int x, int y, Rgba colour) { _pixels[Index(x, y)] = colour; }
+  // Row after row from the top, each Width() pixels long.
+  const Rgba* Pixels() const { return _pixels.data(); }
   // The Width() pixels of row y, for copying whole rows.
   const Rgba* Row(int y) const { return _pixels.data() + Index(0, y); }
   Rgba* Row(int y) { return _pixels.data() + Index(0, y); }

@@ -63,6 +63,7 @@
   F(g_object_unref)                             \
   F(g_type_check_instance_cast)                 \
   F(pango_cairo_context_set_font_options)       \
+  F(pango_cairo_create_layout)                  \
   F(pango_cairo_font_map_new)                   \
   F(pango_cairo_show_layout)                    \
   F(pango_cairo_update_context)                 \
@@ -76,10 +77,13 @@
   F(pango_font_description_set_absolute_size)   \
   F(pango_font_description_set_family)          \
   F(pango_font_map_create_context)              \
+  F(pango_layout_get_context)                   \
   F(pango_layout_get_size)                      \
   F(pango_layout_new)                           \
   F(pango_layout_set_alignment)                 \
+  F(pango_layout_set_ellipsize)                 \
   F(pango_layout_set_font_description)          \
+  F(pango_layout_set_height)                    \
   F(pango_layout_set_text)                      \
   F(pango_layout_set_width)                     \
   F(pango_layout_set_wrap)

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,14 +31,24 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+// A temporary file of file is named ".<name>.<16 hexadecimal digits>" beside it.
+constexpr std::size_t SuffixDigits = 16;
+
+std::string TemporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + "."; }
+
+bool IsTemporaryOf(const std::string& prefix, const std::string& name) {
+  return name.size() == prefix.size() + SuffixDigits && name.starts_with(prefix) &&
+         name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
+}
+
 // Created with O_EXCL under a random name, so it is new; unlike mkstemp's, its permissions are
 // those the process gives any new file.
 int CreateTemporary(const std::filesystem::path& file, std::string& temporary) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[17];
+    char suffix[SuffixDigits + 1];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-    temporary = (file.parent_path() / ("." + file.filename().string() + "." + suffix)).string();
+    temporary = (file.parent_path() / (TemporaryPrefix(file) + suffix)).string();
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
@@ -49,12 +60,33 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : ".";
 }
 
+// Whether the temporary file is left behind; if so, it is locked through descriptor.
+bool LeftBehind(const std::filesystem::path& temporary, int descriptor) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(temporary, error);
+  if (error || std::filesystem::file_time_type::clock::now() - written < StaleTemporaryAge) return false;
+  return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
 }  // namespace
 
 void SyncFolder(const std::filesystem::path& folder) {
   if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
     ::fsync(directory);
     ::close(directory);
+  }
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+  const std::string prefix = TemporaryPrefix(file);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(FolderOf(file), error)) {
+    if (!IsTemporaryOf(prefix, entry.path().filename().string())) continue;
+    const int descriptor = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (descriptor < 0) continue;
+    // Removed while locked, so no writer can take it up in between.
+    if (LeftBehind(entry.path(), descriptor)) ::unlink(entry.path().c_str());
+    ::close(descriptor);
   }
 }
 
@@ -85,6 +117,10 @@ StagedFile::StagedFile(std::filesystem::path file, std::string_view bytes, Durab
     _temporary.clear();
     return;
   }
+  // A lock of its own open file, so that it outlasts the writing descriptor and ends only when the
+  // temporary file is gone, or with the process.
+  _lock = ::open(_temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (_lock >= 0) ::flock(_lock, LOCK_EX);
   bool written = WriteAll(descriptor, bytes);
   if (written && durability == Durability::Alone) {
     // On disk before the rename, or a crash of the machine could leave the new name on a file
@@ -104,6 +140,12 @@ StagedFile::~StagedFile() { Remove(); }
 void StagedFile::Remove() {
   if (!_temporary.empty()) ::unlink(_temporary.c_str());
   _temporary.clear();
+  Unlock();
+}
+
+void StagedFile::Unlock() {
+  if (_lock >= 0) ::close(_lock);
+  _lock = -1;
 }
 
 void StagedFile::Commit() {
@@ -115,6 +157,7 @@ void StagedFile::Commit() {
     Fail("cannot write file", _file, _writeError);
   }
   _temporary.clear();
+  Unlock();
   if (_durability == Durability::Alone) SyncFolder(FolderOf(_file));
 }
 

@@ -3,6 +3,7 @@
 // then renamed over it, so a reader or a crash sees the old file or the new one, never a part.
 // The temporary file gets a name no other file has, so it can never stand in for one that a
 // folder is meant to hold.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,16 @@ namespace storage {
 // then, and the file as it was. What stands at the file's name must be a regular file, or a link
 // to one, or nothing: a device, a pipe or a folder there is refused, never replaced.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// How long an unlocked temporary file stays untouched before it is taken as left behind: its
+// writer locks it just after making it, so only one being made this instant is unlocked and new.
+inline constexpr std::chrono::seconds StaleTemporaryAge{10};
+
+// Removes the temporary files that writes of file left behind when their process ended before
+// renaming or removing them (a kill during a save). A write in progress, of this process or any
+// other, holds a lock on its temporary file until it is renamed or removed, and the lock ends with
+// its process: a file is taken as left behind when it is unlocked and older than StaleTemporaryAge.
+void RemoveStaleTemporaries(const std::filesystem::path& file);
 
 // Waits until the file's bytes are on disk; raises std::filesystem::filesystem_error naming it when
 // they cannot be put there.
@@ -50,10 +61,12 @@ class StagedFile {
 
  private:
   void Remove();
+  void Unlock();
 
   std::filesystem::path _file;
   Durability _durability;
   std::string _temporary;  // empty once it is gone, committed or not
+  int _lock = -1;          // a descriptor of the temporary file holding its lock until it is gone
   std::error_code _writeError;
   bool _notRegular = false;  // what stands at the file's name is no regular file
 };

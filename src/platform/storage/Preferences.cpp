@@ -63,6 +63,7 @@ void Preferences::DeleteKey(std::string_view key) {
 // the values that were read before the fault.
 void Preferences::Load() {
   if (_loaded) return;
+  if (!_file.empty()) RemoveStaleTemporaries(_file);
   std::error_code error;
   if (_file.empty() || !std::filesystem::exists(_file, error)) {
     _loaded = true;

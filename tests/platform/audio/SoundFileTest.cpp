@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,6 +91,23 @@ TEST_F(WavRecorderTest, TheFileHoldsEveryFrameWrittenClippedAtFullScaleEvenBefor
   EXPECT_EQ(written.Rate, 44100);
   EXPECT_EQ(written.Frames(), 150u);
   EXPECT_NEAR(written.Peak(0, 150), 1.0f, 1e-3f);
+}
+
+// Past 4 GiB the file becomes RF64, whose 64-bit sizes go where a short file keeps a JUNK chunk:
+// what a run of hours needs is not written in a test, but the room for it is.
+TEST_F(WavRecorderTest, AShortRecordingIsAWavFileWithRoomForTheSizesOfALongOne) {
+  const auto file = Folder / "run.wav";
+  {
+    audio::WavRecorder recorder(file, 44100, 2);
+    const std::vector<float> quiet = Square(10, 2, 0.1f);
+    ASSERT_TRUE(recorder.Write(quiet.data(), 10));
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string header(16, '\0');
+  in.read(header.data(), 16);
+  EXPECT_EQ(header.substr(0, 4), "RIFF");
+  EXPECT_EQ(header.substr(8, 8), "WAVEJUNK");
+  EXPECT_EQ(ReadSoundFile(file).Frames(), 10u);
 }
 
 TEST_F(WavRecorderTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {

@@ -54,4 +54,23 @@ TEST_F(LogConsoleTest, ADestroyedConsoleStopsListening) {
   EXPECT_TRUE(Log.Contains(LogLevel::Info, "after the console"));
 }
 
+TEST(PlainLogTextTest, TextFromOutsideReadsAsOneEntryAndATracebackKeepsItsLines) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain text, tabs\tand UTF-8: 中文 é", "plain text, tabs\tand UTF-8: 中文 é"},
+      {"no fill\n[info] Received 3 reward", "no fill\\n[info] Received 3 reward"},
+      {"carriage\r[info] forged", "carriage\\x0d[info] forged"},
+      {"\x1b[2Jcleared", "\\x1b[2Jcleared"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"del\x7f", "del\\x7f"},
+      {"c1 \xc2\x9b"
+       "2J",
+       "c1 \\xc2\\x9b2J"},
+      {"\xc2\xa0no-break space", "\xc2\xa0no-break space"},
+      {"test:1: boom\nstack traceback:\n\t[C]: in ?\n\ttest:1: in main chunk",
+       "test:1: boom\nstack traceback:\n\t[C]: in ?\n\ttest:1: in main chunk"},
+      {"ends in a break\n", "ends in a break\\n"},
+  };
+  for (const auto& [text, plain] : cases) EXPECT_EQ(engine::PlainLogText(text), plain) << text;
+}
+
 }  // namespace

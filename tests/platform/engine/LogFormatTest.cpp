@@ -11,8 +11,8 @@ using engine::LogEntry;
 using engine::LogFormat;
 using engine::LogLevel;
 
-TEST(LogFormatTest, APlainLineIsTheLevelAndTheTextAsItIs) {
-  EXPECT_EQ(FormatLogLine(LogFormat::Plain, {LogLevel::Warning, "two\nlines"}, 7, 0.5), "[warning] two\nlines");
+TEST(LogFormatTest, APlainLineIsTheLevelAndTheTextOnOneLine) {
+  EXPECT_EQ(FormatLogLine(LogFormat::Plain, {LogLevel::Warning, "two\nlines"}, 7, 0.5), "[warning] two\\nlines");
 }
 
 TEST(LogFormatTest, AJsonLineIsOneRecordWithTheTracebackApart) {

@@ -104,6 +104,17 @@ TEST_F(ResourceStoreTest, AnAssetIsFoundByItsPathWithoutTheKindSuffixAndOnlyAsIt
   EXPECT_EQ(Store().Load<engine::TextAsset>("Secret")->Text(), "inside");
 }
 
+TEST_F(ResourceStoreTest, AFileIsReadUpToItsLimitAndOneBeyondItIsAnErrorNamingIt) {
+  Content.Write("Game/Resources/Text/Fits.txt", std::string(100, 'x'));
+  const auto file = Content.Root() / "Game/Resources/Text/Fits.txt";
+  EXPECT_EQ(engine::ReadBinaryFile(file, 100).size(), 100u);
+  EXPECT_THAT([&] { engine::ReadBinaryFile(file, 99); },
+              testing::ThrowsMessage<AuthoringError>(HasSubstr(file.string() + ": larger than the 99 bytes")));
+  // A device that never ends stops at the limit too.
+  EXPECT_THAT([] { engine::ReadBinaryFile("/dev/zero", 1 << 20); },
+              testing::ThrowsMessage<AuthoringError>(HasSubstr("/dev/zero: larger than the 1048576 bytes")));
+}
+
 TEST_F(ResourceStoreTest, LoadedAssetsCarryTheirNameAndContent) {
   const auto script = Store().Load<engine::TextAsset>("Text/LuaFiles/main.lua");
   ASSERT_NE(script, nullptr);

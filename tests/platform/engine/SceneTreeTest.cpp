@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 namespace {
 
 using engine::SceneObject;
+using enginetest::CallsOf;
 using enginetest::Journal;
 using enginetest::Probe;
 using testing::ElementsAre;
@@ -280,6 +282,33 @@ TEST_F(SceneTreeTest, DontDestroyOnLoadMarksTheWholeTreeOfTheTopLevelObject) {
   for (const auto& root : Engine().Roots()) left.push_back(root->Name());
   EXPECT_THAT(left, ElementsAre("Game"));
   EXPECT_EQ(Engine().Roots().front().get(), Labels["game"]);
+}
+
+TEST_F(SceneTreeTest, ASceneChangeEndsEveryObjectOfItsStartInOrderWhateverTheHooksDoToTheTopLevel) {
+  // More top-level objects than a scene change takes at a time, so that hooks act between its steps.
+  constexpr int Crowd = 1000;
+  Labels["game"]->DontDestroyOnLoad();
+  std::vector<std::string> expected;
+  for (int i = 0; i < Crowd; ++i) {
+    const std::string name = "crowd" + std::to_string(i);
+    SceneObject::Create(name).AddComponent<Probe>();
+    expected.push_back(name + ".OnDestroy");
+  }
+  const auto actOnDestroy = [](int index, std::function<void(Probe&)> action) {
+    const std::string name = "crowd" + std::to_string(index);
+    SceneObject::Find(name)->GetComponent<Probe>()->After["OnDestroy"] = std::move(action);
+  };
+  // A search closes the holes that the objects gone so far left in the top-level list.
+  actOnDestroy(3, [](Probe&) { EXPECT_EQ(SceneObject::Find("crowd2"), nullptr); });
+  actOnDestroy(300, [](Probe&) { SceneObject::Create("latecomer"); });
+  actOnDestroy(700, [](Probe&) { EXPECT_NE(SceneObject::Find("crowd701"), nullptr); });
+  Journal().clear();
+
+  Engine().DestroySceneObjects();
+  EXPECT_EQ(CallsOf("OnDestroy"), expected);
+  std::vector<std::string> left;
+  for (const auto& root : Engine().Roots()) left.push_back(root->Name());
+  EXPECT_THAT(left, ElementsAre("Game", "latecomer"));
 }
 
 TEST_F(SceneTreeTest, TopLevelObjectsKeepTheirOrderAsOthersLeaveMoveAndArrive) {

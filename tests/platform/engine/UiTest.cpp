@@ -282,6 +282,65 @@ TEST_F(UiTest, PressesAreDeliveredInTheFrameAsDownUpClickAndExit) {
   EXPECT_THAT(Events(), IsEmpty()) << "a release without a press, a tap on nothing";
 }
 
+// Play lies at (400..600, 200..300) on the screen, Quit at (800..1000, 200..300). Each step is
+// carried out in a frame of its own.
+TEST_F(UiTest, AMovingTouchLeavesTheElementsItWasOverAndClicksOnlyWhereItWentDown) {
+  struct Step {
+    char What;  // down, move, up
+    Vector2 Point;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Step> Steps;
+    std::vector<std::string> Events;
+  };
+  const Vector2 play{500, 250}, playEdge{590, 290}, quit{900, 250}, nothing{700, 100};
+  const Case cases[] = {
+      {"moves within the element",
+       {{'d', play}, {'m', playEdge}, {'u', playEdge}},
+       {"Play.Down", "Play.Up", "Play.Click", "Play.Exit"}},
+      {"dragged off and released beside it",
+       {{'d', play}, {'m', nothing}, {'u', nothing}},
+       {"Play.Down", "Play.Exit", "Play.Up"}},
+      {"dragged onto another element",
+       {{'d', play}, {'m', quit}, {'u', quit}},
+       {"Play.Down", "Play.Exit", "Play.Up", "Quit.Exit"}},
+      {"dragged off and back",
+       {{'d', play}, {'m', nothing}, {'m', play}, {'u', play}},
+       {"Play.Down", "Play.Exit", "Play.Up", "Play.Click", "Play.Exit"}},
+      {"dragged off the screen",
+       {{'d', play}, {'m', {-5, 250}}, {'u', {-5, 250}}},
+       {"Play.Down", "Play.Exit", "Play.Up"}},
+      {"pressed beside, dragged onto one", {{'d', nothing}, {'m', quit}, {'u', quit}}, {"Quit.Exit"}},
+      {"moved while not down", {{'m', play}, {'m', quit}}, {}},
+  };
+  Button("Play", {100, 50});
+  Button("Quit", {100, 50}, {200, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Events().clear();
+    for (const Step& step : c.Steps) {
+      auto& pointer = Engine().Pointer;
+      if (step.What == 'd') pointer.Press(step.Point);
+      if (step.What == 'm') pointer.Move(step.Point);
+      if (step.What == 'u') pointer.Release(step.Point);
+      StepFrames(1);
+    }
+    EXPECT_EQ(Events(), c.Events);
+  }
+}
+
+TEST_F(UiTest, MovesInOneFrameCountAsTheLastOfThem) {
+  Button("Play", {100, 50});
+  Engine().Pointer.Press({500, 250});
+  StepFrames(1);
+  Events().clear();
+  Engine().Pointer.Move({700, 100});  // off the button and back within the frame
+  Engine().Pointer.Move({510, 260});
+  StepFrames(1);
+  EXPECT_THAT(Events(), IsEmpty());
+}
+
 TEST_F(UiTest, AScriptFeedsEachEventInTheFrameItIsDueInAndInTheOrderWritten) {
   Button("Play", {100, 50});
   auto script = engine::PointerScript::Parse(
@@ -290,10 +349,13 @@ TEST_F(UiTest, AScriptFeedsEachEventInTheFrameItIsDueInAndInTheOrderWritten) {
       "frame 2 down 500 250\n"
       "  time 0.25\tup 500 250  \n"
       "frame 3 tap 500 250\n"  // due already, but waits for the time line above it
-      "time 0.3 tap 20 20\n",
+      "time 0.3 tap 20 20\n"
+      "frame 5 down 500 250\n"
+      "frame 6 move 700 100\n"
+      "frame 7 up 700 100\n",
       "play.txt");
   std::vector<std::string> framesAndEvents;
-  for (int frame = 1; frame <= 5; ++frame) {
+  for (int frame = 1; frame <= 7; ++frame) {
     for (const auto& event : script.TakeDue(Engine().Time.FrameCount + 1, Engine().Time.Time))
       Engine().Pointer.Feed(event);
     Events().clear();
@@ -301,8 +363,9 @@ TEST_F(UiTest, AScriptFeedsEachEventInTheFrameItIsDueInAndInTheOrderWritten) {
     for (const auto& event : Events()) framesAndEvents.push_back(std::to_string(frame) + " " + event);
   }
   // Frame 4 starts at 0.3 s of game time.
-  EXPECT_THAT(framesAndEvents, ElementsAre("2 Play.Down", "4 Play.Up", "4 Play.Click", "4 Play.Exit", "4 Play.Down",
-                                           "4 Play.Up", "4 Play.Click", "4 Play.Exit"));
+  EXPECT_THAT(framesAndEvents,
+              ElementsAre("2 Play.Down", "4 Play.Up", "4 Play.Click", "4 Play.Exit", "4 Play.Down", "4 Play.Up",
+                          "4 Play.Click", "4 Play.Exit", "5 Play.Down", "6 Play.Exit", "7 Play.Up"));
 }
 
 TEST(PointerScriptTest, AMalformedLineIsAnErrorNamingTheScriptAndTheLine) {
@@ -311,7 +374,7 @@ TEST(PointerScriptTest, AMalformedLineIsAnErrorNamingTheScriptAndTheLine) {
     const char* Error;
   };
   const Case cases[] = {
-      {"frame 1 press 10 10", "play.txt:2: the kind is down, up or tap, not \"press\""},
+      {"frame 1 press 10 10", "play.txt:2: the kind is down, up, tap or move, not \"press\""},
       {"moment 1 tap 10 10", "play.txt:2: an event starts with \"frame\" or \"time\", not \"moment\""},
       {"frame 0 tap 10 10", "play.txt:2: frames count from 1"},
       {"frame 1.5 tap 10 10", "play.txt:2: the frame must be a whole number, not \"1.5\""},

@@ -389,6 +389,43 @@ TEST_F(BridgeTest, ARowOfCallsEndsAtAnErrorThatReadsAsTheErrorOfThatCallAlone) {
   }
 }
 
+// The bridge writes its tracebacks itself, so that a row's level can be left out: what it writes
+// where no row is must be the interpreter's own traceback, word for word.
+int CompareTracebacks(lua_State* state) {
+  luaL_traceback(state, state, "m", 1);
+  luabridge::PushTraceback(state, "m");
+  lua_pushboolean(state, lua_rawequal(state, -1, -2));
+  lua_insert(state, -3);
+  return 3;
+}
+
+TEST_F(BridgeTest, TheBridgesTracebackIsTheInterpretersOwn) {
+  lua_register(Env->State(), "compareTracebacks", &CompareTracebacks);
+  Run(R"(
+    local function check(where)
+      local same, stock, ours = compareTracebacks()
+      if not same then error(where .. ':\n' .. stock .. '\n--- written as:\n' .. ours, 0) end
+    end
+    check('the main chunk')
+    function globalFunction() check('a global function') end
+    globalFunction()
+    local tool = {}
+    function tool.field() check('a field') end
+    function tool:method() check('a method') end
+    tool.field()
+    tool:method()
+    package.loaded.tools = {nested = function() check('a module function') end}
+    package.loaded.tools.nested()
+    local function tail() return check('a tail call') end
+    local function caller() return tail() end
+    caller()
+    local function deep(n) if n == 0 then check('a deep stack') else deep(n - 1) end end
+    deep(40)
+    pcall(check, 'a host function in between')
+    coroutine.wrap(function() check('a coroutine') end)()
+  )");
+}
+
 TEST_F(BridgeTest, ARowsBodyThatAScriptReachesRunsNoRowWhateverItIsGiven) {
   Counter counter;
   SetGlobal("counter", luabridge::MakeHostObject(counter));
@@ -508,6 +545,21 @@ TEST_F(BridgeTest, ALoaderCanBeAddedWhateverScriptsDidToThePackageLibrary) {
   }
 }
 
+TEST_F(BridgeTest, TheHostsSearcherInsertionReachedFromAScriptKeepsWithinTheList) {
+  // The script's __len runs inside the insertion, whose function it then calls with a position
+  // far below the list.
+  Run(R"(
+    package.searchers = setmetatable({}, {__len = function()
+      if not reached then
+        reached = true
+        debug.getinfo(2, 'f').func(function() end, math.mininteger)
+      end
+      return rawlen(package.searchers)
+    end}))");
+  Env->AddLoader([](std::string&) { return std::nullopt; });
+  EXPECT_EQ(*Run("return rawlen(package.searchers)").TryGet<std::int64_t>(), 2);
+}
+
 TEST_F(BridgeTest, ModuleErrorsNameTheResolvedPath) {
   Env->AddLoader([](std::string& name) -> std::optional<std::string> {
     name = "LuaFiles/" + name + ".lua";
@@ -569,7 +621,7 @@ TEST_F(BridgeTest, FunctionsTakeAndReturnHostValues) {
               testing::ThrowsMessage<LuaException>(HasSubstr("number expected, got table")));
 }
 
-TEST_F(BridgeTest, AValueThatCannotBePushedLeavesTheStackAsItWas) {
+TEST_F(BridgeTest, AValueThatCannotBePushedLeavesTheStackAsItWasAndPushesOnceItsClassIsBound) {
   const auto function = std::get<LuaFunction>(Run("return function() end"));
   const auto table = std::get<LuaTable>(Run("return {}"));
   Unbound unbound;
@@ -578,6 +630,10 @@ TEST_F(BridgeTest, AValueThatCannotBePushedLeavesTheStackAsItWas) {
   EXPECT_EQ(lua_gettop(Env->State()), 1);
   EXPECT_THROW(table.Set("unbound", value), std::logic_error);
   EXPECT_EQ(lua_gettop(Env->State()), 1);
+
+  luabridge::ClassBinder<Unbound>(*Env, "Unbound");
+  table.Set("unbound", value);
+  EXPECT_EQ(luabridge::HostObjectAs<Unbound>(*Env, *table.Get("unbound").TryGet<luabridge::HostObject>()), &unbound);
 }
 
 TEST_F(BridgeTest, AFunctionTakesAsManyArgumentsAsItIsGiven) {

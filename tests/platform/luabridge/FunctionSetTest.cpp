@@ -29,7 +29,7 @@ class FunctionSetTest : public testing::Test {
   }
   // What the slot's function returns.
   static std::string Result(const FunctionSet& set, std::size_t slot) {
-    return *set.Call(slot, {}).front().TryGet<std::string>();
+    return *luabridge::CallForResults(set.Host(), set.Function(slot), {}).front().TryGet<std::string>();
   }
 
   std::shared_ptr<LuaEnv> Env = LuaEnv::Create();
@@ -78,6 +78,23 @@ TEST_F(FunctionSetTest, FieldsAreReadAsGetFunctionReadsThemInTheRangesAsked) {
   FunctionSetReader failing(FunctionSet::LastRead(broken, Names));
   EXPECT_THAT([&] { failing.Read(0, 3); },
               testing::ThrowsMessage<LuaException>(testing::StrEq("The field 'second' is not a function")));
+}
+
+TEST_F(FunctionSetTest, AnErrorWhileReadingComesBackAsTheLuaErrorAndTheReadingFunctionTakesAnyArguments) {
+  const auto failing = Table("return setmetatable({}, { __index = function(_, name) error('no ' .. name, 0) end })");
+  FunctionSetReader reader(FunctionSet::LastRead(failing, Names));
+  EXPECT_THAT([&] { reader.Read(0, 3); },
+              testing::Throws<LuaException>(testing::Property(&LuaException::Message, testing::StrEq("no first"))));
+
+  // A script can reach the function that reads the fields from a metamethod it runs.
+  const auto probing = Table(R"(
+    return setmetatable({}, { __index = function()
+      local read = debug.getinfo(2, 'f').func
+      for _, args in ipairs({ {}, { 42 }, { {} }, { {}, 'first', -1 } }) do pcall(read, table.unpack(args)) end
+    end }))");
+  FunctionSetReader probed(FunctionSet::LastRead(probing, Names));
+  probed.Read(0, 3);
+  EXPECT_FALSE(probed.Current().Has(0) || probed.Current().Has(2));
 }
 
 TEST_F(FunctionSetTest, TheTableOfACachedChunkFindsItsSetWithoutAHandleOfItsOwn) {

@@ -376,6 +376,11 @@ const Failure Failures[] = {
      {.MaxBodyBytes = 2048, .DeadlineAllowance = 500ms},
      200,
      "The transfer did not end within its deadline of 1000 ms"},
+    {"DrippedWithoutALengthAtAHigherFloor",
+     Flooded("HTTP/1.1 200 OK\r\n\r\n", Drip),
+     {.MaxBodyBytes = 1 << 20, .DeadlineAllowance = 500ms, .FloorBytesPerSecond = 2 << 20},
+     200,
+     "The transfer did not end within its deadline of 1000 ms"},
 };
 INSTANTIATE_TEST_SUITE_P(Http, FailureTest, testing::ValuesIn(Failures),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,6 +115,33 @@ TEST_F(AtomicFileTest, WhatIsNoRegularFileIsRefusedNeverReplacedAndALinkToOneIsR
   WriteFileAtomically(Folder / "to-plain", "new");
   EXPECT_EQ(Read(Folder / "to-plain"), "new");
   EXPECT_EQ(Read(Folder / "plain"), "old") << "the link is replaced, not what it names";
+}
+
+TEST_F(AtomicFileTest, TemporaryFilesLeftBehindGoAndAWriteInProgressKeepsItsOwn) {
+  const auto age = [](const fs::path& file, fs::file_time_type::duration by) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - by);
+  };
+  const auto old = StaleTemporaryAge + std::chrono::seconds(5);
+  std::ofstream(Folder / "a") << "old";
+  for (const char* name : {".a.0123456789abcdef", ".a.fedcba9876543210", ".a.0123456789abcdeg", ".b.0123456789abcdef",
+                           ".a.0123456789abcde"}) {
+    std::ofstream(Folder / name) << "left";
+    age(Folder / name, old);
+  }
+  std::ofstream(Folder / ".a.00000000000000ff") << "just made";  // its writer is about to lock it
+  StagedFile inProgress(Folder / "a", "new", Durability::Alone);
+  for (const auto& entry : fs::directory_iterator(Folder)) age(entry.path(), old);
+  age(Folder / ".a.00000000000000ff", std::chrono::seconds(0));
+
+  RemoveStaleTemporaries(Folder / "a");
+  std::vector<std::string> names = Names();
+  EXPECT_THAT(names, testing::Not(testing::Contains(".a.0123456789abcdef")));
+  EXPECT_THAT(names, testing::Not(testing::Contains(".a.fedcba9876543210")));
+  for (const char* kept : {".a.0123456789abcdeg", ".b.0123456789abcdef", ".a.0123456789abcde", ".a.00000000000000ff"})
+    EXPECT_THAT(names, testing::Contains(kept)) << "not a temporary file of a, or one just made";
+  EXPECT_EQ(names.size(), 7u) << "a, sub, the four kept and the write in progress";
+  inProgress.Commit();
+  EXPECT_EQ(Read(Folder / "a"), "new");
 }
 
 TEST_F(AtomicFileTest, BatchedFilesAreInPlaceAtOnceAndSyncedOnceWhenTheBatchIsMadeDurable) {

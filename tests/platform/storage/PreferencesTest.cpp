@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <vector>
 
 #include "platform/storage/Preferences.h"
 
@@ -86,6 +88,19 @@ TEST_F(PreferencesTest, AWriteCutShortAtAnyByteLeavesThePreviousFileWhole) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not cut short";
     EXPECT_EQ(Preferences(File).GetString("SaveKey"), "old");
   }
+  // What the killed writers left behind goes once it is old enough to be no write in progress.
+  const auto leftBehind = [this] {
+    std::vector<std::filesystem::path> temporaries;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder))
+      if (entry.path().filename().string().starts_with(".preferences.json.")) temporaries.push_back(entry.path());
+    return temporaries;
+  };
+  ASSERT_EQ(leftBehind().size(), 4u);
+  for (const auto& temporary : leftBehind())
+    std::filesystem::last_write_time(temporary,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+  EXPECT_EQ(Preferences(File).GetString("SaveKey"), "old");
+  EXPECT_TRUE(leftBehind().empty());
   Preferences(File).SetString("SaveKey", longer);
   EXPECT_EQ(Preferences(File).GetString("SaveKey"), longer);
 }

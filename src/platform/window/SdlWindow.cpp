@@ -1,0 +1,212 @@
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "HalvedPixels.h"
+#include "Letterbox.h"
+#include "LostWindows.h"
+#include "SdlLibrary.h"
+#include "Window.h"
+#include "platform/base/SharedLibrary.h"
+#include "platform/engine/EngineLog.h"
+
+namespace window {
+namespace {
+
+constexpr int SoundRate = 44100;
+constexpr int SoundChannels = 2;
+// Sound queued ahead of the device, so that a frame that comes a little late leaves no gap: a
+// few frames at 60 per second.
+constexpr int SoundLeadFrames = SoundRate / 15;
+// The part of the desktop a new window may take, leaving room for its frame and the panels.
+constexpr double DesktopShare = 0.9;
+
+std::string SdlError() { return SDL_GetError(); }
+
+std::string DisplayName() {
+  if (const char* x11 = std::getenv("DISPLAY")) return x11;
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY")) return wayland;
+  return "SDL_VIDEODRIVER names";
+}
+
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes lines of its own to standard error when the machine has no sound card; the warning
+// of the window says it once. Where there is no ALSA there is nothing to quieten.
+void QuietenAlsa() {
+  try {
+    base::OpenLibrary("libasound.so.2", "ALSA");
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    const auto setHandler = reinterpret_cast<int (*)(Handler)>(base::FindFunction("snd_lib_error_set_handler", "ALSA"));
+    setHandler(&Silent);
+  } catch (const std::runtime_error&) {
+  }
+}
+
+class SdlWindow final : public Window {
+ public:
+  SdlWindow(ScreenSize screen, const char* title) : _screen(screen) {
+    // Only the drivers of the displays named, or the ones asked for by name: SDL's own fallbacks
+    // draw nowhere, and a display library that is tried in vain writes lines of its own.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot reach the display " + DisplayName() + ": " + SdlError());
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") CatchLostWindows();
+    SDL_Rect usable{0, 0, screen.Width, screen.Height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const ScreenSize size = Letterbox::WindowFor(
+        screen, {static_cast<int>(usable.w * DesktopShare), static_cast<int>(usable.h * DesktopShare)});
+    _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width, size.Height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!_window) Fail("cannot open a window: " + SdlError());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    _renderer = SDL_CreateRenderer(_window, -1, 0);
+    if (!_renderer) Fail("cannot draw into the window: " + SdlError());
+    OpenSound();
+  }
+  ~SdlWindow() override { Close(); }
+
+  void Show(const render::ScreenPixels& pixels) override {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    const Area area = Letterbox(_screen, {width, height}).PictureArea();
+    if (pixels.Width == _screen.Width && pixels.Height == _screen.Height) {
+      _reduced.Reduce(pixels, area.Width, area.Height);
+      if (FitTexture(_reduced.Width(), _reduced.Height()))
+        SDL_UpdateTexture(_texture, nullptr, _reduced.Pixels(), _reduced.Stride() * 4);
+    }
+    const SDL_Rect target{area.X, area.Y, area.Width, area.Height};
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    if (_texture) SDL_RenderCopy(_renderer, _texture, nullptr, &target);
+    SDL_RenderPresent(_renderer);
+  }
+
+  std::vector<WindowEvent> TakeEvents() override {
+    std::vector<WindowEvent> events;
+    if (WindowLost()) {
+      engine::EngineLog::Warning("The window was closed from outside the game; the run ends as on close");
+      return {{WindowEvent::Kind::Close}};
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT: events.push_back({WindowEvent::Kind::Close}); break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back({WindowEvent::Kind::Close});
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (event.button.button == SDL_BUTTON_LEFT)
+            events.push_back(
+                Pointer(event.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::Press : WindowEvent::Kind::Release,
+                        event.button.x, event.button.y));
+          break;
+        case SDL_MOUSEMOTION:
+          if (event.motion.state & SDL_BUTTON_LMASK)
+            events.push_back(Pointer(WindowEvent::Kind::Move, event.motion.x, event.motion.y));
+          break;
+        case SDL_KEYDOWN:
+          if (event.key.repeat) break;
+          events.push_back({event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK
+                                ? WindowEvent::Kind::Back
+                                : WindowEvent::Kind::Key});
+          break;
+        default: break;
+      }
+    }
+    return events;
+  }
+
+  void Play(std::span<const float> frames) override {
+    if (!_sound || frames.empty()) return;
+    // Run dry (the game stalled): start again with the lead, so one stall costs one gap.
+    if (SDL_GetQueuedAudioSize(_sound) == 0) QueueSilence(SoundLeadFrames);
+    SDL_QueueAudio(_sound, frames.data(), static_cast<Uint32>(frames.size_bytes()));
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) {
+    Close();
+    throw NoDisplay(message);
+  }
+
+  // A texture of the size, made anew when the window's size changes what is uploaded. False when
+  // there is nothing to upload or the texture cannot be made.
+  bool FitTexture(int width, int height) {
+    if (width < 1 || height < 1) return false;
+    if (_texture && _textureWidth == width && _textureHeight == height) return true;
+    if (_texture) SDL_DestroyTexture(_texture);
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    _textureWidth = width;
+    _textureHeight = height;
+    return _texture != nullptr;
+  }
+
+  void OpenSound() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = SoundRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = SoundChannels;
+    wanted.samples = 1024;
+    QuietenAlsa();
+    // SDL converts to whatever the device takes.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) _sound = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!_sound) {
+      engine::EngineLog::Warning("No sound device, the window plays silent: " + SdlError());
+      return;
+    }
+    QueueSilence(SoundLeadFrames);
+    SDL_PauseAudioDevice(_sound, 0);
+  }
+
+  void QueueSilence(int frames) {
+    const std::vector<float> silence(static_cast<std::size_t>(frames) * SoundChannels, 0.0f);
+    SDL_QueueAudio(_sound, silence.data(), static_cast<Uint32>(silence.size() * sizeof(float)));
+  }
+
+  WindowEvent Pointer(WindowEvent::Kind kind, int x, int y) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    WindowEvent event{kind};
+    Letterbox(_screen, {width, height}).ToScreen(static_cast<float>(x), static_cast<float>(y), event.X, event.Y);
+    return event;
+  }
+
+  void Close() {
+    if (_sound) SDL_CloseAudioDevice(_sound);
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    // SDL itself is left to the end of the process, which follows: quitting it would unload the
+    // display and sound libraries it loaded, and the leak checker could no longer tell whose
+    // memory they leave behind.
+    _sound = 0;
+    _texture = nullptr;
+    _renderer = nullptr;
+    _window = nullptr;
+  }
+
+  ScreenSize _screen;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Texture* _texture = nullptr;
+  int _textureWidth = 0, _textureHeight = 0;
+  HalvedPixels _reduced;
+  SDL_AudioDeviceID _sound = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> OpenDesktopWindow(ScreenSize screen, const char* title) {
+  // Checked first, so that the display libraries do not add lines of their own to the one.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    throw NoDisplay("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  try {
+    LoadSdlLibrary();
+  } catch (const std::runtime_error& error) {
+    throw NoDisplay(error.what());
+  }
+  return std::make_unique<SdlWindow>(screen, title);
+}
+
+}  // namespace window

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/window/HalvedPixels.h"
+
+namespace {
+
+// 4 x 2 words in rows 6 words apart: the stride's spare words must not be read as pixels.
+std::vector<std::uint32_t> Screen() {
+  return {0xFF000000, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF, 0xDEADBEEF, 0xDEADBEEF,
+          0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF000000, 0xDEADBEEF, 0xDEADBEEF};
+}
+
+TEST(HalvedPixelsTest, EachHalvingAveragesBlocksOfTwoByTwoChannelByChannel) {
+  auto words = Screen();
+  const render::ScreenPixels pixels{words.data(), 4, 2, 6};
+  window::HalvedPixels halved;
+  halved.Reduce(pixels, 2, 1);
+  ASSERT_EQ(halved.Width(), 2);
+  ASSERT_EQ(halved.Height(), 1);
+  ASSERT_EQ(halved.Stride(), 2);
+  // Black, blue, green and red make a quarter of each (rounded down at each of the two steps);
+  // three whites and a black make three quarters.
+  EXPECT_EQ(halved.Pixels()[0], 0xFF3F3F3Fu);
+  EXPECT_EQ(halved.Pixels()[1], 0xFFBFBFBFu);
+
+  halved.Reduce(pixels, 1, 1);
+  EXPECT_EQ(halved.Width(), 2) << "a second halving would leave fewer rows than the area has";
+}
+
+TEST(HalvedPixelsTest, PixelsThatFitTheAreaAreShownAsTheyAre) {
+  auto words = Screen();
+  const render::ScreenPixels pixels{words.data(), 4, 2, 6};
+  window::HalvedPixels halved;
+  halved.Reduce(pixels, 3, 2);
+  EXPECT_EQ(halved.Pixels(), words.data());
+  EXPECT_EQ(halved.Stride(), 6);
+}
+
+}  // namespace
