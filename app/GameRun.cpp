@@ -15,6 +15,7 @@
 #include "SnapshotSchedule.h"
 #include "WindowPlay.h"
 #include "app/Composition.h"
+#include "lua/LuaMono.h"
 #include "lua/LuaSettings.h"
 #include "lua/LuaSystem.h"
 #include "platform/ads/AdNetwork.h"
@@ -162,7 +163,7 @@ int RunGame(const RunnerOptions& options) {
       LiveReload::StartAgain(options.CommandLine, engine.Scenes.ActiveScene());
     if (play) play->ShowFrame();
     pacer.Wait();
-    if (engine.QuitRequested()) break;
+    if (engine.QuitRequested() || (options.UntilLuaFrame && host::LuaMono::UpdatesCalled() > 0)) break;
   }
   play.reset();
   if (snapshots) {

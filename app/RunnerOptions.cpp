@@ -141,6 +141,8 @@ Completion AddGameOptions(CLI::App& app, RunnerOptions& options) {
 Completion AddTimingOptions(CLI::App& app, RunnerOptions& options) {
   auto frames = std::make_shared<std::int64_t>(0);
   auto* framesOption = app.add_option("--frames", *frames, "stop after this many frames");
+  app.add_flag("--until-lua-frame", options.UntilLuaFrame,
+               "stop after the first frame in which the game's Lua Update ran (or at --frames)");
   app.add_option("--fps", options.Fps, "frames per second of game time")->capture_default_str();
   return [&options, frames, framesOption]() -> std::optional<RunnerExit> {
     if (*frames < 0) return RunnerExit{2, "gamehost: --frames: expected 0 or more, got " + std::to_string(*frames)};

@@ -22,6 +22,7 @@ struct ContentOptions {
 struct RunnerOptions : ContentOptions {
   std::string Scene;  // empty: the first scene of the build list
   std::optional<std::int64_t> Frames;
+  bool UntilLuaFrame = false;  // --until-lua-frame: stop after the first frame that ran a Lua Update
   float Fps = 60;
   engine::ScreenInfo Screen;
   engine::RuntimePlatform Platform = engine::RuntimePlatform::Android;

@@ -207,7 +207,8 @@ void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
   if (!_bound || _update.Ref == LUA_NOREF) return;
   // Away from top level (a frame stepped from inside Lua) an Update is part of the call that
   // stepped it: one call, as any other callback makes.
-  if (!luabridge::AtTopLevel(_host->State())) return Forward(UpdateSlot);
+  if (!luabridge::AtTopLevel(_host->State())) return Update();
+  ++_updatesCalled;
   // A Lua error ends the row at the component that raised it, whose Update throws it as it would
   // alone; the walk goes on after that component.
   UpdateRow rest(*this, walk);

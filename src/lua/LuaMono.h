@@ -4,6 +4,7 @@
 // forwarded to the class's functions. Each function is looked up once, at binding; a callback
 // whose function the class lacks costs one test. The components of one class share the set of its
 // functions as long as they read the same ones.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,9 @@ class LuaMono : public engine::Behaviour {
   // The same for every bound component in the scene, inactive ones too.
   static void ReadAllClassesAgain();
   luabridge::LuaTable TableIns() const;
+  // How many Lua Updates (a row counting as one) the process has called: a run can tell the first
+  // frame that ran the game's Lua from the loading frames before it.
+  static std::uint64_t UpdatesCalled() { return _updatesCalled; }
 
   void ReadFields(engine::FieldReader& fields) override;
 
@@ -77,7 +81,10 @@ class LuaMono : public engine::Behaviour {
   void Awake() override;
   void Start() override { Forward(StartSlot); }
   void OnEnable() override { Forward(OnEnableSlot); }
-  void Update() override { Forward(UpdateSlot); }
+  void Update() override {
+    if (Bound(UpdateSlot)) ++_updatesCalled;
+    Forward(UpdateSlot);
+  }
   // From top level, the Update of this component and of the components of its environment that
   // the walk reaches right after it run in one row (UpdateRow).
   void UpdateInWalk(engine::WalkCursor& walk) override;
@@ -126,6 +133,8 @@ class LuaMono : public engine::Behaviour {
   // The list that the signature check of the class may keep.
   const std::shared_ptr<std::vector<LuaArg>>& SignatureArgs(const std::string& className) const;
   void ReleaseHandles();
+
+  static inline std::uint64_t _updatesCalled = 0;
 
   friend class UpdateRow;
 };

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "Fields.h"
 
@@ -15,19 +14,25 @@ std::string ReadBinaryFile(const std::filesystem::path& file, std::uintmax_t max
   };
   std::error_code error;
   std::string bytes;
-  // A regular file tells its size; a device or a pipe is read up to the limit.
+  constexpr std::size_t Piece = 64 * 1024;
+  // A regular file tells its size, and is read in one piece a byte longer, which meets its end
+  // (a file that grew meanwhile goes on in pieces); a device or a pipe is read up to the limit.
+  // Small files, Lua modules say, are then not read through a buffer of a whole piece.
+  std::size_t piece = Piece;
   if (std::filesystem::is_regular_file(file, error)) {
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (!error && size > maxBytes) throw tooLarge();
-    if (!error) bytes.reserve(static_cast<std::size_t>(size));
+    if (!error) piece = static_cast<std::size_t>(size) + 1;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AuthoringError(file.string() + ": cannot be read");
-  // Appended piece by piece into the room reserved for a regular file, which is not copied again.
-  std::vector<char> piece(64 * 1024);
-  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
-    bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+  while (in) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + piece);
+    in.read(bytes.data() + had, static_cast<std::streamsize>(piece));
+    bytes.resize(had + static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > maxBytes) throw tooLarge();
+    piece = Piece;
   }
   if (in.bad()) throw AuthoringError(file.string() + ": cannot be read");
   return bytes;

@@ -1,5 +1,6 @@
 #include "CairoPixels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -35,17 +36,19 @@ Picture FromSurface(cairo_surface_t* source) {
   const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    Rgba* out = picture.Row(y);
+    // A screen is opaque throughout: its rows are copied without a division, in a loop the
+    // compiler can widen.
+    if (std::all_of(row, row + width, [](std::uint32_t pixel) { return pixel >> 24 == 0xFF; })) {
+      for (int x = 0; x < width; ++x)
+        out[x] = {static_cast<std::uint8_t>(row[x] >> 16), static_cast<std::uint8_t>(row[x] >> 8),
+                  static_cast<std::uint8_t>(row[x]), 0xFF};
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       const std::uint32_t pixel = row[x], alpha = pixel >> 24;
-      if (alpha == 0xFF) {  // a screen is opaque throughout: no division
-        picture.Set(x, y,
-                    {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                     static_cast<std::uint8_t>(pixel), 0xFF});
-        continue;
-      }
-      picture.Set(x, y,
-                  {Unpremultiply((pixel >> 16) & 0xFF, alpha), Unpremultiply((pixel >> 8) & 0xFF, alpha),
-                   Unpremultiply(pixel & 0xFF, alpha), static_cast<std::uint8_t>(alpha)});
+      out[x] = {Unpremultiply((pixel >> 16) & 0xFF, alpha), Unpremultiply((pixel >> 8) & 0xFF, alpha),
+                Unpremultiply(pixel & 0xFF, alpha), static_cast<std::uint8_t>(alpha)};
     }
   }
   return picture;
@@ -60,8 +63,15 @@ SurfacePtr ToSurface(const Picture& picture) {
   const int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < picture.Height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < picture.Width(); ++x) {
-      const Rgba colour = picture.At(x, y);
+    const Rgba* in = picture.Row(y);
+    const int width = picture.Width();
+    if (std::all_of(in, in + width, [](Rgba colour) { return colour.A == 0xFF; })) {
+      for (int x = 0; x < width; ++x)
+        row[x] = 0xFF000000u | std::uint32_t{in[x].R} << 16 | std::uint32_t{in[x].G} << 8 | in[x].B;
+      continue;
+    }
+    for (int x = 0; x < width; ++x) {
+      const Rgba colour = in[x];
       row[x] = std::uint32_t{colour.A} << 24 | Premultiply(colour.R, colour.A) << 16 |
                Premultiply(colour.G, colour.A) << 8 | Premultiply(colour.B, colour.A);
     }

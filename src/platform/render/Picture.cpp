@@ -36,7 +36,9 @@ std::string Picture::EncodePng() const {
 void Picture::WritePng(const std::filesystem::path& file) const {
   const std::string bytes = EncodePng();
   try {
-    storage::WriteFileAtomically(file, bytes);
+    // Not waited for onto the disk: a picture that a crash of the machine loses is taken again,
+    // and each snapshot of a run would otherwise wait for the disk in turn.
+    storage::StagedFile(file, bytes, storage::StagedFile::Durability::Batched).Commit();
   } catch (const std::filesystem::filesystem_error& error) {
     throw std::runtime_error("cannot write \"" + file.string() + "\": " + error.code().message());
   }

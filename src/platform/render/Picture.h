@@ -25,10 +25,13 @@ class Picture {
   void Set(int x, int y, Rgba colour) { _pixels[Index(x, y)] = colour; }
   // Row after row from the top, each Width() pixels long.
   const Rgba* Pixels() const { return _pixels.data(); }
+  // The Width() pixels of row y, for copying whole rows.
+  const Rgba* Row(int y) const { return _pixels.data() + Index(0, y); }
+  Rgba* Row(int y) { return _pixels.data() + Index(0, y); }
 
   std::string EncodePng() const;
-  // Written as one step, so a reader never sees half a file. Raises std::runtime_error naming
-  // the file and the reason.
+  // Written as one step, so a reader never sees half a file, without waiting for the disk. Raises std::runtime_error
+  // naming the file and the reason.
   void WritePng(const std::filesystem::path& file) const;
   // Raises std::runtime_error naming the file when it is not a PNG that can be read.
   static Picture ReadPng(const std::filesystem::path& file);

@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,14 @@ nlohmann::json ReadStore(const std::filesystem::path& file) {
   } catch (const nlohmann::json::exception& error) {
     throw std::runtime_error(file.string() + ": not valid JSON: " + error.what());
   }
+}
+
+bool HoldsExactly(const std::filesystem::path& file, const std::string& text) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) != text.size())
+    return false;
+  std::ifstream in(file, std::ios::binary);
+  return in && std::equal(text.begin(), text.end(), std::istreambuf_iterator<char>(in));
 }
 
 }  // namespace
@@ -71,10 +80,14 @@ void Preferences::Load() {
   _loaded = true;
 }
 
+// A game saves at start and after each change, often what the store holds already: a file that
+// holds these very bytes is left alone, which spares the wait for the disk.
 void Preferences::Save() const {
   if (_file.empty()) return;
+  const std::string text = nlohmann::json(_values).dump(2) + "\n";
+  if (HoldsExactly(_file, text)) return;
   std::filesystem::create_directories(_file.parent_path());
-  WriteFileAtomically(_file, nlohmann::json(_values).dump(2) + "\n");
+  WriteFileAtomically(_file, text);
 }
 
 }  // namespace storage

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +257,24 @@ TEST_F(ResourceStoreTest, RequestsRecordWhatWasAskedWhetherOrNotItWasFound) {
                   StoreRequest{"Nowhere", AssetKind::Sprite, false}, StoreRequest{"../Secret", AssetKind::Text, false},
                   StoreRequest{"Images", AssetKind::Any, true}, StoreRequest{"Missing", AssetKind::Font, true},
                   StoreRequest{"Text/LuaFiles/main.lua", AssetKind::Text, false}));
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes about the 64 KiB piece a file of unknown size is read by, and a file at its limit.
+TEST(ReadBinaryFileTest, AFileOfAnySizeIsReadWholeAndOneOverItsLimitIsRefused) {
+  const auto file = std::filesystem::path(testing::TempDir()) / "read-binary-file.bin";
+  for (const std::size_t size : {0, 1, 1000, 65535, 65536, 65537, 200000}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7);
+    std::ofstream(file, std::ios::binary) << bytes;
+    EXPECT_EQ(engine::ReadBinaryFile(file), bytes) << size << " bytes";
+    EXPECT_EQ(engine::ReadBinaryFile(file, size), bytes) << size << " bytes at the limit";
+    if (size > 0) EXPECT_THROW(engine::ReadBinaryFile(file, size - 1), AuthoringError) << size << " bytes";
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,25 @@ TEST_F(PreferencesTest, AValueSurvivesANewStoreOverTheSameFile) {
   reopened.DeleteKey("flag");
   EXPECT_FALSE(Preferences(File).HasKey("flag"));
   EXPECT_FALSE(std::filesystem::exists(File.string() + ".saving"));
+}
+
+// An unchanged save keeps the very file (its inode); a new value, or a file gone since, is written.
+TEST_F(PreferencesTest, ASaveOfWhatTheFileHoldsLeavesItAlone) {
+  const auto inode = [this] {
+    struct stat status {};
+    return ::stat(File.c_str(), &status) == 0 ? status.st_ino : 0;
+  };
+  Preferences store(File);
+  store.SetString("coins", "10");
+  const auto written = inode();
+  store.SetString("coins", "10");
+  EXPECT_EQ(inode(), written);
+  store.SetString("coins", "20");
+  EXPECT_NE(inode(), written);
+  EXPECT_EQ(Preferences(File).GetString("coins"), "20");
+  std::filesystem::remove(File);
+  store.SetString("coins", "20");
+  EXPECT_EQ(Preferences(File).GetString("coins"), "20");
 }
 
 TEST_F(PreferencesTest, AMissingFileIsAnEmptyStoreAndAnUnreadableOneIsAnError) {
