@@ -165,7 +165,7 @@ luabridge::ScriptTable LuaTestDefinitions(const luabridge::ClassRegistry& classe
   return {"host.Test",
           "host.Test",
           {{"step", "fun(frames?: integer)"},
-           {"waitUntil", "fun(condition: fun(): boolean, frames?: integer)"},
+           {"waitUntil", "fun(condition: (fun(): boolean), frames?: integer)"},
            {"tap", "fun(target: " + object + "|string|number, y?: number)"},
            {"logLines", "fun(): string[]"},
            {"logged", "fun(text: string): boolean"},
