@@ -52,7 +52,7 @@ class PublishTest : public testing::Test {
   fs::path Data = Work.Root() / "data";
 
   void SetUp() override {
-    const fs::path sample = GAMEHOST_SAMPLE_CONTENT;
+    const fs::path sample = GAMEHOST_SHOWCASE_CONTENT;
     for (const char* part : {"Game/LuaFiles", "Game/Resources", "Game/Scenes", "Publish"}) {
       fs::create_directories(Content / part);
       fs::copy(sample / part, Content / part, fs::copy_options::recursive | fs::copy_options::overwrite_existing);

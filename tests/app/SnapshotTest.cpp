@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "SampleGame.h"
+#include "ShowcaseGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Scenes.h"
@@ -22,7 +22,7 @@ const std::filesystem::path Golden = GAMEHOST_GOLDEN_IMAGES;
 
 class SampleGameSnapshotTest : public testing::Test {
  protected:
-  void SetUp() override { _engine = StartTheSampleGame(_data.Root() / "data"); }
+  void SetUp() override { _engine = StartTheShowcaseGame(_data.Root() / "data"); }
 
   // Steps frames until the condition holds after one, at most a few seconds of them.
   void StepUntil(const std::function<bool()>& condition) {

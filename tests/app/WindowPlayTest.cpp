@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "SampleGame.h"
+#include "ShowcaseGame.h"
 #include "app/ErrorScreen.h"
 #include "app/SnapshotSchedule.h"
 #include "app/WindowPlay.h"
@@ -24,7 +24,7 @@ using Kind = window::WindowEvent::Kind;
 class WindowPlayTest : public testing::Test {
  protected:
   void SetUp() override {
-    _engine = StartTheSampleGame(_data.Root() / "data");
+    _engine = StartTheShowcaseGame(_data.Root() / "data");
     auto window = std::make_unique<window::StandInWindow>();
     Window = window.get();
     Play = std::make_unique<WindowPlay>(std::move(window), *_engine, Errors);

@@ -129,7 +129,7 @@ class WindowRunTest : public testing::Test {
   }
 
   TestContent Work;
-  std::filesystem::path Content = GAMEHOST_SAMPLE_CONTENT;
+  std::filesystem::path Content = GAMEHOST_SHOWCASE_CONTENT;
 
  private:
   pid_t _pid = 0;
@@ -180,7 +180,7 @@ TEST_F(WindowRunTest, AMouseClickOnThePlayButtonPressesIt) {
 TEST_F(WindowRunTest, AMouseDraggedOffThePlayButtonLeavesItWithoutPressingIt) {
   // The sample game, its play button telling when the pointer leaves it.
   Content = Work.Root() / "game";
-  std::filesystem::copy(GAMEHOST_SAMPLE_CONTENT, Content, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(GAMEHOST_SHOWCASE_CONTENT, Content, std::filesystem::copy_options::recursive);
   const std::string button = Read(Content / "Game/LuaFiles/game/PlayButton.lua");
   const std::string telling = button.substr(0, button.rfind("return PlayButton")) +
                               "function PlayButton:OnPointerExit() print(\"play: the pointer left the button\") end\n"
