@@ -38,7 +38,8 @@ struct Engine::Subsystems {
       : Resources(settings.ContentPath / "Game" / "Resources"),
         Scenes(settings.ContentPath / "Game" / "Scenes"),
         Prefs(settings.PersistentDataPath.empty() ? std::filesystem::path()
-                                                  : settings.PersistentDataPath / PreferencesFileName),
+                                                  : settings.PersistentDataPath / PreferencesFileName,
+              [](const std::string& text) { EngineLog::Warning(text); }),
         Pointer(screen) {}
 
   ResourceStore Resources;

@@ -5,20 +5,46 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "AtomicFile.h"
 
 namespace storage {
 namespace {
 
-nlohmann::json ReadStore(const std::filesystem::path& file) {
+using Values = std::map<std::string, std::string, std::less<>>;
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::error_code error;
+  // A folder or a pipe at the name is no broken store to set aside: someone put it there.
+  if (!std::filesystem::is_regular_file(file, error)) throw std::runtime_error(file.string() + ": is not a file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Raises std::invalid_argument saying what keeps the text from being a store.
+Values ParseStore(const std::string& text) {
+  nlohmann::json stored;
   try {
-    return nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    stored = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(file.string() + ": not valid JSON: " + error.what());
+    throw std::invalid_argument(std::string("not valid JSON: ") + error.what());
   }
+  if (!stored.is_object()) throw std::invalid_argument("not a JSON object");
+  Values values;
+  for (const auto& [key, value] : stored.items()) {
+    if (!value.is_string()) throw std::invalid_argument("the preference '" + key + "' is not text");
+    values.emplace(key, value.get<std::string>());
+  }
+  return values;
+}
+
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+  std::filesystem::path aside = file.string() + ".broken";
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++n)
+    aside = file.string() + ".broken." + std::to_string(n);
+  return aside;
 }
 
 bool HoldsExactly(const std::filesystem::path& file, const std::string& text) {
@@ -31,7 +57,7 @@ bool HoldsExactly(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) {}
+Preferences::Preferences(std::filesystem::path file, Warn warn) : _file(std::move(file)), _warn(std::move(warn)) {}
 
 std::optional<std::string> Preferences::GetString(std::string_view key) {
   Load();
@@ -60,24 +86,26 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 // A file that cannot be read leaves the store unloaded, so no later save can replace it with
-// the values that were read before the fault.
+// the values that were read before the fault; so does a broken one that cannot be set aside.
 void Preferences::Load() {
   if (_loaded) return;
   if (!_file.empty()) RemoveStaleTemporaries(_file);
   std::error_code error;
-  if (_file.empty() || !std::filesystem::exists(_file, error)) {
-    _loaded = true;
-    return;
+  if (!_file.empty() && std::filesystem::exists(_file, error)) {
+    try {
+      _values = ParseStore(ReadText(_file));
+    } catch (const std::invalid_argument& fault) {
+      SetAside(fault.what());
+    }
   }
-  const nlohmann::json stored = ReadStore(_file);
-  if (!stored.is_object()) throw std::runtime_error(_file.string() + ": the preference store is not a JSON object");
-  std::map<std::string, std::string, std::less<>> values;
-  for (const auto& [key, value] : stored.items()) {
-    if (!value.is_string()) throw std::runtime_error(_file.string() + ": the preference '" + key + "' is not text");
-    values.emplace(key, value.get<std::string>());
-  }
-  _values = std::move(values);
   _loaded = true;
+}
+
+void Preferences::SetAside(const std::string& fault) {
+  const std::filesystem::path aside = FreeAsideName(_file);
+  std::filesystem::rename(_file, aside);
+  _warn("The preferences in " + _file.string() + " are broken (" + fault + "); they are kept as " + aside.string() +
+        ", and the game starts without them");
 }
 
 // A game saves at start and after each change, often what the store holds already: a file that
