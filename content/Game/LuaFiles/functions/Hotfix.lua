@@ -3,8 +3,11 @@
 -- HotfixModules, or without one every module loaded but main and the standard libraries. A
 -- module's table keeps its identity: the functions of the new text replace the old ones
 -- in it, so running instances keep their fields and call the new code; where the new functions
--- name their own module table, they get the old one. A module whose new text fails to load or to
--- run keeps its old code, with one exception line.
+-- name their own module table, they get the old one. Of its other fields, those named with a
+-- capital letter are the module's rules (Rules.PayoutFactor = 2) and take the new text's value;
+-- the rest are the running game's state (Wallet.coins) and keep theirs, and a field only the new
+-- text has is added. A module whose new text fails to load or to run keeps its old code, with one
+-- exception line.
 local Standard = { _G = true, coroutine = true, debug = true, io = true, math = true, os = true, package = true,
   string = true, table = true, utf8 = true, main = true }
 
@@ -28,6 +31,10 @@ if getmetatable(package.loaded) == nil then
       if name ~= Self then rawset(loaded, name, value) end
     end,
   })
+end
+
+local function isRule(key)
+  return type(key) == "string" and key:find("^%u") ~= nil
 end
 
 local function oneLine(text)
@@ -62,7 +69,7 @@ for _, name in ipairs(modules) do
           if type(value) == "function" then
             adopt(value, old, new)
             old[key] = value
-          elseif old[key] == nil then
+          elseif old[key] == nil or isRule(key) then
             old[key] = value
           end
         end
