@@ -17,6 +17,7 @@
 #include "core/Events.h"
 #include "core/Incident.h"
 #include "log/Log.h"
+#include "platform/bundles/BundleFolder.h"
 #include "platform/bundles/BundleList.h"
 #include "platform/bundles/Digest.h"
 #include "platform/bundles/PackagedFolderFlag.h"
@@ -156,6 +157,9 @@ Received Receive(const net::HttpRequest& request, const BundleStaging& staging, 
 void HotUpdateSystem::Initialize() {
   GameSystem::Initialize();
   _onTrial = !engine::Engine::Get().Application.PersistentDataPath.empty() && ContentTrial(GetPA()).Begin();
+  // After any rollback, so that the game plays the version that stays; before StartPlay, so that
+  // the Lua game reads it from its main on.
+  bundles::OverlayActiveBundles(engine::Engine::Get().Resources);
   StartTask(StartUpdate());
 }
 
@@ -284,13 +288,17 @@ engine::Task HotUpdateSystem::LoadRemoteABFiles() {
     ++(received.Resumed ? _lastDownload.Resumed : _lastDownload.Downloaded);
   }
   batch.MakeDurable();
-  if (!upToDate && _lastDownload.Written == _lastDownload.Listed) {
+  if (_lastDownload.Written < _lastDownload.Listed) co_return;
+  if (!upToDate) {
     const ContentTrial trial(GetPA());
     const bool keepInstalled = !trial.OnTrial() || !fs::exists(trial.Previous());
     trial.Arm(bundles::ToHex(records.front().Sha256));
     staging.SwitchIn(keepInstalled ? std::optional(trial.Previous()) : std::nullopt);
     _lastDownload.Switched = true;
   }
+  // The writable folder holds the server's whole version, newer than the packaged bundles: the
+  // loaders take it from the next start on, and the first-run copy would only overwrite it.
+  bundles::PackagedFolderFlag::Set(false);
 }
 
 HotUpdateSystem::DownloadProgress HotUpdateSystem::Progress() const {

@@ -27,7 +27,8 @@ class HotUpdateSystem : public GameSystem {
   ENGINE_TYPE_NAME(HotUpdateSystem)
  public:
   // Starts the start routine, whose first step sends StartPlay before this returns.
-  // Before that, rolls back a content version whose start failed last time (see ContentTrial.h).
+  // Before that, rolls back a content version whose start failed last time (see ContentTrial.h),
+  // then puts the installed version's bundles in front of the built-in assets they replace.
   void Initialize() override;
   // A run that ends well before the trial's frame neither passes nor fails it: the next start
   // tries again.

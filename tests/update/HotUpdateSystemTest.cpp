@@ -583,6 +583,35 @@ TEST_F(HotUpdateSystemTest, TheVersionCheckKeepsTheLastVersionOnFailure) {
   }
 }
 
+// The game plays the downloaded version from the start after the download: its assets in place of
+// the built-in ones, the built-in ones where it has none. A download that finds the installation
+// up to date switches the loaders to it too, as after a fresh preference store.
+TEST_F(HotUpdateSystemTest, ADownloadedVersionTakesThePlaceOfTheBuiltInAssetsFromTheNextStart) {
+  Content.Write("Game/Resources/Text/a.txt", "alpha, updated");
+  Publish({{"A", {"Text/a"}}});
+  Content.Write("Game/Resources/Text/a.txt", "alpha");
+  const auto textAt = [this](const char* path) { return Engine().Resources.Load<engine::TextAsset>(path)->Text(); };
+
+  Start().Initialize();
+  EXPECT_EQ(textAt("Text/a"), "alpha") << "nothing is installed yet";
+  TearDownEngine();
+  EXPECT_TRUE(UpdateCheck::Run(Start(), 1.0f / 60).Switched);
+  EXPECT_FALSE(bundles::PackagedFolderFlag::Get());
+  EXPECT_EQ(textAt("Text/a"), "alpha") << "the running game keeps the version it started with";
+  bundles::PackagedFolderFlag::Set(true);
+  TearDownEngine();
+  const UpdateCheck::Result again = UpdateCheck::Run(Start(), 1.0f / 60);
+  EXPECT_TRUE(again.Complete() && !again.Switched);
+  EXPECT_FALSE(bundles::PackagedFolderFlag::Get());
+  TearDownEngine();
+
+  Start().Initialize();
+  EXPECT_EQ(textAt("Text/a"), "alpha, updated");
+  EXPECT_EQ(textAt("Text/b"), "beta");
+  EXPECT_EQ(Engine().Resources.Load("Text/a", engine::AssetKind::Any),
+            Engine().Resources.Load("Text/a", engine::AssetKind::Text));
+}
+
 TEST_F(HotUpdateSystemTest, CopyFilesCopiesThePackagedBundlesOncePerInstallation) {
   Content.Write("StreamingAssets/AssetBundles/Android/Android", "index");
   Content.Write("StreamingAssets/AssetBundles/Android/sub/A", "bundle");

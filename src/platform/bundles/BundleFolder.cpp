@@ -1,5 +1,8 @@
 #include "BundleFolder.h"
 
+#include <memory>
+
+#include "InstalledBundles.h"
 #include "PackagedFolderFlag.h"
 #include "PlatformFolder.h"
 
@@ -11,6 +14,11 @@ std::filesystem::path ActiveBundleFolder() {
       (PackagedFolderFlag::Get() ? application.StreamingAssetsPath : application.PersistentDataPath) / "AssetBundles";
   const std::string platform = RunningPlatformFolder();
   return platform.empty() ? bundles : bundles / platform;
+}
+
+void OverlayActiveBundles(engine::ResourceStore& store) {
+  auto installed = std::make_shared<InstalledBundles>(ActiveBundleFolder());
+  store.SetOverlay([installed](std::string_view path, engine::AssetKind kind) { return installed->Load(path, kind); });
 }
 
 }  // namespace bundles

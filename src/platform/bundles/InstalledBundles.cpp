@@ -30,7 +30,10 @@ std::optional<std::shared_ptr<engine::Asset>> InstalledBundles::Load(std::string
   if (entry == entries.end())
     throw BundleFormatError(file.string() + ": the bundle lacks the asset " + Quoted(name) + " that its list gives it");
   if (kind != engine::AssetKind::Any && entry->Kind != kind) return nullptr;
-  return engine::ResourceStore::MakeAsset(entry->Kind, entry->Name, entry->Bytes, file.string() + ": " + entry->Name);
+  if (const auto made = _made.find(name); made != _made.end()) return made->second;
+  auto asset =
+      engine::ResourceStore::MakeAsset(entry->Kind, entry->Name, entry->Bytes, file.string() + ": " + entry->Name);
+  return _made.emplace(entry->Name, std::move(asset)).first->second;
 }
 
 const std::vector<BundleEntry>& InstalledBundles::Open(const std::filesystem::path& file) {

@@ -21,8 +21,8 @@ class InstalledBundles {
   explicit InstalledBundles(std::filesystem::path folder);
 
   // None when the folder has no list or its list does not name the asset. A named asset of another
-  // kind is a null asset. A malformed bundle, or one without the asset its list gives it, raises a
-  // BundleFormatError naming the file.
+  // kind is a null asset. An asset loaded again is the same asset, as the resource store's are. A malformed bundle, or
+  // one without the asset its list gives it, raises a BundleFormatError naming the file.
   std::optional<std::shared_ptr<engine::Asset>> Load(std::string_view name, engine::AssetKind kind);
 
  private:
@@ -31,6 +31,7 @@ class InstalledBundles {
   std::filesystem::path _folder;
   std::optional<ResourceTable> _table;
   std::map<std::filesystem::path, std::vector<BundleEntry>> _opened;
+  std::map<std::string, std::shared_ptr<engine::Asset>, std::less<>> _made;
 };
 
 }  // namespace bundles

@@ -200,6 +200,8 @@ std::optional<AssetFile> ResourceStore::FindAssetFile(std::string_view path, Ass
 
 std::shared_ptr<Asset> ResourceStore::Load(std::string_view path, AssetKind kind) {
   _requests.push_back({std::string(path), kind, false});
+  if (_overlay)
+    if (std::optional<std::shared_ptr<Asset>> overlaid = _overlay(path, kind)) return *std::move(overlaid);
   const std::optional<AssetFile> found = FindAssetFile(path, kind);
   return found ? LoadFile(found->File, found->Kind) : nullptr;
 }

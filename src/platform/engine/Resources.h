@@ -5,6 +5,7 @@
 // kind. Loaded assets stay with the store.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -158,6 +159,12 @@ class ResourceStore {
   static std::shared_ptr<Asset> MakeAsset(AssetKind kind, std::string_view path, std::string bytes,
                                           const std::string& where);
 
+  // Assets that take the place of the folder's own: those of the content version installed beside
+  // the game. Load asks it first and reads the folder for a path it gives no answer for; its
+  // answer of null, for a path it holds as another kind, stands. LoadAll reads the folder alone.
+  using Overlay = std::function<std::optional<std::shared_ptr<Asset>>(std::string_view path, AssetKind kind)>;
+  void SetOverlay(Overlay overlay) { _overlay = std::move(overlay); }
+
   // None when no file of that kind lies at path. A malformed data asset, template or material
   // raises an AuthoringError naming the file.
   std::shared_ptr<Asset> Load(std::string_view path, AssetKind kind);
@@ -176,6 +183,7 @@ class ResourceStore {
   std::filesystem::path Resolve(std::string_view path) const;
 
   std::filesystem::path _root;
+  Overlay _overlay;
   std::map<std::filesystem::path, std::shared_ptr<Asset>> _loaded;
   std::vector<StoreRequest> _requests;
 };

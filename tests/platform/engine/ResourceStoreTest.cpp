@@ -244,6 +244,25 @@ TEST_P(BrokenAssetTest, AMalformedAuthoredAssetRaisesAnErrorNamingItsFile) {
 INSTANTIATE_TEST_SUITE_P(Files, BrokenAssetTest, testing::ValuesIn(BrokenAssets),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// An overlay's answer stands, a null one too; without one the folder answers, and LoadAll reads
+// the folder alone.
+TEST_F(ResourceStoreTest, AnOverlayAnswersBeforeTheFolderForThePathsItHolds) {
+  const auto updated = std::make_shared<engine::TextAsset>();
+  updated->SetBytes("print('updated')\n");
+  const std::shared_ptr<Asset> replacement = updated;
+  Store().SetOverlay([&](std::string_view path, AssetKind kind) -> std::optional<std::shared_ptr<Asset>> {
+    if (path == "Text/LuaFiles/main.lua") return kind == AssetKind::Sprite ? nullptr : replacement;
+    return std::nullopt;
+  });
+  EXPECT_EQ(Store().Load("Text/LuaFiles/main.lua", AssetKind::Text), replacement);
+  EXPECT_EQ(Store().Load("Text/LuaFiles/main.lua", AssetKind::Any), replacement);
+  EXPECT_EQ(Store().Load("Text/LuaFiles/main.lua", AssetKind::Sprite), nullptr);
+  EXPECT_EQ(Store().Load<engine::TextAsset>("Text/LuaFiles/config.lua")->Bytes(), std::string("\x01\x00\x02", 3));
+  const auto all = Store().LoadAll("Text/LuaFiles", AssetKind::Text);
+  ASSERT_THAT(NamesOf(all), ElementsAre("config.lua:TextAsset", "main.lua:TextAsset"));
+  EXPECT_EQ(std::static_pointer_cast<engine::TextAsset>(all[1])->Text(), "print('hi')\n");
+}
+
 TEST_F(ResourceStoreTest, RequestsRecordWhatWasAskedWhetherOrNotItWasFound) {
   Store().Load<engine::TextAsset>("Text/LuaFiles/main.lua");
   Store().Load("Nowhere", AssetKind::Sprite);
