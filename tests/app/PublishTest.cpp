@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
 #include <vector>
@@ -134,6 +135,94 @@ TEST_F(PublishTest, AServerThatCannotBeReachedFailsTheCheck) {
   const auto noAuthority = Gamehost("update " + Paths() + " --ca-file '" + (Work.Root() / "none.pem").string() + "'");
   EXPECT_EQ(noAuthority.Status, 2);
   EXPECT_THAT(noAuthority.Output, HasSubstr("--ca-file: no file"));
+}
+
+// The sample game as a player has it, and its next content version with a sixth level, made the
+// way its owner makes one: the level's data text and its rows in the two level tables, published
+// in a group of their own beside the Lua sources. A line added to the copy's main says what the
+// level tables hold, so that the level's arrival is seen whatever the screens show.
+class SampleUpdateTest : public testing::Test {
+ protected:
+  TestContent Work;
+  fs::path Installed = Work.Root() / "installed";
+  fs::path Next = Work.Root() / "next";
+  fs::path Key = Work.Root() / "keys/owner.pem";
+  fs::path Server = Work.Root() / "server";
+  fs::path Data = Work.Root() / "data";
+
+  static constexpr const char* Probe =
+      "\nlocal tables = require(\"game.LevelTables\").Load()\n"
+      "print(\"probe: \" .. #tables.levels .. \" levels, \" .. #tables.designs .. \" designs, the last with \"\n"
+      "  .. #require(\"game.LevelTables\").CoinsOf(#tables.levels) .. \" coins\")\n";
+
+  void SetUp() override {
+    const fs::path sample = GAMEHOST_SAMPLE_CONTENT;
+    for (const char* part : {"Game/LuaFiles", "Game/Resources", "Game/Scenes", "Publish"}) {
+      fs::create_directories(Installed / part);
+      fs::copy(sample / part, Installed / part, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    std::ofstream(Installed / "Game/LuaFiles/main.lua", std::ios::app) << Probe;
+    ASSERT_EQ(Gamehost("keygen --content '" + Installed.string() + "' --key '" + Key.string() + "'").Status, 0);
+    ASSERT_EQ(Gamehost("pack --content '" + Installed.string() + "'").Status, 0);
+    fs::copy(Installed, Next, fs::copy_options::recursive);
+    AddTheSixthLevel();
+  }
+
+  void AddTheSixthLevel() const {
+    const fs::path resources = Next / "Game/Resources";
+    fs::create_directories(resources / "Text/Lv6");
+    std::ofstream(resources / "Text/Lv6/datas.txt")
+        << R"({"level": 6, "coins": [[0, 0], [1, 2], [2, 0], [3, 2], [4, 0], [5, 2], [6, 0]]})";
+    AppendRow(resources / "CtrlLevelList.asset.json", {{"ID", 6}, {"before", 5}, {"describe", "level_6"}, {"now", 6}});
+    AppendRow(resources / "ExpDesignList.asset.json",
+              {{"ID", 6}, {"Level", 6}, {"NeedExp", 960}, {"sendCoin", 1600}, {"bet", "500|1000|2000"}});
+    nlohmann::json groups = ReadJson(Next / "Publish/groups.json");
+    groups["Groups"].push_back(
+        {{"Key", "levels"}, {"Folders", {"Text/Lv6"}}, {"Assets", {"CtrlLevelList", "ExpDesignList"}}});
+    std::ofstream(Next / "Publish/groups.json") << groups.dump(2);
+    std::ofstream(Next / "Publish/version.txt")
+        << R"(<Versions><Ver Number="1" Explain="First release"/><Ver Number="2" Explain="A sixth level"/></Versions>)";
+  }
+
+  static nlohmann::json ReadJson(const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); }
+
+  static void AppendRow(const fs::path& asset, const nlohmann::json& row) {
+    nlohmann::json table = ReadJson(asset);
+    table["fields"]["list"].push_back(row);
+    std::ofstream(asset) << table.dump(2);
+  }
+
+  Outcome Play() const {
+    return Gamehost("'" + Installed.string() + "' --data '" + Data.string() + "' --frames 300 --fail-on error");
+  }
+};
+
+TEST_F(SampleUpdateTest, TheNextVersionBringsASixthLevelAfterARestart) {
+  // The lobby says how many levels its map shows; until the sample has one, the probe alone tells.
+  const bool lobby = fs::exists(fs::path(GAMEHOST_SAMPLE_CONTENT) / "Game/LuaFiles/game/Lobby.lua");
+  const auto before = Play();
+  ASSERT_EQ(before.Status, 0) << before.Output;
+  EXPECT_THAT(before.Output, HasSubstr("[info] probe: 5 levels, 5 designs, the last with 6 coins\n"));
+  if (lobby) EXPECT_THAT(before.Output, HasSubstr("[info] lobby: 5 levels on the map\n"));
+
+  const auto pack = Gamehost("pack --content '" + Next.string() + "' --publish '" + Server.string() + "' --key '" +
+                             Key.string() + "'");
+  ASSERT_EQ(pack.Status, 0) << pack.Output;
+  LoopbackFileServer server(Server);
+  const auto update = Gamehost("update --content '" + Installed.string() + "' --data '" + Data.string() +
+                               "' --server " + server.BaseUrl());
+  ASSERT_EQ(update.Status, 0) << update.Output;
+  EXPECT_THAT(update.Output, HasSubstr("update: the server's version is 2 (A sixth level)"));
+  EXPECT_THAT(update.Output, HasSubstr("update: the new files are installed in "));
+  const fs::path bundles = Data / "AssetBundles/Android";
+  for (const char* file : {"levels", "levels.manifest", "luafiles", "version.txt"})
+    EXPECT_TRUE(fs::exists(bundles / file)) << file;
+  EXPECT_FALSE(fs::exists(Installed / "Game/Resources/Text/Lv6")) << "the game itself stays as it was shipped";
+
+  const auto after = Play();
+  ASSERT_EQ(after.Status, 0) << after.Output;
+  EXPECT_THAT(after.Output, HasSubstr("[info] probe: 6 levels, 6 designs, the last with 7 coins\n"));
+  if (lobby) EXPECT_THAT(after.Output, HasSubstr("[info] lobby: 6 levels on the map\n"));
 }
 
 std::map<std::string, std::string> FilesOf(const fs::path& folder) {
