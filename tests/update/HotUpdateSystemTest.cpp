@@ -610,6 +610,18 @@ TEST_F(HotUpdateSystemTest, ADownloadedVersionTakesThePlaceOfTheBuiltInAssetsFro
   EXPECT_EQ(textAt("Text/b"), "beta");
   EXPECT_EQ(Engine().Resources.Load("Text/a", engine::AssetKind::Any),
             Engine().Resources.Load("Text/a", engine::AssetKind::Text));
+  TearDownEngine();
+
+  // A list spoilt on the disk leaves the game its own assets, and says so once.
+  Content.Write("Persistent/AssetBundles/Android/" + ListName, "spoilt");
+  Log.Clear();
+  Start().Initialize();
+  EXPECT_EQ(textAt("Text/a"), "alpha");
+  EXPECT_THAT(
+      Log.Lines(),
+      testing::Contains(testing::StartsWith("[warning] The installed content cannot be read, the game plays its own: " +
+                                            (Writable() / ListName).string()))
+          .Times(1));
 }
 
 TEST_F(HotUpdateSystemTest, CopyFilesCopiesThePackagedBundlesOncePerInstallation) {

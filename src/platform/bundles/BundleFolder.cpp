@@ -1,10 +1,13 @@
 #include "BundleFolder.h"
 
 #include <memory>
+#include <string>
 
+#include "BundleList.h"
 #include "InstalledBundles.h"
 #include "PackagedFolderFlag.h"
 #include "PlatformFolder.h"
+#include "platform/engine/EngineLog.h"
 
 namespace bundles {
 
@@ -17,7 +20,16 @@ std::filesystem::path ActiveBundleFolder() {
 }
 
 void OverlayActiveBundles(engine::ResourceStore& store) {
-  auto installed = std::make_shared<InstalledBundles>(ActiveBundleFolder());
+  std::shared_ptr<InstalledBundles> installed;
+  try {
+    installed = std::make_shared<InstalledBundles>(ActiveBundleFolder());
+  } catch (const BundleListError& malformed) {
+    // A list spoilt on the disk would otherwise stop every start: the game that came with the
+    // installation still plays, and the next download replaces the list.
+    engine::EngineLog::Warning(std::string("The installed content cannot be read, the game plays its own: ") +
+                               malformed.what());
+    return;
+  }
   store.SetOverlay([installed](std::string_view path, engine::AssetKind kind) { return installed->Load(path, kind); });
 }
 

@@ -13,8 +13,8 @@ namespace bundles {
 std::filesystem::path ActiveBundleFolder();
 
 // Puts the bundles of the active folder in front of the store's own assets, as its list names
-// them, for the rest of the engine's life. The list is read now: a malformed one raises its
-// BundleListError.
+// them, for the rest of the engine's life. The list is read now: a malformed one leaves the store
+// as it is, after one warning.
 void OverlayActiveBundles(engine::ResourceStore& store);
 
 }  // namespace bundles
