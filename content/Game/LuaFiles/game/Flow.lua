@@ -75,6 +75,7 @@ function Flow.EndRound(level, bet, won)
   local coinsBefore = Flow.progress.coins
   Flow.progress:Settle(Flow.rules, level, bet, won)
   Flow.Keep()
+  Services.PlaySound(won and "win" or "lose")
   local paid = Rules.Payout(bet, won)
   local outcome = { won = won, bet = bet, paid = paid, experience = won and Rules.WinExperience(bet) or 0 }
   if Flow.progress.level > levelBefore then
