@@ -22,7 +22,7 @@ function Lobby.Show(flow)
   Lobby.Refresh(flow)
   print("lobby: " .. #map .. " levels on the map")
   local progress = flow.progress
-  print("lobby: " .. progress.coins .. " coins, level " .. progress.level .. ", " .. progress.experience .. " exp")
+  print(string.format("lobby: %d coins, level %d, %g exp", progress.coins, progress.level, progress.experience))
 end
 
 -- Writes every text again, as after a change of language or balance.
