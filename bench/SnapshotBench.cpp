@@ -45,7 +45,7 @@ void StartTheSampleGame() {
   TheSampleGame = std::make_unique<engine::Engine>(settings);
   host::ComposeHost();
   TheSampleGame->Scenes.LoadScene("Loading");
-  for (int frame = 0; frame < 600 && !engine::SceneObject::Find("Game/Canvas/Guide/Mask"); ++frame)
+  for (int frame = 0; frame < 600 && !engine::SceneObject::Find("Game/Canvas/Guide/Circle"); ++frame)
     TheSampleGame->Step(1.0f / 60.0f);
   for (int frame = 0; frame < 60; ++frame) TheSampleGame->Step(1.0f / 60.0f);
 }

@@ -7,8 +7,8 @@ local Texts = require("game.Texts")
 local Tutorial = {}
 
 local Steps = {
-  { mask = "Circle", hint = "tutorialLevel", controllerOf = host.GuideCircleController.Of },
-  { mask = "Rect", hint = "tutorialBet", controllerOf = host.GuideRectController.Of },
+  { mask = "Circle", hint = "tutorialLevel", controllerOf = function(mask) return host.GuideCircleController.Of(mask) end },
+  { mask = "Rect", hint = "tutorialBet", controllerOf = function(mask) return host.GuideRectController.Of(mask) end },
 }
 
 local function maskOf(step)
