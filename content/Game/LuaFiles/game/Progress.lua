@@ -2,7 +2,8 @@
 -- the levels visited (whose rules tip has been shown), whether the tutorial is done, the chosen
 -- language and the music and sound switches. The two switches live in the save record (SaveMap);
 -- the rest is a small text file beside it in the data folder, written to a temporary file first
--- and renamed over the old one, so a cut-short write leaves the last progress whole. Without a data folder the progress lasts for the run only.
+-- and renamed over the old one, so a cut-short write leaves the last progress whole. Without a
+-- data folder the progress lasts for the run only.
 local Progress = {}
 Progress.__index = Progress
 

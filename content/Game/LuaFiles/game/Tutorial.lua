@@ -7,8 +7,10 @@ local Texts = require("game.Texts")
 local Tutorial = {}
 
 local Steps = {
-  { mask = "Circle", hint = "tutorialLevel", controllerOf = function(mask) return host.GuideCircleController.Of(mask) end },
-  { mask = "Rect", hint = "tutorialBet", controllerOf = function(mask) return host.GuideRectController.Of(mask) end },
+  { mask = "Circle", hint = "tutorialLevel",
+    controllerOf = function(mask) return host.GuideCircleController.Of(mask) end },
+  { mask = "Rect", hint = "tutorialBet",
+    controllerOf = function(mask) return host.GuideRectController.Of(mask) end },
 }
 
 local function maskOf(step)
