@@ -33,6 +33,7 @@ function Round.Start(level, finish)
   Round.coins = {}
   local scene = world()
   scene:SetActive(true)
+  Round.LayTiles(scene)
   Round.hero = Ui.Child(scene, "Hero")
   Round.hero.transform.position = worldOf(Round.cell[1], Round.cell[2])
   local template = assert(host.Resources.Load("World/Coin", "Template"), "round: no coin template")
@@ -51,6 +52,23 @@ function Round.Start(level, finish)
   end
   Round.Refresh()
   print("round: level " .. level .. ", " .. Round.movesLeft .. " moves for " .. Round.left .. " coins")
+end
+
+-- The board's cells, every other one lighter, laid once for every round.
+function Round.LayTiles(scene)
+  if Round.tiled then return end
+  Round.tiled = true
+  local template = assert(host.Resources.Load("World/Tile", "Template"), "round: no tile template")
+  for x = Board.left, Board.right do
+    for y = Board.bottom, Board.top do
+      local tile = host.Object.Instantiate(template, scene)
+      tile.transform.position = worldOf(x, y)
+      if (x + y) % 2 == 0 then
+        local sprite = assert(tile:GetComponent("SpriteRenderer"), "round: a tile without a sprite")
+        sprite.color = host.Color.new(0.42, 0.74, 0.35, 1)
+      end
+    end
+  end
 end
 
 function Round.Refresh()
