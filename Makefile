@@ -17,8 +17,11 @@ build: setup
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	@cmake --build $(BUILD_DIR)
 
+# The sample from a fresh data folder, played by its own input script: the loading screen, the
+# lobby with the tutorial, a level won and the lobby again.
 run: build
-	./$(BUILD_DIR)/gamehost
+	@rm -rf $(BUILD_DIR)/run-data
+	./$(BUILD_DIR)/gamehost --screen 540x1200 --input content/Input/win.txt --frames 600 --data $(BUILD_DIR)/run-data
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

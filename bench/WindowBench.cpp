@@ -45,7 +45,7 @@ void StartTheSampleGame(std::unique_ptr<window::Window> window) {
   Errors = std::make_unique<ErrorScreen>();
   Play = std::make_unique<WindowPlay>(std::move(window), *TheSampleGame, *Errors);
   SnapshotRenderer = std::make_unique<render::ScreenRenderer>();
-  for (int frame = 0; frame < 600 && !engine::SceneObject::Find("Game/Canvas/Guide/Mask"); ++frame)
+  for (int frame = 0; frame < 600 && !engine::SceneObject::Find("Game/Canvas/Guide/Circle"); ++frame)
     TheSampleGame->Step(FrameTime);
 }
 

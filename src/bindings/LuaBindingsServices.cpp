@@ -1,6 +1,8 @@
 // The game services as Lua reaches them. The root registers none of them, so a script finds each
 // one on the root's object or below it, where the content places it, and initialises it itself:
 //   local audio = host.AudioSystem.Find(); audio:Initialize(); audio:PlayMusic("theme", true, 0.5, false)
+#include <vector>
+
 #include "LuaBindings.h"
 #include "core/Game.h"
 #include "platform/engine/AudioSource.h"
@@ -9,9 +11,16 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/luabridge/LuaClass.h"
 #include "services/AudioSystem.h"
+#include "services/Language.h"
 #include "services/LanguageSystem.h"
 #include "services/PoolSystem.h"
 #include "services/SaveSystem.h"
+
+// The language table's rows reach Lua as copies, as the level tables' do.
+namespace luabridge {
+template <>
+inline constexpr bool IsValueType<host::Language> = true;
+}  // namespace luabridge
 
 namespace host {
 namespace {
@@ -79,7 +88,15 @@ void BindSave(luabridge::LuaEnv& env) {
       .Method<&SaveSystem::NewRecord>("NewRecord");
 }
 
+std::vector<Language> LanguageRowsOf(const LanguageList& asset) { return asset.list; }
+
+// GetMessage answers nothing, so a game reads its texts from the language table itself.
 void BindLanguage(luabridge::LuaEnv& env) {
+  ClassBinder<Language>(env, "Language")
+      .Property<&Language::ID>("ID")
+      .Property<&Language::English>("English")
+      .Property<&Language::Chinese>("Chinese");
+  ClassBinder<LanguageList>(env, "LanguageList", DerivesFrom<engine::Asset>).Property<&LanguageRowsOf>("list");
   ClassBinder<LanguageSystem>(env, "LanguageSystem", DerivesFrom<GameSystem>)
       .StaticFunction<&FindOnRoot<LanguageSystem>>("Find")
       .Property<&LanguageSystem::LanguageId>("languageId")

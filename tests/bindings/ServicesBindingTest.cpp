@@ -31,6 +31,9 @@ class ServicesBindingTest : public LuaHostTest {
     PackageFixture("root");
     PackageModule("Spark", PooledClass);
     Content.WriteJson(
+        "Game/Resources/Texts.asset.json",
+        {{"type", "LanguageList"}, {"fields", {{"list", {{{"ID", 7}, {"English", "Coins"}, {"Chinese", "金币"}}}}}}});
+    Content.WriteJson(
         "Game/Resources/UI/Spark.prefab.json",
         {{"name", "Spark"}, {"components", {{{"type", "LuaMono"}, {"fields", {{"FilePath", "Spark"}}}}}}});
     engine::EngineSettings settings;
@@ -62,12 +65,15 @@ TEST_F(ServicesBindingTest, AScriptFindsEachSystemBelowTheRootAndUsesIt) {
     local language = host.LanguageSystem.Find()
     language:Initialize()
     journal[#journal + 1] = 'language ' .. language.languageId .. ' "' .. host.LanguageSystem.GetMessage(3) .. '"'
+    local row = host.Resources.Load('Texts', 'DataAsset').list[1]
+    journal[#journal + 1] = row.ID .. ' ' .. row.English .. ' ' .. row.Chinese
     journal[#journal + 1] = 'coin playing ' .. tostring(audio:SoundChannel('coin').isPlaying)
     journal[#journal + 1] = 'clip ' .. audio:SoundChannel('coin').clip.name .. ' ' .. audio:SoundChannel('coin').clip.length
     journal[#journal + 1] = save:GetSaveMapString()
   )");
-  EXPECT_THAT(LuaJournal(), testing::ElementsAre("language 1 \"\"", "coin playing true", "clip coin 0.1",
-                                                 R"({"musicEnable":{"value":true},"soundEnable":{"value":false}})"));
+  EXPECT_THAT(LuaJournal(),
+              testing::ElementsAre("language 1 \"\"", "7 Coins 金币", "coin playing true", "clip coin 0.1",
+                                   R"({"musicEnable":{"value":true},"soundEnable":{"value":false}})"));
   EXPECT_EQ(Audio->SoundChannel("coin")->Volume(), 0.5f);
 }
 

@@ -1,5 +1,5 @@
--- The game's entry: the tables the host calls into.
-ad = { playVideoSuccess = function() require("game.AdFlow").reward() end }
-tipPanel = { createTip = function(self, content) print("tip: " .. content) end }
-barPanel = { back_lobby = function(self) print("main: back to the lobby") end }
+-- The game's entry: the three tables the host calls into.
+ad = { playVideoSuccess = function() require("game.Flow").GrantVideoCoins() end }
+tipPanel = { createTip = function(_, content) require("game.Tips").Create(content) end }
+barPanel = { back_lobby = function() require("game.Ads").Closed() end }
 print("main: the game starts")

@@ -1,8 +1,9 @@
 -- The player's progress: coins, experience and level, the levels won (which open the next ones),
--- whether the tutorial is done, the chosen language and the music and sound switches. The two
--- switches live in the save record (SaveMap); the rest is a small text file beside it in the data
--- folder, written to a temporary file first and renamed over the old one, so a cut-short write
--- leaves the last progress whole. Without a data folder the progress lasts for the run only.
+-- the levels visited (whose rules tip has been shown), whether the tutorial is done, the chosen
+-- language and the music and sound switches. The two switches live in the save record (SaveMap);
+-- the rest is a small text file beside it in the data folder, written to a temporary file first
+-- and renamed over the old one, so a cut-short write leaves the last progress whole. Without a
+-- data folder the progress lasts for the run only.
 local Progress = {}
 Progress.__index = Progress
 
@@ -21,33 +22,37 @@ function Progress.NewGame(record)
     level = 1,
     experience = 0,
     won = {},
+    visited = {},
     tutorialDone = false,
     language = "",
   }, Progress)
 end
 
-local function wonText(won)
+local function levelsText(set)
   local levels = {}
-  for level in pairs(won) do
+  for level in pairs(set) do
     levels[#levels + 1] = level
   end
   table.sort(levels)
   return table.concat(levels, ",")
 end
 
+local function levelsRead(text)
+  local set = {}
+  for level in text:gmatch("[^,]+") do
+    local id = math.tointeger(level)
+    if not id then return nil end
+    set[id] = true
+  end
+  return set
+end
+
 local Fields = {
   { name = "coins", write = tostring, read = math.tointeger },
   { name = "level", write = tostring, read = math.tointeger },
   { name = "experience", write = tostring, read = tonumber },
-  { name = "won", write = wonText, read = function(text)
-    local won = {}
-    for level in text:gmatch("[^,]+") do
-      local id = math.tointeger(level)
-      if not id then return nil end
-      won[id] = true
-    end
-    return won
-  end },
+  { name = "won", write = levelsText, read = levelsRead },
+  { name = "visited", write = levelsText, read = levelsRead },
   { name = "tutorialDone", write = tostring, read = function(text)
     if text == "true" or text == "false" then return text == "true" end
   end },

@@ -9,6 +9,15 @@ Rules.__index = Rules
 -- A win pays the bet this many times over; the stake has already left the balance.
 Rules.PayoutFactor = 2
 
+-- What a rewarded video grants.
+Rules.VideoCoins = 50
+
+-- A round gives the moves of the shortest walk through its coins in their order, and these more.
+Rules.SpareMoves = 2
+
+-- Where the hero starts a round, on the grid of the level's coins.
+Rules.Start = { -1, 0 }
+
 function Rules.new(tables)
   local designs = {}
   for _, design in ipairs(tables.designs) do
@@ -57,6 +66,23 @@ function Rules:AddExperience(level, experience, gained)
     sent = sent + self.designs[level].sendCoin
   end
   return level, experience, sent
+end
+
+-- The experience a player of the level needs for the next one.
+function Rules:NeededExperience(level)
+  local design = assert(self.designs[level], "rules: no design row for level " .. level)
+  return design.NeedExp
+end
+
+-- The moves a round allows over its coins ({{x, y}, ...}): the steps from the start to each coin in
+-- turn, one grid cell a move, and the spare ones.
+function Rules.MoveLimit(coins)
+  local moves, x, y = Rules.SpareMoves, Rules.Start[1], Rules.Start[2]
+  for _, coin in ipairs(coins) do
+    moves = moves + math.abs(coin[1] - x) + math.abs(coin[2] - y)
+    x, y = coin[1], coin[2]
+  end
+  return moves
 end
 
 -- The map levels, in map order, with whether each is open given the won levels ({[id] = true}).

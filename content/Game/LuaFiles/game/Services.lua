@@ -1,6 +1,6 @@
 -- The game services the root's object carries: the language the device speaks, the save record's
--- switches kept in the data folder across runs, music and the coin sound, and a pool of coin
--- sparks reused for every coin picked up.
+-- switches kept in the data folder across runs, music and sounds, and a pool of coin sparks
+-- reused for every coin picked up.
 local Services = {}
 
 local SparkCount = 3
@@ -10,9 +10,9 @@ local function onOff(switch)
 end
 
 function Services.Start()
-  local language = assert(host.LanguageSystem.Find(), "services: no LanguageSystem on the root")
-  language:Initialize()
-  print("services: language id " .. language.languageId)
+  Services.language = assert(host.LanguageSystem.Find(), "services: no LanguageSystem on the root")
+  Services.language:Initialize()
+  print("services: language id " .. Services.language.languageId)
 
   Services.save = assert(host.SaveSystem.Find(), "services: no SaveSystem on the root")
   local kept = Services.save:GetSaveMapString() ~= ""
@@ -22,16 +22,14 @@ function Services.Start()
     Services.save:NewRecord()
     kept = false
   end
-  local record = assert(Services.save.SaveMap, "services: the save record did not load")
+  Services.record = assert(Services.save.SaveMap, "services: the save record did not load")
   print("services: " .. (kept and "the save record kept from the last run" or "a new save record")
-    .. ", music " .. onOff(record.musicEnable) .. ", sound " .. onOff(record.soundEnable))
+    .. ", music " .. onOff(Services.record.musicEnable) .. ", sound " .. onOff(Services.record.soundEnable))
   Services.save:Save()
 
   Services.audio = assert(host.AudioSystem.Find(), "services: no AudioSystem on the root")
   Services.audio:Initialize()
-  if record.musicEnable.Value then
-    Services.audio:PlayMusic("music", true, 0.4, false)
-  end
+  Services.ApplyMusic()
 
   -- Made once up front, so that picking up a coin never makes a new object.
   Services.pools = assert(host.PoolSystem.Find(), "services: no PoolSystem on the root")
@@ -45,11 +43,31 @@ function Services.Start()
   print("services: " .. SparkCount .. " coin sparks wait in their pool")
 end
 
--- Rings the coin sound and lights a spark where the coin was.
-function Services.CoinTaken(where)
-  if Services.save.SaveMap.soundEnable.Value then
-    Services.audio:PlaySound("coin", false, 0.8, false)
+-- Plays the music or stops it, as its switch says.
+function Services.ApplyMusic()
+  if Services.record.musicEnable.Value then
+    Services.audio:PlayMusic("music", true, 0.4, false)
+  elseif Services.audio.musicChannel then
+    Services.audio.musicChannel:Stop()
   end
+end
+
+function Services.PauseMusic()
+  Services.audio:PauseMusic()
+end
+
+function Services.RecoverMusic()
+  if Services.record.musicEnable.Value then Services.audio:RecoverMusic() end
+end
+
+function Services.PlaySound(name)
+  if Services.record.soundEnable.Value then
+    Services.audio:PlaySound(name, false, 0.8, false)
+  end
+end
+
+-- Lights a spark where a coin was picked up.
+function Services.Spark(where)
   Services.pools:Spawn("CoinSpark").transform.position = where
 end
 
