@@ -198,12 +198,11 @@ class SampleUpdateTest : public testing::Test {
 };
 
 TEST_F(SampleUpdateTest, TheNextVersionBringsASixthLevelAfterARestart) {
-  // The lobby says how many levels its map shows; until the sample has one, the probe alone tells.
-  const bool lobby = fs::exists(fs::path(GAMEHOST_SAMPLE_CONTENT) / "Game/LuaFiles/game/Lobby.lua");
+  // The lobby says how many levels its map shows; the probe, what the level tables hold.
   const auto before = Play();
   ASSERT_EQ(before.Status, 0) << before.Output;
   EXPECT_THAT(before.Output, HasSubstr("[info] probe: 5 levels, 5 designs, the last with 6 coins\n"));
-  if (lobby) EXPECT_THAT(before.Output, HasSubstr("[info] lobby: 5 levels on the map\n"));
+  EXPECT_THAT(before.Output, HasSubstr("[info] lobby: 5 levels on the map\n"));
 
   const auto pack = Gamehost("pack --content '" + Next.string() + "' --publish '" + Server.string() + "' --key '" +
                              Key.string() + "'");
@@ -222,7 +221,7 @@ TEST_F(SampleUpdateTest, TheNextVersionBringsASixthLevelAfterARestart) {
   const auto after = Play();
   ASSERT_EQ(after.Status, 0) << after.Output;
   EXPECT_THAT(after.Output, HasSubstr("[info] probe: 6 levels, 6 designs, the last with 7 coins\n"));
-  if (lobby) EXPECT_THAT(after.Output, HasSubstr("[info] lobby: 6 levels on the map\n"));
+  EXPECT_THAT(after.Output, HasSubstr("[info] lobby: 6 levels on the map\n"));
 }
 
 std::map<std::string, std::string> FilesOf(const fs::path& folder) {
