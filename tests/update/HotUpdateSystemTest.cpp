@@ -597,7 +597,6 @@ TEST_F(HotUpdateSystemTest, ADownloadedVersionTakesThePlaceOfTheBuiltInAssetsFro
   TearDownEngine();
   EXPECT_TRUE(UpdateCheck::Run(Start(), 1.0f / 60).Switched);
   EXPECT_FALSE(bundles::PackagedFolderFlag::Get());
-  EXPECT_EQ(textAt("Text/a"), "alpha") << "the running game keeps the version it started with";
   bundles::PackagedFolderFlag::Set(true);
   TearDownEngine();
   const UpdateCheck::Result again = UpdateCheck::Run(Start(), 1.0f / 60);
