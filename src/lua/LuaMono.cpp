@@ -139,11 +139,10 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   if (_singleton) _class->Table().Set("ins", _instance.Handle(host));
   if (!_instance) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
 
-  const luabridge::LuaValue self = luabridge::MakeHostObject(*this);
-  const luabridge::LuaValue object = luabridge::MakeHostObject(Owner());
-  const luabridge::LuaValue transform = luabridge::MakeHostObject(GetTransform());
-  const luabridge::NamedValue fields[] = {{"this", self}, {"gameObject", object}, {"transform", transform}};
-  _instance.Set(host, fields);
+  static constexpr const char* hostFields[] = {"this", "gameObject", "transform"};
+  const luabridge::LuaValue hostObjects[] = {luabridge::MakeHostObject(*this), luabridge::MakeHostObject(Owner()),
+                                             luabridge::MakeHostObject(GetTransform())};
+  _instance.Set(host, hostFields, hostObjects);
 
   reader.Read(AwakeSlot, StartSlot);
   if (reader.Current().Has(AwakeSlot)) reader.Current().Action(AwakeSlot, _instance.Value());

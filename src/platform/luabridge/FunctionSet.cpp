@@ -87,16 +87,12 @@ bool FunctionSetReader::SameAsCurrent(lua_State* state, std::size_t slot) const 
 
 namespace {
 
-// The names that ReadFields reads, which it finds here rather than in its arguments: scripts reach
-// it through debug.getinfo inside a metamethod, and may call it with anything.
-thread_local FunctionSet::Names namesToRead;
-
-// Pushes the fields of the table in the first argument under namesToRead, metamethods included.
-int ReadFields(lua_State* state) {
-  const FunctionSet::Names names = namesToRead;
-  luaL_checkstack(state, static_cast<int>(names.size()), "too many fields to read");
-  for (const char* name : names) lua_getfield(state, 1, name);
-  return static_cast<int>(names.size());
+// A Lua function that returns the fields of its argument under names, in order, as ordinary reads,
+// metamethods included: in Lua, each read costs what it costs a script.
+std::string ReaderSource(FunctionSet::Names names) {
+  std::string reads;
+  for (const char* name : names) reads += (reads.empty() ? "t." : ", t.") + LuaName(name);
+  return "return function(t) return " + reads + " end";
 }
 
 }  // namespace
@@ -109,12 +105,15 @@ void FunctionSetReader::Read(std::size_t first, std::size_t end) {
   // One call into Lua reads the whole range.
   const CallHandler handler = PrepareCall(host);
   const FunctionSet::Names names = _last->_names.subspan(first, end - first);
-  lua_pushcfunction(state, &ReadFields);
+  try {
+    LuaEnv::Of(state).PushCompiled(
+        {names.data(), names.size()}, [names] { return ReaderSource(names); }, "=(fields read)");
+  } catch (...) {
+    lua_settop(state, base);
+    throw;
+  }
   _last->Table().Push(state);
-  const FunctionSet::Names outer = std::exchange(namesToRead, names);
-  const int status = lua_pcall(state, 1, static_cast<int>(names.size()), handler.Index);
-  namesToRead = outer;
-  if (status != LUA_OK) ThrowCallError(state, handler);
+  if (lua_pcall(state, 1, static_cast<int>(names.size()), handler.Index) != LUA_OK) ThrowCallError(state, handler);
   const int fields = lua_gettop(state) - static_cast<int>(names.size());
   try {
     for (std::size_t slot = first; slot < end; ++slot) {

@@ -422,6 +422,24 @@ void LuaEnv::PushCachedChunk(CallHandler handler, const std::string& chunk, cons
   _compiledChunks.emplace(key, luaL_ref(_state, LUA_REGISTRYINDEX));
 }
 
+void LuaEnv::PushCompiled(CompiledKey key, const std::function<std::string()>& source, const char* chunkName) {
+  if (const auto compiled = _compiledFunctions.find(key); compiled != _compiledFunctions.end()) {
+    lua_rawgeti(_state, LUA_REGISTRYINDEX, compiled->second);
+    return;
+  }
+  const std::string text = source();
+  if (luaL_loadbufferx(_state, text.data(), text.size(), chunkName, "t") != LUA_OK ||
+      lua_pcall(_state, 0, 1, 0) != LUA_OK) {
+    const char* message = lua_tostring(_state, -1);
+    const std::string error = "The host's own Lua function " + std::string(chunkName) +
+                              " does not load: " + (message ? message : "(no message)");
+    lua_pop(_state, 1);
+    throw std::logic_error(error);
+  }
+  lua_pushvalue(_state, -1);
+  _compiledFunctions.emplace(key, luaL_ref(_state, LUA_REGISTRYINDEX));
+}
+
 void LuaEnv::RunLoaded(CallHandler handler, int base, const ResultsVisitor& visit) {
   FinishCall(_state, handler, 0, LUA_MULTRET);
   try {

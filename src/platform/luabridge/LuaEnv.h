@@ -43,6 +43,12 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // caller that keeps few of them: taking none keeps the registry from growing with each run.
   using ResultsVisitor = std::function<void(int first, int count)>;
   void DoCachedString(const std::string& chunk, const std::string& chunkName, const ResultsVisitor& visit);
+  // Pushes the function that the host's own generated source returns, compiled at the first push
+  // of its key and kept while the environment lives: small functions that the host runs again and
+  // again then cost what the same lines cost in a script. The key is the address of what the
+  // source is made from and its length.
+  using CompiledKey = std::pair<const void*, std::size_t>;
+  void PushCompiled(CompiledKey key, const std::function<std::string()>& source, const char* chunkName);
 
   // Consulted by require, after the preloaded modules, in the order added; require reads no file
   // by itself, so every module comes from these loaders. A loader receives the module name and
@@ -92,10 +98,11 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
 
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
-  bool _budgeted = false;  // watched by the budget's watchdog
+  bool _budgeted = false;                               // watched by the budget's watchdog
   std::unique_ptr<ExitHandler> _exit;                   // and this one's
   Warnings _warnings;
   std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
+  std::map<CompiledKey, int> _compiledFunctions;         // to registry references
   std::map<std::pair<std::size_t, const void*>, FunctionSet*> _functionSets;
 };
 

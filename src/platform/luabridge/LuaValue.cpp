@@ -1,5 +1,9 @@
 #include "LuaValue.h"
 
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
 #include "LuaEnv.h"
 
 namespace luabridge {
@@ -13,47 +17,54 @@ int GetField(lua_State* state) {
   return 1;
 }
 
-// Arguments: the table, then keys and values in turn.
-int SetTableFields(lua_State* state) {
-  luaL_checkany(state, 3);
-  const int top = lua_gettop(state);
-  for (int key = 2; key <= top; key += 2) {
-    lua_pushvalue(state, key);
-    if (key + 1 <= top)
-      lua_pushvalue(state, key + 1);
-    else
-      lua_pushnil(state);
-    lua_settable(state, 1);
-  }
+// Upvalue 1: the key; arguments: the table and the value. Scripts reach it as they reach GetField.
+int SetFieldOfUpvalue(lua_State* state) {
+  luaL_checkany(state, 2);
+  lua_settop(state, 2);
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 2);
+  lua_settable(state, 1);
   return 0;
 }
 
-// Ordinary field writes, metamethods included, in one call.
-void SetFields(LuaHandleHost& host, RegistryValue table, std::span<const NamedValue> fields) {
+// Calls the function that pushFunction pushes with the table and the values, in one protected
+// call: the function writes them as ordinary fields, metamethods included.
+template <class PushFunction>
+void WriteFields(LuaHandleHost& host, const PushFunction& pushFunction, RegistryValue table,
+                 std::span<const LuaValue> values) {
   lua_State* state = host.State();
   const StackGuard guard(state);
-  const CallHandler handler = PrepareCall(host);
   const int base = lua_gettop(state);
+  const CallHandler handler = PrepareCall(host);
   // A host object's push needs a few free slots of its own while it runs.
   constexpr int pushRoom = 4;
-  if (!lua_checkstack(state, 2 * static_cast<int>(fields.size()) + 2 + pushRoom)) {
+  if (!lua_checkstack(state, static_cast<int>(values.size()) + 2 + pushRoom)) {
     DropHandler(state, handler);
-    throw LuaException("Too many fields for one write: " + std::to_string(fields.size()));
+    throw LuaException("Too many fields for one write: " + std::to_string(values.size()));
   }
-  lua_pushcfunction(state, &SetTableFields);
-  table.Push(state);
   try {
-    for (const auto& [key, value] : fields) {
-      lua_pushlstring(state, key.data(), key.size());
-      PushLuaValue(state, value);
-    }
+    pushFunction(state);
+    table.Push(state);
+    for (const auto& value : values) PushLuaValue(state, value);
   } catch (...) {
     lua_settop(state, base);
-    DropHandler(state, handler);
     throw;
   }
-  FinishCall(state, handler, 1 + 2 * static_cast<int>(fields.size()), 0);
+  FinishCall(state, handler, 1 + static_cast<int>(values.size()), 0);
   DropHandler(state, handler);
+}
+
+// A Lua function that writes its arguments after the first into the fields of the first under
+// names, in order.
+std::string WriterSource(std::span<const char* const> names) {
+  std::string parameters = "t";
+  std::string writes;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string value = "v" + std::to_string(i + 1);
+    parameters += ", " + value;
+    writes += " t." + LuaName(names[i]) + " = " + value;
+  }
+  return "return function(" + parameters + ")" + writes + " end";
 }
 
 // Pushes the function and its arguments; on a failure the stack is left as it was, without a
@@ -196,8 +207,20 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
 }
 
 void LuaTable::Set(std::string_view key, const LuaValue& value) const {
-  const NamedValue field{key, value};
-  SetFields(*_env, {_ref}, {&field, 1});
+  const auto pushSetter = [key](lua_State* state) {
+    lua_pushlstring(state, key.data(), key.size());
+    lua_pushcclosure(state, &SetFieldOfUpvalue, 1);
+  };
+  WriteFields(*_env, pushSetter, {_ref}, {&value, 1});
+}
+
+std::string LuaName(const char* name) {
+  const std::string_view text = name;
+  const bool spelled = !text.empty() && !std::isdigit(static_cast<unsigned char>(text.front())) &&
+                       std::all_of(text.begin(), text.end(),
+                                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  if (!spelled) throw std::logic_error("Not a name Lua code can spell: " + std::string(text));
+  return std::string(text);
 }
 
 LuaValue ToLuaValue(lua_State* state, int index) {
@@ -222,8 +245,15 @@ LuaValue ToLuaValue(lua_State* state, int index) {
   }
 }
 
-void TableReference::Set(LuaHandleHost& host, std::span<const NamedValue> fields) const {
-  SetFields(host, Value(), fields);
+void TableReference::Set(LuaHandleHost& host, std::span<const char* const> names,
+                         std::span<const LuaValue> values) const {
+  if (names.size() != values.size()) throw std::logic_error("A value for each name is written");
+  const auto pushWriter = [&host, names](lua_State*) {
+    LuaEnv::Of(host.State())
+        .PushCompiled(
+            {names.data(), names.size()}, [names] { return WriterSource(names); }, "=(fields written)");
+  };
+  WriteFields(host, pushWriter, Value(), values);
 }
 
 LuaTable TableReference::Handle(LuaHandleHost& host) const {
