@@ -139,15 +139,16 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   if (_singleton) _class->Table().Set("ins", _instance.Handle(host));
   if (!_instance) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
 
+  // One call into Lua writes the host objects and reads Awake, and when there is none to call
+  // first, the other functions too.
   static constexpr const char* hostFields[] = {"this", "gameObject", "transform"};
   const luabridge::LuaValue hostObjects[] = {luabridge::MakeHostObject(*this), luabridge::MakeHostObject(Owner()),
                                              luabridge::MakeHostObject(GetTransform())};
-  _instance.Set(host, hostFields, hostObjects);
-
-  reader.Read(AwakeSlot, StartSlot);
-  if (reader.Current().Has(AwakeSlot)) reader.Current().Action(AwakeSlot, _instance.Value());
-  // Read after Awake, so functions that Awake adds to the class are bound too.
-  reader.Read(StartSlot, SlotCount);
+  if (reader.WriteThenRead(_instance.Value(), hostFields, hostObjects, AwakeSlot, SlotCount)) {
+    reader.Current().Action(AwakeSlot, _instance.Value());
+    // Read after Awake, so functions that Awake adds to the class are bound too.
+    reader.Read(StartSlot, SlotCount);
+  }
   _class = reader.Finish();
   _host = &_class->Host();
   _update = _class->Function(UpdateSlot);

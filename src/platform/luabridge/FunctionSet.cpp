@@ -1,5 +1,10 @@
 #include "FunctionSet.h"
 
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <string_view>
+
 #include "LuaEnv.h"
 
 namespace luabridge {
@@ -87,12 +92,43 @@ bool FunctionSetReader::SameAsCurrent(lua_State* state, std::size_t slot) const 
 
 namespace {
 
-// A Lua function that returns the fields of its argument under names, in order, as ordinary reads,
-// metamethods included: in Lua, each read costs what it costs a script.
-std::string ReaderSource(FunctionSet::Names names) {
+// The name itself, checked to be one that Lua code can spell after a dot.
+std::string LuaName(const char* name) {
+  const std::string_view text = name;
+  const bool spelled = !text.empty() && !std::isdigit(static_cast<unsigned char>(text.front())) &&
+                       std::all_of(text.begin(), text.end(),
+                                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  if (!spelled) throw std::logic_error("Not a name Lua code can spell: " + std::string(text));
+  return std::string(text);
+}
+
+// The fields of t under names, in order, as ordinary reads, metamethods included: in Lua, each
+// read costs what it costs a script.
+std::string Reads(FunctionSet::Names names) {
   std::string reads;
   for (const char* name : names) reads += (reads.empty() ? "t." : ", t.") + LuaName(name);
-  return "return function(t) return " + reads + " end";
+  return reads;
+}
+
+// A function of t that returns its fields under names.
+const char ReaderKey = 0;
+std::string ReaderSource(FunctionSet::Names names) { return "return function(t) return " + Reads(names) + " end"; }
+
+// A function of t, target and a value for each of fieldNames, which writes the values into
+// target's fields and then reads t's fields under names: the first alone when it is not nil.
+const char WriterReaderKey = 0;
+std::string WriterReaderSource(FunctionSet::Names fieldNames, FunctionSet::Names names) {
+  std::string parameters = "t, target";
+  std::string writes;
+  for (std::size_t i = 0; i < fieldNames.size(); ++i) {
+    const std::string value = "v" + std::to_string(i + 1);
+    parameters += ", " + value;
+    writes += " target." + LuaName(fieldNames[i]) + " = " + value;
+  }
+  const std::string first = LuaName(names.front());
+  const std::string rest = names.size() > 1 ? ", " + Reads(names.subspan(1)) : "";
+  return "return function(" + parameters + ")" + writes + " local first = t." + first +
+         " if first ~= nil then return first end return nil" + rest + " end";
 }
 
 }  // namespace
@@ -107,16 +143,51 @@ void FunctionSetReader::Read(std::size_t first, std::size_t end) {
   const FunctionSet::Names names = _last->_names.subspan(first, end - first);
   try {
     LuaEnv::Of(state).PushCompiled(
-        {names.data(), names.size()}, [names] { return ReaderSource(names); }, "=(fields read)");
+        {&ReaderKey, names}, [names] { return ReaderSource(names); }, "=(fields read)");
   } catch (...) {
     lua_settop(state, base);
     throw;
   }
   _last->Table().Push(state);
-  if (lua_pcall(state, 1, static_cast<int>(names.size()), handler.Index) != LUA_OK) ThrowCallError(state, handler);
-  const int fields = lua_gettop(state) - static_cast<int>(names.size());
+  CallAndTake(handler, base, 1, first, end);
+}
+
+bool FunctionSetReader::WriteThenRead(RegistryValue target, FunctionSet::Names fieldNames,
+                                      std::span<const LuaValue> values, std::size_t first, std::size_t end) {
+  if (fieldNames.size() != values.size()) throw std::logic_error("A value for each field name is written");
+  LuaHandleHost& host = _last->Host();
+  lua_State* state = host.State();
+  const StackGuard guard(state);
+  const int base = lua_gettop(state);
+  const CallHandler handler = PrepareCall(host);
+  const FunctionSet::Names names = _last->_names.subspan(first, end - first);
+  // A host object's push needs a few free slots of its own while it runs.
+  constexpr int pushRoom = 4;
   try {
-    for (std::size_t slot = first; slot < end; ++slot) {
+    if (!lua_checkstack(state, static_cast<int>(values.size()) + 3 + pushRoom))
+      throw LuaException("Too many fields for one write: " + std::to_string(values.size()));
+    LuaEnv::Of(state).PushCompiled(
+        {&WriterReaderKey, fieldNames, names}, [fieldNames, names] { return WriterReaderSource(fieldNames, names); },
+        "=(fields written and read)");
+    _last->Table().Push(state);
+    target.Push(state);
+    for (const auto& value : values) PushLuaValue(state, value);
+  } catch (...) {
+    lua_settop(state, base);
+    throw;
+  }
+  CallAndTake(handler, base, 2 + static_cast<int>(values.size()), first, end);
+  return Current().Has(first);
+}
+
+void FunctionSetReader::CallAndTake(CallHandler handler, int base, int count, std::size_t first, std::size_t end) {
+  lua_State* state = _last->Host().State();
+  if (lua_pcall(state, count, LUA_MULTRET, handler.Index) != LUA_OK) ThrowCallError(state, handler);
+  const int fields = base + (handler.Pushed ? 1 : 0);
+  const std::size_t read = std::min(end - first, static_cast<std::size_t>(lua_gettop(state) - fields));
+  const FunctionSet::Names names = _last->_names.subspan(first, read);
+  try {
+    for (std::size_t slot = first; slot < first + read; ++slot) {
       const int field = fields + 1 + static_cast<int>(slot - first);
       // Most callbacks are ones the class lacks and lacked before.
       if (lua_isnil(state, field) && !Current().Has(slot)) continue;

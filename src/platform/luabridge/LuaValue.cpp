@@ -1,9 +1,5 @@
 #include "LuaValue.h"
 
-#include <algorithm>
-#include <cctype>
-#include <stdexcept>
-
 #include "LuaEnv.h"
 
 namespace luabridge {
@@ -17,54 +13,37 @@ int GetField(lua_State* state) {
   return 1;
 }
 
-// Upvalue 1: the key; arguments: the table and the value. Scripts reach it as they reach GetField.
-int SetFieldOfUpvalue(lua_State* state) {
-  luaL_checkany(state, 2);
-  lua_settop(state, 2);
-  lua_pushvalue(state, lua_upvalueindex(1));
-  lua_insert(state, 2);
+// Arguments: the table, the key and the value.
+int SetTableField(lua_State* state) {
+  luaL_checkany(state, 3);
+  lua_settop(state, 3);
   lua_settable(state, 1);
   return 0;
 }
 
-// Calls the function that pushFunction pushes with the table and the values, in one protected
-// call: the function writes them as ordinary fields, metamethods included.
-template <class PushFunction>
-void WriteFields(LuaHandleHost& host, const PushFunction& pushFunction, RegistryValue table,
-                 std::span<const LuaValue> values) {
+// An ordinary field write, metamethods included, in one protected call.
+void SetField(LuaHandleHost& host, RegistryValue table, std::string_view key, const LuaValue& value) {
   lua_State* state = host.State();
   const StackGuard guard(state);
   const int base = lua_gettop(state);
   const CallHandler handler = PrepareCall(host);
   // A host object's push needs a few free slots of its own while it runs.
   constexpr int pushRoom = 4;
-  if (!lua_checkstack(state, static_cast<int>(values.size()) + 2 + pushRoom)) {
+  if (!lua_checkstack(state, 3 + pushRoom)) {
     DropHandler(state, handler);
-    throw LuaException("Too many fields for one write: " + std::to_string(values.size()));
+    throw LuaException("No room on the Lua stack to write a field");
   }
+  lua_pushcfunction(state, &SetTableField);
+  table.Push(state);
+  lua_pushlstring(state, key.data(), key.size());
   try {
-    pushFunction(state);
-    table.Push(state);
-    for (const auto& value : values) PushLuaValue(state, value);
+    PushLuaValue(state, value);
   } catch (...) {
     lua_settop(state, base);
     throw;
   }
-  FinishCall(state, handler, 1 + static_cast<int>(values.size()), 0);
+  FinishCall(state, handler, 3, 0);
   DropHandler(state, handler);
-}
-
-// A Lua function that writes its arguments after the first into the fields of the first under
-// names, in order.
-std::string WriterSource(std::span<const char* const> names) {
-  std::string parameters = "t";
-  std::string writes;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string value = "v" + std::to_string(i + 1);
-    parameters += ", " + value;
-    writes += " t." + LuaName(names[i]) + " = " + value;
-  }
-  return "return function(" + parameters + ")" + writes + " end";
 }
 
 // Pushes the function and its arguments; on a failure the stack is left as it was, without a
@@ -206,22 +185,7 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
   return function;
 }
 
-void LuaTable::Set(std::string_view key, const LuaValue& value) const {
-  const auto pushSetter = [key](lua_State* state) {
-    lua_pushlstring(state, key.data(), key.size());
-    lua_pushcclosure(state, &SetFieldOfUpvalue, 1);
-  };
-  WriteFields(*_env, pushSetter, {_ref}, {&value, 1});
-}
-
-std::string LuaName(const char* name) {
-  const std::string_view text = name;
-  const bool spelled = !text.empty() && !std::isdigit(static_cast<unsigned char>(text.front())) &&
-                       std::all_of(text.begin(), text.end(),
-                                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-  if (!spelled) throw std::logic_error("Not a name Lua code can spell: " + std::string(text));
-  return std::string(text);
-}
+void LuaTable::Set(std::string_view key, const LuaValue& value) const { SetField(*_env, {_ref}, key, value); }
 
 LuaValue ToLuaValue(lua_State* state, int index) {
   switch (lua_type(state, index)) {
@@ -243,17 +207,6 @@ LuaValue ToLuaValue(lua_State* state, int index) {
       [[fallthrough]];
     default: return LuaRef(state, index);
   }
-}
-
-void TableReference::Set(LuaHandleHost& host, std::span<const char* const> names,
-                         std::span<const LuaValue> values) const {
-  if (names.size() != values.size()) throw std::logic_error("A value for each name is written");
-  const auto pushWriter = [&host, names](lua_State*) {
-    LuaEnv::Of(host.State())
-        .PushCompiled(
-            {names.data(), names.size()}, [names] { return WriterSource(names); }, "=(fields written)");
-  };
-  WriteFields(host, pushWriter, Value(), values);
 }
 
 LuaTable TableReference::Handle(LuaHandleHost& host) const {

@@ -107,10 +107,6 @@ class LuaTable : public LuaRef {
 // LuaTable::PushCallableField does; throws LuaException otherwise, leaving the value.
 void CheckCallableField(lua_State* state, std::string_view key);
 
-// The name itself, checked to be one that Lua code can spell after a dot, for host code that
-// generates Lua source; throws std::logic_error otherwise.
-std::string LuaName(const char* name);
-
 // A table held by its reference alone, for a holder of many that keeps their environment through
 // one other handle: a quarter of a full handle. The holder releases it through that environment.
 class TableReference {
@@ -123,9 +119,6 @@ class TableReference {
   RegistryValue Value() const { return {_ref}; }
   // A handle of its own of the table; an empty one when none is held.
   LuaTable Handle(LuaHandleHost& host) const;
-  // As LuaTable::Set for each field in turn, names[i] := values[i], in one call into Lua. The
-  // names, which outlive the environment, are fixed: each list is compiled once.
-  void Set(LuaHandleHost& host, std::span<const char* const> names, std::span<const LuaValue> values) const;
   void Release(LuaHandleHost& host) {
     if (_ref != LUA_NOREF) host.QueueRelease(std::exchange(_ref, LUA_NOREF));
   }
