@@ -1,6 +1,5 @@
 #include "LuaMono.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -50,11 +49,6 @@ const std::shared_ptr<std::vector<LuaArg>>& LuaMono::SignatureArgs(const std::st
   static const auto none = std::make_shared<std::vector<LuaArg>>();
   if (_emptyArgsDue && !_args && LuaSystem::VerifyArgsDic().contains(className)) return none;
   return Args();
-}
-
-void LuaMono::SetFilePath(std::optional<std::string> path) {
-  _hasFilePath = path.has_value();
-  _filePath = path ? std::move(*path) : std::string();
 }
 
 const char* const LuaMono::SlotNames[] = {
@@ -107,16 +101,16 @@ std::string ModuleFailure(const engine::SceneObject& object, const std::string& 
 
 void LuaMono::Awake() {
   SetFrameWalks({});  // a binding that fails forwards nothing
-  if (!_hasFilePath) SetFilePath("root");
+  if (!_path) SetFilePath("root");
   if (!_args) _emptyArgsDue = true;
-  std::string module = _filePath;
-  std::replace(module.begin(), module.end(), '/', '.');
-  const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
+  // Held for the binding: a script may set another path while it runs.
+  const ModulePath::Share path = _path;
+  const std::string& module = path->Module;
+  const std::string& className = path->ClassName;
 
   luabridge::FunctionSetShare luaClass;
   try {
-    luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), " return  require ('" + module + "')",
-                                                       className, SlotNames);
+    luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), path->Chunk, className, SlotNames);
   } catch (const luabridge::LuaException& error) {
     ReleaseHandles();
     throw std::runtime_error(ModuleFailure(Owner(), module, error));
