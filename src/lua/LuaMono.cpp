@@ -144,7 +144,6 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
     reader.Read(StartSlot, SlotCount);
   }
   _class = reader.Finish();
-  _host = &_class->Host();
   _update = _class->Function(UpdateSlot);
   _bound = true;
   SetFrameWalks({.Update = _class->Has(UpdateSlot), .FixedUpdate = _class->Has(FixedUpdateSlot)});
@@ -178,20 +177,25 @@ void LuaMono::ReadAllClassesAgain() {
 // started the row: the walk does not call those the row takes.
 class UpdateRow {
  public:
-  UpdateRow(const LuaMono& first, engine::WalkCursor& walk) : _host(first._host), _walk(walk) {}
+  UpdateRow(const LuaMono& first, engine::WalkCursor& walk)
+      : _class(first._class), _host(&_class->Host()), _walk(walk) {}
 
   bool Next(luabridge::SelfCall& call) noexcept {
     // The component called last may be gone now: only the walk is read before the next one.
     engine::Behaviour* next = _walk.Next();
     if (!next || typeid(*next) != typeid(LuaMono)) return false;
     const auto* mono = static_cast<const LuaMono*>(next);
-    if (!mono->_bound || mono->_host != _host || mono->_update.Ref == LUA_NOREF) return false;
+    if (!mono->_bound || mono->_update.Ref == LUA_NOREF) return false;
+    // Mostly one of the same class; one of another must be of the same environment.
+    if (mono->_class != _class && &mono->_class->Host() != _host) return false;
     _walk.Take();
     call = {mono->_update, mono->_instance.Value()};
     return true;
   }
 
  private:
+  // A share of its own, as the first component may be gone: no other set takes its address.
+  const luabridge::FunctionSetShare _class;
   luabridge::LuaHandleHost* const _host;
   engine::WalkCursor& _walk;
 };
@@ -201,12 +205,13 @@ void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
   if (!_bound || _update.Ref == LUA_NOREF) return;
   // Away from top level (a frame stepped from inside Lua) an Update is part of the call that
   // stepped it: one call, as any other callback makes.
-  if (!luabridge::AtTopLevel(_host->State())) return Update();
+  luabridge::LuaHandleHost& host = _class->Host();
+  if (!luabridge::AtTopLevel(host.State())) return Update();
   ++_updatesCalled;
   // A Lua error ends the row at the component that raised it, whose Update throws it as it would
   // alone; the walk goes on after that component.
   UpdateRow rest(*this, walk);
-  luabridge::CallRow(*_host, {_update, _instance.Value()}, rest);
+  luabridge::CallRow(host, {_update, _instance.Value()}, rest);
 }
 
 bool LuaMono::AnswersMessage(std::string_view name) const {
@@ -221,7 +226,6 @@ void LuaMono::ReceiveMessage(std::string_view name) {
 void LuaMono::ReleaseHandles() {
   _bound = false;
   _update = {LUA_NOREF};
-  _host = nullptr;
   if (_class) _instance.Release(_class->Host());
   _class = {};
 }

@@ -32,7 +32,6 @@ class LuaMono : public engine::Behaviour {
   bool _emptyArgsDue : 1 = false;               // the creation hook found no arguments: Args reads a new empty list
   luabridge::TableReference _instance;          // released through _class's environment
   luabridge::RegistryValue _update{LUA_NOREF};  // the class's Update, held by _class
-  luabridge::LuaHandleHost* _host = nullptr;    // _class's environment
   luabridge::FunctionSetShare _class;
   ModulePath::Share _path;
   mutable std::shared_ptr<std::vector<LuaArg>> _args;

@@ -411,7 +411,7 @@ void LuaEnv::DoCachedString(const std::string& chunk, const std::string& chunkNa
 }
 
 void LuaEnv::PushCachedChunk(CallHandler handler, const std::string& chunk, const std::string& chunkName) {
-  const std::string key = chunkName + '\0' + chunk;
+  const std::pair<std::string_view, std::string_view> key{chunkName, chunk};
   if (const auto compiled = _compiledChunks.find(key); compiled != _compiledChunks.end()) {
     lua_rawgeti(_state, LUA_REGISTRYINDEX, compiled->second);
     return;
@@ -419,7 +419,7 @@ void LuaEnv::PushCachedChunk(CallHandler handler, const std::string& chunk, cons
   if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
     ThrowCallError(_state, handler);
   lua_pushvalue(_state, -1);
-  _compiledChunks.emplace(key, luaL_ref(_state, LUA_REGISTRYINDEX));
+  _compiledChunks.emplace(std::pair(chunkName, chunk), luaL_ref(_state, LUA_REGISTRYINDEX));
 }
 
 void LuaEnv::PushCompiled(CompiledKey key, const std::function<std::string()>& source, const char* chunkName) {

@@ -109,8 +109,25 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   bool _budgeted = false;                               // watched by the budget's watchdog
   std::unique_ptr<ExitHandler> _exit;                   // and this one's
   Warnings _warnings;
-  std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
-  std::map<CompiledKey, int> _compiledFunctions;         // to registry references
+  // By name and text, found without a copy of either.
+  struct ChunkKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& key) const {
+      const std::hash<std::string_view> hash;
+      return hash(key.first) * 31 + hash(key.second);
+    }
+  };
+  struct ChunkKeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::string_view(a.first) == std::string_view(b.first) &&
+             std::string_view(a.second) == std::string_view(b.second);
+    }
+  };
+  std::unordered_map<std::pair<std::string, std::string>, int, ChunkKeyHash, ChunkKeyEqual>
+      _compiledChunks;                            // to registry references
+  std::map<CompiledKey, int> _compiledFunctions;  // to registry references
   std::map<std::pair<std::size_t, const void*>, FunctionSet*> _functionSets;
 };
 
