@@ -111,12 +111,12 @@ std::string Reads(FunctionSet::Names names) {
 }
 
 // A function of t that returns its fields under names.
-const char ReaderKey = 0;
-std::string ReaderSource(FunctionSet::Names names) { return "return function(t) return " + Reads(names) + " end"; }
+std::string ReaderSource(FunctionSet::Names names, FunctionSet::Names) {
+  return "return function(t) return " + Reads(names) + " end";
+}
 
 // A function of t, target and a value for each of fieldNames, which writes the values into
 // target's fields and then reads t's fields under names: the first alone when it is not nil.
-const char WriterReaderKey = 0;
 std::string WriterReaderSource(FunctionSet::Names fieldNames, FunctionSet::Names names) {
   std::string parameters = "t, target";
   std::string writes;
@@ -142,8 +142,7 @@ void FunctionSetReader::Read(std::size_t first, std::size_t end) {
   const CallHandler handler = PrepareCall(host);
   const FunctionSet::Names names = _last->_names.subspan(first, end - first);
   try {
-    LuaEnv::Of(state).PushCompiled(
-        {&ReaderKey, names}, [names] { return ReaderSource(names); }, "=(fields read)");
+    LuaEnv::Of(state).PushCompiled({&ReaderSource, names}, "=(fields read)");
   } catch (...) {
     lua_settop(state, base);
     throw;
@@ -166,9 +165,7 @@ bool FunctionSetReader::WriteThenRead(RegistryValue target, FunctionSet::Names f
   try {
     if (!lua_checkstack(state, static_cast<int>(values.size()) + 3 + pushRoom))
       throw LuaException("Too many fields for one write: " + std::to_string(values.size()));
-    LuaEnv::Of(state).PushCompiled(
-        {&WriterReaderKey, fieldNames, names}, [fieldNames, names] { return WriterReaderSource(fieldNames, names); },
-        "=(fields written and read)");
+    LuaEnv::Of(state).PushCompiled({&WriterReaderSource, fieldNames, names}, "=(fields written and read)");
     _last->Table().Push(state);
     target.Push(state);
     for (const auto& value : values) PushLuaValue(state, value);

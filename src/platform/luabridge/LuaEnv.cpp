@@ -422,12 +422,12 @@ void LuaEnv::PushCachedChunk(CallHandler handler, const std::string& chunk, cons
   _compiledChunks.emplace(std::pair(chunkName, chunk), luaL_ref(_state, LUA_REGISTRYINDEX));
 }
 
-void LuaEnv::PushCompiled(CompiledKey key, const std::function<std::string()>& source, const char* chunkName) {
+void LuaEnv::PushCompiled(const CompiledKey& key, const char* chunkName) {
   if (const auto compiled = _compiledFunctions.find(key); compiled != _compiledFunctions.end()) {
     lua_rawgeti(_state, LUA_REGISTRYINDEX, compiled->second);
     return;
   }
-  const std::string text = source();
+  const std::string text = key.Make(key.From, key.AlsoFrom);
   if (luaL_loadbufferx(_state, text.data(), text.size(), chunkName, "t") != LUA_OK ||
       lua_pcall(_state, 0, 1, 0) != LUA_OK) {
     const char* message = lua_tostring(_state, -1);

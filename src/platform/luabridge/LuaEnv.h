@@ -47,16 +47,20 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   void DoCachedString(const std::string& chunk, const std::string& chunkName, const ResultsVisitor& visit);
   // Pushes the function that the host's own generated source returns, compiled at the first push
   // of its key and kept while the environment lives: small functions that the host runs again and
-  // again then cost what the same lines cost in a script. The key names the maker of the source
-  // and the lists of names it is made from, which outlive the environment.
+  // again then cost what the same lines cost in a script. The key is the maker of the source and
+  // the lists of names it makes it from, which outlive the environment.
   struct CompiledKey {
-    const void* Maker;
-    std::span<const char* const> From;
-    std::span<const char* const> AlsoFrom = {};
-    auto Tie() const { return std::tuple(Maker, From.data(), From.size(), AlsoFrom.data(), AlsoFrom.size()); }
+    using Names = std::span<const char* const>;
+    std::string (*Make)(Names from, Names alsoFrom);
+    Names From;
+    Names AlsoFrom = {};
+    auto Tie() const {
+      return std::tuple(reinterpret_cast<std::uintptr_t>(Make), From.data(), From.size(), AlsoFrom.data(),
+                        AlsoFrom.size());
+    }
     friend bool operator<(const CompiledKey& a, const CompiledKey& b) { return a.Tie() < b.Tie(); }
   };
-  void PushCompiled(CompiledKey key, const std::function<std::string()>& source, const char* chunkName);
+  void PushCompiled(const CompiledKey& key, const char* chunkName);
 
   // Consulted by require, after the preloaded modules, in the order added; require reads no file
   // by itself, so every module comes from these loaders. A loader receives the module name and
