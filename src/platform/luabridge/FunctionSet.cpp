@@ -134,51 +134,45 @@ std::string WriterReaderSource(FunctionSet::Names fieldNames, FunctionSet::Names
 }  // namespace
 
 void FunctionSetReader::Read(std::size_t first, std::size_t end) {
-  LuaHandleHost& host = _last->Host();
-  lua_State* state = host.State();
-  const StackGuard guard(state);
-  const int base = lua_gettop(state);
   // One call into Lua reads the whole range.
-  const CallHandler handler = PrepareCall(host);
-  const FunctionSet::Names names = _last->_names.subspan(first, end - first);
-  try {
+  CallReading(first, end, [this](lua_State* state, FunctionSet::Names names) {
     LuaEnv::Of(state).PushCompiled({&ReaderSource, names}, "=(fields read)");
-  } catch (...) {
-    lua_settop(state, base);
-    throw;
-  }
-  _last->Table().Push(state);
-  CallAndTake(handler, base, 1, first, end);
+    _last->Table().Push(state);
+    return 1;
+  });
 }
 
 bool FunctionSetReader::WriteThenRead(RegistryValue target, FunctionSet::Names fieldNames,
                                       std::span<const LuaValue> values, std::size_t first, std::size_t end) {
   if (fieldNames.size() != values.size()) throw std::logic_error("A value for each field name is written");
-  LuaHandleHost& host = _last->Host();
-  lua_State* state = host.State();
-  const StackGuard guard(state);
-  const int base = lua_gettop(state);
-  const CallHandler handler = PrepareCall(host);
-  const FunctionSet::Names names = _last->_names.subspan(first, end - first);
-  // A host object's push needs a few free slots of its own while it runs.
-  constexpr int pushRoom = 4;
-  try {
+  CallReading(first, end, [&](lua_State* state, FunctionSet::Names names) {
+    // A host object's push needs a few free slots of its own while it runs.
+    constexpr int pushRoom = 4;
     if (!lua_checkstack(state, static_cast<int>(values.size()) + 3 + pushRoom))
       throw LuaException("Too many fields for one write: " + std::to_string(values.size()));
     LuaEnv::Of(state).PushCompiled({&WriterReaderSource, fieldNames, names}, "=(fields written and read)");
     _last->Table().Push(state);
     target.Push(state);
     for (const auto& value : values) PushLuaValue(state, value);
+    return 2 + static_cast<int>(values.size());
+  });
+  return Current().Has(first);
+}
+
+template <class PushCall>
+void FunctionSetReader::CallReading(std::size_t first, std::size_t end, const PushCall& pushCall) {
+  LuaHandleHost& host = _last->Host();
+  lua_State* state = host.State();
+  const StackGuard guard(state);
+  const int base = lua_gettop(state);
+  const CallHandler handler = PrepareCall(host);
+  int count = 0;
+  try {
+    count = pushCall(state, _last->_names.subspan(first, end - first));
   } catch (...) {
     lua_settop(state, base);
     throw;
   }
-  CallAndTake(handler, base, 2 + static_cast<int>(values.size()), first, end);
-  return Current().Has(first);
-}
-
-void FunctionSetReader::CallAndTake(CallHandler handler, int base, int count, std::size_t first, std::size_t end) {
-  lua_State* state = _last->Host().State();
   if (lua_pcall(state, count, LUA_MULTRET, handler.Index) != LUA_OK) ThrowCallError(state, handler);
   const int fields = base + (handler.Pushed ? 1 : 0);
   const std::size_t read = std::min(end - first, static_cast<std::size_t>(lua_gettop(state) - fields));

@@ -122,9 +122,10 @@ class FunctionSetReader {
 
  private:
   bool SameAsCurrent(lua_State* state, std::size_t slot) const;
-  // Runs the reading function below its count arguments and takes the fields it returns, from
-  // slot first on: as many as it returns, up to end.
-  void CallAndTake(CallHandler handler, int base, int count, std::size_t first, std::size_t end);
+  // Calls the reading function that pushCall pushes with its arguments (it returns their count)
+  // and takes the fields it returns, from slot first on: as many as it returns, up to end.
+  template <class PushCall>
+  void CallReading(std::size_t first, std::size_t end, const PushCall& pushCall);
 
   FunctionSetShare _last;
   std::unique_ptr<FunctionSet> _own;  // made at the first field that differs
