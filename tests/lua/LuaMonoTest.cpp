@@ -211,6 +211,35 @@ TEST_F(LuaMonoTest, AwakeSeesTheHostObjectsAndTheFunctionsItAddsAreBound) {
   EXPECT_EQ(FieldOf<std::int64_t>(instance, "updates"), 2);
 }
 
+TEST_F(LuaMonoTest, ABindingReadsTheClassAndWritesTheInstanceAsOrdinaryFieldsInItsOrder) {
+  const std::vector<std::string> rest{"Start",
+                                      "OnEnable",
+                                      "Update",
+                                      "FixedUpdate",
+                                      "OnDestroy",
+                                      "OnCollisionEnter2D",
+                                      "OnCollisionStay2D",
+                                      "OnCollisionExit2D",
+                                      "OnPointerClick",
+                                      "OnPointerDown",
+                                      "OnPointerUp",
+                                      "OnPointerExit"};
+  std::vector<std::string> withoutAwake{"read new", "write this", "write gameObject", "write transform", "read Awake"};
+  for (const auto& name : rest) withoutAwake.push_back("read " + name);
+  std::vector<std::string> withAwake = withoutAwake;
+  withAwake.insert(withAwake.begin() + 5, "Awake");
+  const std::pair<const char*, std::vector<std::string>> cases[] = {{"game.Watched", withoutAwake},
+                                                                    {"game.WatchedAwake", withAwake}};
+  for (const auto& [module, journal] : cases) PackageFixture(module, "Watched.lua");
+  StartGame();
+  for (const auto& [module, journal] : cases) {
+    SCOPED_TRACE(module);
+    ClearLuaJournal();
+    LoadScene({LuaObject("Watched", {Mono(ModulePath(module))})});
+    EXPECT_EQ(LuaJournal(), journal);
+  }
+}
+
 TEST_F(LuaMonoTest, ABindingFailureLeavesTheComponentUnbound) {
   for (const char* module :
        {"errors.Broken", "errors.NotAClass", "errors.NoNew", "errors.FailingNew", "errors.NoInstance"})
