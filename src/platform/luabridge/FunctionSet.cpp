@@ -31,15 +31,21 @@ FunctionSetShare FunctionSet::LastRead(const LuaTable& table, Names names) {
 
 FunctionSetShare FunctionSet::LastReadOfChunk(LuaEnv& env, const std::string& chunk, const std::string& chunkName,
                                               Names names) {
-  FunctionSetShare set;
-  env.DoCachedString(chunk, chunkName, [&env, &set, names](int first, int count) {
-    lua_State* state = env.State();
+  struct Reading {
+    LuaEnv& Env;
+    Names SlotNames;
+    FunctionSetShare Set;
+  } reading{env, names, {}};
+  // A visitor of one pointer, which the call's function holds without allocating.
+  env.DoCachedString(chunk, chunkName, [&reading](int first, int count) {
+    lua_State* state = reading.Env.State();
     if (count == 0 || !lua_istable(state, first)) return;
-    FunctionSet* remembered = Remembered(env, LuaTable::IdentityHashAt(state, first), names);
-    set = remembered ? FunctionSetShare(remembered)
-                     : Remember(std::unique_ptr<FunctionSet>(new FunctionSet(LuaTable(state, first), names)));
+    FunctionSet* remembered = Remembered(reading.Env, LuaTable::IdentityHashAt(state, first), reading.SlotNames);
+    reading.Set =
+        remembered ? FunctionSetShare(remembered)
+                   : Remember(std::unique_ptr<FunctionSet>(new FunctionSet(LuaTable(state, first), reading.SlotNames)));
   });
-  return set;
+  return std::move(reading.Set);
 }
 
 FunctionSet::FunctionSet(LuaTable table, Names names)
