@@ -212,31 +212,20 @@ TEST_F(LuaMonoTest, AwakeSeesTheHostObjectsAndTheFunctionsItAddsAreBound) {
 }
 
 TEST_F(LuaMonoTest, ABindingReadsTheClassAndWritesTheInstanceAsOrdinaryFieldsInItsOrder) {
-  const std::vector<std::string> rest{"Start",
-                                      "OnEnable",
-                                      "Update",
-                                      "FixedUpdate",
-                                      "OnDestroy",
-                                      "OnCollisionEnter2D",
-                                      "OnCollisionStay2D",
-                                      "OnCollisionExit2D",
-                                      "OnPointerClick",
-                                      "OnPointerDown",
-                                      "OnPointerUp",
-                                      "OnPointerExit"};
-  std::vector<std::string> withoutAwake{"read new", "write this", "write gameObject", "write transform", "read Awake"};
-  for (const auto& name : rest) withoutAwake.push_back("read " + name);
-  std::vector<std::string> withAwake = withoutAwake;
-  withAwake.insert(withAwake.begin() + 5, "Awake");
-  const std::pair<const char*, std::vector<std::string>> cases[] = {{"game.Watched", withoutAwake},
-                                                                    {"game.WatchedAwake", withAwake}};
+  const std::string first = "read new|write this|write gameObject|write transform|read Awake|";
+  const std::string later =
+      "read Start|read OnEnable|read Update|read FixedUpdate|read OnDestroy|read OnCollisionEnter2D|"
+      "read OnCollisionStay2D|read OnCollisionExit2D|read OnPointerClick|read OnPointerDown|read OnPointerUp|"
+      "read OnPointerExit";
+  const std::pair<const char*, std::string> cases[] = {{"game.Watched", first + later},
+                                                       {"game.WatchedAwake", first + "Awake|" + later}};
   for (const auto& [module, journal] : cases) PackageFixture(module, "Watched.lua");
   StartGame();
   for (const auto& [module, journal] : cases) {
     SCOPED_TRACE(module);
     ClearLuaJournal();
     LoadScene({LuaObject("Watched", {Mono(ModulePath(module))})});
-    EXPECT_EQ(LuaJournal(), journal);
+    EXPECT_EQ(RunAs<std::string>("return table.concat(journal, '|')"), journal);
   }
 }
 
