@@ -1,6 +1,5 @@
 #include "LuaMono.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -50,11 +49,6 @@ const std::shared_ptr<std::vector<LuaArg>>& LuaMono::SignatureArgs(const std::st
   static const auto none = std::make_shared<std::vector<LuaArg>>();
   if (_emptyArgsDue && !_args && LuaSystem::VerifyArgsDic().contains(className)) return none;
   return Args();
-}
-
-void LuaMono::SetFilePath(std::optional<std::string> path) {
-  _hasFilePath = path.has_value();
-  _filePath = path ? std::move(*path) : std::string();
 }
 
 const char* const LuaMono::SlotNames[] = {
@@ -107,16 +101,16 @@ std::string ModuleFailure(const engine::SceneObject& object, const std::string& 
 
 void LuaMono::Awake() {
   SetFrameWalks({});  // a binding that fails forwards nothing
-  if (!_hasFilePath) SetFilePath("root");
+  if (!_path) SetFilePath("root");
   if (!_args) _emptyArgsDue = true;
-  std::string module = _filePath;
-  std::replace(module.begin(), module.end(), '/', '.');
-  const std::string className = module.substr(module.rfind('.') == std::string::npos ? 0 : module.rfind('.') + 1);
+  // Held for the binding: a script may set another path while it runs.
+  const ModulePath::Share path = _path;
+  const std::string& module = path->Module;
+  const std::string& className = path->ClassName;
 
   luabridge::FunctionSetShare luaClass;
   try {
-    luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), " return  require ('" + module + "')",
-                                                       className, SlotNames);
+    luaClass = luabridge::FunctionSet::LastReadOfChunk(LuaSystem::Env(), path->Chunk, className, SlotNames);
   } catch (const luabridge::LuaException& error) {
     ReleaseHandles();
     throw std::runtime_error(ModuleFailure(Owner(), module, error));
@@ -139,18 +133,17 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   if (_singleton) _class->Table().Set("ins", _instance.Handle(host));
   if (!_instance) throw std::runtime_error("The function 'new' of LuaClass " + className + " returned no table");
 
-  const luabridge::LuaValue self = luabridge::MakeHostObject(*this);
-  const luabridge::LuaValue object = luabridge::MakeHostObject(Owner());
-  const luabridge::LuaValue transform = luabridge::MakeHostObject(GetTransform());
-  const luabridge::NamedValue fields[] = {{"this", self}, {"gameObject", object}, {"transform", transform}};
-  _instance.Set(host, fields);
-
-  reader.Read(AwakeSlot, StartSlot);
-  if (reader.Current().Has(AwakeSlot)) reader.Current().Action(AwakeSlot, _instance.Value());
-  // Read after Awake, so functions that Awake adds to the class are bound too.
-  reader.Read(StartSlot, SlotCount);
+  // One call into Lua writes the host objects and reads Awake, and when there is none to call
+  // first, the other functions too.
+  static constexpr const char* hostFields[] = {"this", "gameObject", "transform"};
+  const luabridge::LuaValue hostObjects[] = {luabridge::MakeHostObject(*this), luabridge::MakeHostObject(Owner()),
+                                             luabridge::MakeHostObject(GetTransform())};
+  if (reader.WriteThenRead(_instance.Value(), hostFields, hostObjects, AwakeSlot, SlotCount)) {
+    reader.Current().Action(AwakeSlot, _instance.Value());
+    // Read after Awake, so functions that Awake adds to the class are bound too.
+    reader.Read(StartSlot, SlotCount);
+  }
   _class = reader.Finish();
-  _host = &_class->Host();
   _update = _class->Function(UpdateSlot);
   _bound = true;
   SetFrameWalks({.Update = _class->Has(UpdateSlot), .FixedUpdate = _class->Has(FixedUpdateSlot)});
@@ -184,20 +177,25 @@ void LuaMono::ReadAllClassesAgain() {
 // started the row: the walk does not call those the row takes.
 class UpdateRow {
  public:
-  UpdateRow(const LuaMono& first, engine::WalkCursor& walk) : _host(first._host), _walk(walk) {}
+  UpdateRow(const LuaMono& first, engine::WalkCursor& walk)
+      : _class(first._class), _host(&_class->Host()), _walk(walk) {}
 
   bool Next(luabridge::SelfCall& call) noexcept {
     // The component called last may be gone now: only the walk is read before the next one.
     engine::Behaviour* next = _walk.Next();
     if (!next || typeid(*next) != typeid(LuaMono)) return false;
     const auto* mono = static_cast<const LuaMono*>(next);
-    if (!mono->_bound || mono->_host != _host || mono->_update.Ref == LUA_NOREF) return false;
+    if (!mono->_bound || mono->_update.Ref == LUA_NOREF) return false;
+    // Mostly one of the same class; one of another must be of the same environment.
+    if (mono->_class != _class && &mono->_class->Host() != _host) return false;
     _walk.Take();
     call = {mono->_update, mono->_instance.Value()};
     return true;
   }
 
  private:
+  // A share of its own, as the first component may be gone: no other set takes its address.
+  const luabridge::FunctionSetShare _class;
   luabridge::LuaHandleHost* const _host;
   engine::WalkCursor& _walk;
 };
@@ -207,12 +205,13 @@ void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
   if (!_bound || _update.Ref == LUA_NOREF) return;
   // Away from top level (a frame stepped from inside Lua) an Update is part of the call that
   // stepped it: one call, as any other callback makes.
-  if (!luabridge::AtTopLevel(_host->State())) return Update();
+  luabridge::LuaHandleHost& host = _class->Host();
+  if (!luabridge::AtTopLevel(host.State())) return Update();
   ++_updatesCalled;
   // A Lua error ends the row at the component that raised it, whose Update throws it as it would
   // alone; the walk goes on after that component.
   UpdateRow rest(*this, walk);
-  luabridge::CallRow(*_host, {_update, _instance.Value()}, rest);
+  luabridge::CallRow(host, {_update, _instance.Value()}, rest);
 }
 
 bool LuaMono::AnswersMessage(std::string_view name) const {
@@ -227,7 +226,6 @@ void LuaMono::ReceiveMessage(std::string_view name) {
 void LuaMono::ReleaseHandles() {
   _bound = false;
   _update = {LUA_NOREF};
-  _host = nullptr;
   if (_class) _instance.Release(_class->Host());
   _class = {};
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LuaArg.h"
+#include "ModulePath.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/PointerEvents.h"
@@ -28,13 +29,11 @@ class LuaMono : public engine::Behaviour {
   // the class's set; the flags fill the end of the engine's word.
   bool _bound : 1 = false;  // the binding completed
   bool _singleton : 1 = false;
-  bool _hasFilePath : 1 = false;
   bool _emptyArgsDue : 1 = false;               // the creation hook found no arguments: Args reads a new empty list
   luabridge::TableReference _instance;          // released through _class's environment
   luabridge::RegistryValue _update{LUA_NOREF};  // the class's Update, held by _class
-  luabridge::LuaHandleHost* _host = nullptr;    // _class's environment
   luabridge::FunctionSetShare _class;
-  std::string _filePath;
+  ModulePath::Share _path;
   mutable std::shared_ptr<std::vector<LuaArg>> _args;
 
  public:
@@ -50,9 +49,11 @@ class LuaMono : public engine::Behaviour {
   }
   // The module path; "root" when absent.
   std::optional<std::string> FilePath() const {
-    return _hasFilePath ? std::optional<std::string>(_filePath) : std::nullopt;
+    return _path ? std::optional<std::string>(_path->FilePath) : std::nullopt;
   }
-  void SetFilePath(std::optional<std::string> path);
+  void SetFilePath(const std::optional<std::string>& path) {
+    _path = path ? ModulePath::Of(*path) : ModulePath::Share();
+  }
   // Also store the instance as the class's "ins".
   bool Singleton() const { return _singleton; }
   void SetSingleton(bool singleton) { _singleton = singleton; }

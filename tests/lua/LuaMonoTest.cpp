@@ -211,6 +211,24 @@ TEST_F(LuaMonoTest, AwakeSeesTheHostObjectsAndTheFunctionsItAddsAreBound) {
   EXPECT_EQ(FieldOf<std::int64_t>(instance, "updates"), 2);
 }
 
+TEST_F(LuaMonoTest, ABindingReadsTheClassAndWritesTheInstanceAsOrdinaryFieldsInItsOrder) {
+  const std::string first = "read new|write this|write gameObject|write transform|read Awake|";
+  const std::string later =
+      "read Start|read OnEnable|read Update|read FixedUpdate|read OnDestroy|read OnCollisionEnter2D|"
+      "read OnCollisionStay2D|read OnCollisionExit2D|read OnPointerClick|read OnPointerDown|read OnPointerUp|"
+      "read OnPointerExit";
+  const std::pair<const char*, std::string> cases[] = {{"game.Watched", first + later},
+                                                       {"game.WatchedAwake", first + "Awake|" + later}};
+  for (const auto& [module, journal] : cases) PackageFixture(module, "Watched.lua");
+  StartGame();
+  for (const auto& [module, journal] : cases) {
+    SCOPED_TRACE(module);
+    ClearLuaJournal();
+    LoadScene({LuaObject("Watched", {Mono(ModulePath(module))})});
+    EXPECT_EQ(RunAs<std::string>("return table.concat(journal, '|')"), journal);
+  }
+}
+
 TEST_F(LuaMonoTest, ABindingFailureLeavesTheComponentUnbound) {
   for (const char* module :
        {"errors.Broken", "errors.NotAClass", "errors.NoNew", "errors.FailingNew", "errors.NoInstance"})

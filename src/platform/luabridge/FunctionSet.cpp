@@ -1,5 +1,10 @@
 #include "FunctionSet.h"
 
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <string_view>
+
 #include "LuaEnv.h"
 
 namespace luabridge {
@@ -26,15 +31,21 @@ FunctionSetShare FunctionSet::LastRead(const LuaTable& table, Names names) {
 
 FunctionSetShare FunctionSet::LastReadOfChunk(LuaEnv& env, const std::string& chunk, const std::string& chunkName,
                                               Names names) {
-  FunctionSetShare set;
-  env.DoCachedString(chunk, chunkName, [&env, &set, names](int first, int count) {
-    lua_State* state = env.State();
+  struct Reading {
+    LuaEnv& Env;
+    Names SlotNames;
+    FunctionSetShare Set;
+  } reading{env, names, {}};
+  // A visitor of one pointer, which the call's function holds without allocating.
+  env.DoCachedString(chunk, chunkName, [&reading](int first, int count) {
+    lua_State* state = reading.Env.State();
     if (count == 0 || !lua_istable(state, first)) return;
-    FunctionSet* remembered = Remembered(env, LuaTable::IdentityHashAt(state, first), names);
-    set = remembered ? FunctionSetShare(remembered)
-                     : Remember(std::unique_ptr<FunctionSet>(new FunctionSet(LuaTable(state, first), names)));
+    FunctionSet* remembered = Remembered(reading.Env, LuaTable::IdentityHashAt(state, first), reading.SlotNames);
+    reading.Set =
+        remembered ? FunctionSetShare(remembered)
+                   : Remember(std::unique_ptr<FunctionSet>(new FunctionSet(LuaTable(state, first), reading.SlotNames)));
   });
-  return set;
+  return std::move(reading.Set);
 }
 
 FunctionSet::FunctionSet(LuaTable table, Names names)
@@ -87,37 +98,93 @@ bool FunctionSetReader::SameAsCurrent(lua_State* state, std::size_t slot) const 
 
 namespace {
 
-// The names that ReadFields reads, which it finds here rather than in its arguments: scripts reach
-// it through debug.getinfo inside a metamethod, and may call it with anything.
-thread_local FunctionSet::Names namesToRead;
+// The name itself, checked to be one that Lua code can spell after a dot.
+std::string LuaName(const char* name) {
+  const std::string_view text = name;
+  const bool spelled = !text.empty() && !std::isdigit(static_cast<unsigned char>(text.front())) &&
+                       std::all_of(text.begin(), text.end(),
+                                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  if (!spelled) throw std::logic_error("Not a name Lua code can spell: " + std::string(text));
+  return std::string(text);
+}
 
-// Pushes the fields of the table in the first argument under namesToRead, metamethods included.
-int ReadFields(lua_State* state) {
-  const FunctionSet::Names names = namesToRead;
-  luaL_checkstack(state, static_cast<int>(names.size()), "too many fields to read");
-  for (const char* name : names) lua_getfield(state, 1, name);
-  return static_cast<int>(names.size());
+// The fields of t under names, in order, as ordinary reads, metamethods included: in Lua, each
+// read costs what it costs a script.
+std::string Reads(FunctionSet::Names names) {
+  std::string reads;
+  for (const char* name : names) reads += (reads.empty() ? "t." : ", t.") + LuaName(name);
+  return reads;
+}
+
+// A function of t that returns its fields under names.
+std::string ReaderSource(FunctionSet::Names names, FunctionSet::Names) {
+  return "return function(t) return " + Reads(names) + " end";
+}
+
+// A function of t, target and a value for each of fieldNames, which writes the values into
+// target's fields and then reads t's fields under names: the first alone when it is not nil.
+std::string WriterReaderSource(FunctionSet::Names fieldNames, FunctionSet::Names names) {
+  std::string parameters = "t, target";
+  std::string writes;
+  for (std::size_t i = 0; i < fieldNames.size(); ++i) {
+    const std::string value = "v" + std::to_string(i + 1);
+    parameters += ", " + value;
+    writes += " target." + LuaName(fieldNames[i]) + " = " + value;
+  }
+  const std::string first = LuaName(names.front());
+  const std::string rest = names.size() > 1 ? ", " + Reads(names.subspan(1)) : "";
+  return "return function(" + parameters + ")" + writes + " local first = t." + first +
+         " if first ~= nil then return first end return nil" + rest + " end";
 }
 
 }  // namespace
 
 void FunctionSetReader::Read(std::size_t first, std::size_t end) {
+  // One call into Lua reads the whole range.
+  CallReading(first, end, [this](lua_State* state, FunctionSet::Names names) {
+    LuaEnv::Of(state).PushCompiled({&ReaderSource, names}, "=(fields read)");
+    _last->Table().Push(state);
+    return 1;
+  });
+}
+
+bool FunctionSetReader::WriteThenRead(RegistryValue target, FunctionSet::Names fieldNames,
+                                      std::span<const LuaValue> values, std::size_t first, std::size_t end) {
+  if (fieldNames.size() != values.size()) throw std::logic_error("A value for each field name is written");
+  CallReading(first, end, [&](lua_State* state, FunctionSet::Names names) {
+    // A host object's push needs a few free slots of its own while it runs.
+    constexpr int pushRoom = 4;
+    if (!lua_checkstack(state, static_cast<int>(values.size()) + 3 + pushRoom))
+      throw LuaException("Too many fields for one write: " + std::to_string(values.size()));
+    LuaEnv::Of(state).PushCompiled({&WriterReaderSource, fieldNames, names}, "=(fields written and read)");
+    _last->Table().Push(state);
+    target.Push(state);
+    for (const auto& value : values) PushLuaValue(state, value);
+    return 2 + static_cast<int>(values.size());
+  });
+  return Current().Has(first);
+}
+
+template <class PushCall>
+void FunctionSetReader::CallReading(std::size_t first, std::size_t end, const PushCall& pushCall) {
   LuaHandleHost& host = _last->Host();
   lua_State* state = host.State();
   const StackGuard guard(state);
   const int base = lua_gettop(state);
-  // One call into Lua reads the whole range.
   const CallHandler handler = PrepareCall(host);
-  const FunctionSet::Names names = _last->_names.subspan(first, end - first);
-  lua_pushcfunction(state, &ReadFields);
-  _last->Table().Push(state);
-  const FunctionSet::Names outer = std::exchange(namesToRead, names);
-  const int status = lua_pcall(state, 1, static_cast<int>(names.size()), handler.Index);
-  namesToRead = outer;
-  if (status != LUA_OK) ThrowCallError(state, handler);
-  const int fields = lua_gettop(state) - static_cast<int>(names.size());
+  int count = 0;
   try {
-    for (std::size_t slot = first; slot < end; ++slot) {
+    count = pushCall(state, _last->_names.subspan(first, end - first));
+  } catch (...) {
+    lua_settop(state, base);
+    throw;
+  }
+  if (lua_pcall(state, count, LUA_MULTRET, handler.Index) != LUA_OK) ThrowCallError(state, handler);
+  const int fields = base + (handler.Pushed ? 1 : 0);
+  const std::size_t read = std::min(end - first, static_cast<std::size_t>(lua_gettop(state) - fields));
+  const FunctionSet::Names names = _last->_names.subspan(first, read);
+  try {
+    for (std::size_t slot = first; slot < first + read; ++slot) {
       const int field = fields + 1 + static_cast<int>(slot - first);
       // Most callbacks are ones the class lacks and lacked before.
       if (lua_isnil(state, field) && !Current().Has(slot)) continue;

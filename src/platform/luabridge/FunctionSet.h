@@ -108,6 +108,12 @@ class FunctionSetReader {
 
   // Reads the fields of slots first to end - 1, in order.
   void Read(std::size_t first, std::size_t end);
+  // Writes the values into the fields of target under fieldNames (which outlive the environment),
+  // then reads as Read does, all in one call into Lua; but when slot first holds a function, the
+  // reading stops after it, for a holder that calls that function before it reads on. Returns
+  // whether it stopped there.
+  bool WriteThenRead(RegistryValue target, FunctionSet::Names fieldNames, std::span<const LuaValue> values,
+                     std::size_t first, std::size_t end);
   // The functions read so far, the others as last read.
   const FunctionSet& Current() const { return _own ? *_own : *_last; }
   // The set last read when every field held the same function, else the new one, which
@@ -116,6 +122,10 @@ class FunctionSetReader {
 
  private:
   bool SameAsCurrent(lua_State* state, std::size_t slot) const;
+  // Calls the reading function that pushCall pushes with its arguments (it returns their count)
+  // and takes the fields it returns, from slot first on: as many as it returns, up to end.
+  template <class PushCall>
+  void CallReading(std::size_t first, std::size_t end, const PushCall& pushCall);
 
   FunctionSetShare _last;
   std::unique_ptr<FunctionSet> _own;  // made at the first field that differs

@@ -411,7 +411,7 @@ void LuaEnv::DoCachedString(const std::string& chunk, const std::string& chunkNa
 }
 
 void LuaEnv::PushCachedChunk(CallHandler handler, const std::string& chunk, const std::string& chunkName) {
-  const std::string key = chunkName + '\0' + chunk;
+  const std::pair<std::string_view, std::string_view> key{chunkName, chunk};
   if (const auto compiled = _compiledChunks.find(key); compiled != _compiledChunks.end()) {
     lua_rawgeti(_state, LUA_REGISTRYINDEX, compiled->second);
     return;
@@ -419,7 +419,25 @@ void LuaEnv::PushCachedChunk(CallHandler handler, const std::string& chunk, cons
   if (luaL_loadbufferx(_state, chunk.data(), chunk.size(), chunkName.c_str(), "t") != LUA_OK)
     ThrowCallError(_state, handler);
   lua_pushvalue(_state, -1);
-  _compiledChunks.emplace(key, luaL_ref(_state, LUA_REGISTRYINDEX));
+  _compiledChunks.emplace(std::pair(chunkName, chunk), luaL_ref(_state, LUA_REGISTRYINDEX));
+}
+
+void LuaEnv::PushCompiled(const CompiledKey& key, const char* chunkName) {
+  if (const auto compiled = _compiledFunctions.find(key); compiled != _compiledFunctions.end()) {
+    lua_rawgeti(_state, LUA_REGISTRYINDEX, compiled->second);
+    return;
+  }
+  const std::string text = key.Make(key.From, key.AlsoFrom);
+  if (luaL_loadbufferx(_state, text.data(), text.size(), chunkName, "t") != LUA_OK ||
+      lua_pcall(_state, 0, 1, 0) != LUA_OK) {
+    const char* message = lua_tostring(_state, -1);
+    const std::string error = "The host's own Lua function " + std::string(chunkName) +
+                              " does not load: " + (message ? message : "(no message)");
+    lua_pop(_state, 1);
+    throw std::logic_error(error);
+  }
+  lua_pushvalue(_state, -1);
+  _compiledFunctions.emplace(key, luaL_ref(_state, LUA_REGISTRYINDEX));
 }
 
 void LuaEnv::RunLoaded(CallHandler handler, int base, const ResultsVisitor& visit) {

@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,6 +45,22 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // caller that keeps few of them: taking none keeps the registry from growing with each run.
   using ResultsVisitor = std::function<void(int first, int count)>;
   void DoCachedString(const std::string& chunk, const std::string& chunkName, const ResultsVisitor& visit);
+  // Pushes the function that the host's own generated source returns, compiled at the first push
+  // of its key and kept while the environment lives: small functions that the host runs again and
+  // again then cost what the same lines cost in a script. The key is the maker of the source and
+  // the lists of names it makes it from, which outlive the environment.
+  struct CompiledKey {
+    using Names = std::span<const char* const>;
+    std::string (*Make)(Names from, Names alsoFrom);
+    Names From;
+    Names AlsoFrom = {};
+    auto Tie() const {
+      return std::tuple(reinterpret_cast<std::uintptr_t>(Make), From.data(), From.size(), AlsoFrom.data(),
+                        AlsoFrom.size());
+    }
+    friend bool operator<(const CompiledKey& a, const CompiledKey& b) { return a.Tie() < b.Tie(); }
+  };
+  void PushCompiled(const CompiledKey& key, const char* chunkName);
 
   // Consulted by require, after the preloaded modules, in the order added; require reads no file
   // by itself, so every module comes from these loaders. A loader receives the module name and
@@ -92,10 +110,28 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
 
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
-  bool _budgeted = false;  // watched by the budget's watchdog
+  bool _budgeted = false;                               // watched by the budget's watchdog
   std::unique_ptr<ExitHandler> _exit;                   // and this one's
   Warnings _warnings;
-  std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references
+  // By name and text, found without a copy of either.
+  struct ChunkKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& key) const {
+      const std::hash<std::string_view> hash;
+      return hash(key.first) * 31 + hash(key.second);
+    }
+  };
+  struct ChunkKeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::string_view(a.first) == std::string_view(b.first) &&
+             std::string_view(a.second) == std::string_view(b.second);
+    }
+  };
+  std::unordered_map<std::pair<std::string, std::string>, int, ChunkKeyHash, ChunkKeyEqual>
+      _compiledChunks;                            // to registry references
+  std::map<CompiledKey, int> _compiledFunctions;  // to registry references
   std::map<std::pair<std::size_t, const void*>, FunctionSet*> _functionSets;
 };
 

@@ -13,46 +13,36 @@ int GetField(lua_State* state) {
   return 1;
 }
 
-// Arguments: the table, then keys and values in turn.
-int SetTableFields(lua_State* state) {
+// Arguments: the table, the key and the value.
+int SetTableField(lua_State* state) {
   luaL_checkany(state, 3);
-  const int top = lua_gettop(state);
-  for (int key = 2; key <= top; key += 2) {
-    lua_pushvalue(state, key);
-    if (key + 1 <= top)
-      lua_pushvalue(state, key + 1);
-    else
-      lua_pushnil(state);
-    lua_settable(state, 1);
-  }
+  lua_settop(state, 3);
+  lua_settable(state, 1);
   return 0;
 }
 
-// Ordinary field writes, metamethods included, in one call.
-void SetFields(LuaHandleHost& host, RegistryValue table, std::span<const NamedValue> fields) {
+// An ordinary field write, metamethods included, in one protected call.
+void SetField(LuaHandleHost& host, RegistryValue table, std::string_view key, const LuaValue& value) {
   lua_State* state = host.State();
   const StackGuard guard(state);
-  const CallHandler handler = PrepareCall(host);
   const int base = lua_gettop(state);
+  const CallHandler handler = PrepareCall(host);
   // A host object's push needs a few free slots of its own while it runs.
   constexpr int pushRoom = 4;
-  if (!lua_checkstack(state, 2 * static_cast<int>(fields.size()) + 2 + pushRoom)) {
+  if (!lua_checkstack(state, 3 + pushRoom)) {
     DropHandler(state, handler);
-    throw LuaException("Too many fields for one write: " + std::to_string(fields.size()));
+    throw LuaException("No room on the Lua stack to write a field");
   }
-  lua_pushcfunction(state, &SetTableFields);
+  lua_pushcfunction(state, &SetTableField);
   table.Push(state);
+  lua_pushlstring(state, key.data(), key.size());
   try {
-    for (const auto& [key, value] : fields) {
-      lua_pushlstring(state, key.data(), key.size());
-      PushLuaValue(state, value);
-    }
+    PushLuaValue(state, value);
   } catch (...) {
     lua_settop(state, base);
-    DropHandler(state, handler);
     throw;
   }
-  FinishCall(state, handler, 1 + 2 * static_cast<int>(fields.size()), 0);
+  FinishCall(state, handler, 3, 0);
   DropHandler(state, handler);
 }
 
@@ -195,10 +185,7 @@ std::optional<LuaFunction> LuaTable::GetFunction(std::string_view key) const {
   return function;
 }
 
-void LuaTable::Set(std::string_view key, const LuaValue& value) const {
-  const NamedValue field{key, value};
-  SetFields(*_env, {_ref}, {&field, 1});
-}
+void LuaTable::Set(std::string_view key, const LuaValue& value) const { SetField(*_env, {_ref}, key, value); }
 
 LuaValue ToLuaValue(lua_State* state, int index) {
   switch (lua_type(state, index)) {
@@ -220,10 +207,6 @@ LuaValue ToLuaValue(lua_State* state, int index) {
       [[fallthrough]];
     default: return LuaRef(state, index);
   }
-}
-
-void TableReference::Set(LuaHandleHost& host, std::span<const NamedValue> fields) const {
-  SetFields(host, Value(), fields);
 }
 
 LuaTable TableReference::Handle(LuaHandleHost& host) const {

@@ -107,12 +107,6 @@ class LuaTable : public LuaRef {
 // LuaTable::PushCallableField does; throws LuaException otherwise, leaving the value.
 void CheckCallableField(lua_State* state, std::string_view key);
 
-// A field to write: its key and the value, which outlives the write.
-struct NamedValue {
-  std::string_view Key;
-  const LuaValue& Value;
-};
-
 // A table held by its reference alone, for a holder of many that keeps their environment through
 // one other handle: a quarter of a full handle. The holder releases it through that environment.
 class TableReference {
@@ -125,8 +119,6 @@ class TableReference {
   RegistryValue Value() const { return {_ref}; }
   // A handle of its own of the table; an empty one when none is held.
   LuaTable Handle(LuaHandleHost& host) const;
-  // As LuaTable::Set for each field in turn, in one call into Lua.
-  void Set(LuaHandleHost& host, std::span<const NamedValue> fields) const;
   void Release(LuaHandleHost& host) {
     if (_ref != LUA_NOREF) host.QueueRelease(std::exchange(_ref, LUA_NOREF));
   }

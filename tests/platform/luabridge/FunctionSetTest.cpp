@@ -80,6 +80,38 @@ TEST_F(FunctionSetTest, FieldsAreReadAsGetFunctionReadsThemInTheRangesAsked) {
               testing::ThrowsMessage<LuaException>(testing::StrEq("The field 'second' is not a function")));
 }
 
+TEST_F(FunctionSetTest, AWriteThenReadWritesBeforeItReadsAndStopsAfterAFirstFunction) {
+  constexpr std::array<const char*, 2> fieldNames{"a", "b"};
+  const luabridge::LuaValue values[] = {1, 2};
+  Env->DoString(R"(
+    journal = {}
+    target = setmetatable({}, { __newindex = function(t, k, v) journal[#journal + 1] = k .. '=' .. v rawset(t, k, v) end })
+    function logged(fields)
+      return setmetatable({}, { __index = function(_, k) journal[#journal + 1] = k return fields[k] end })
+    end)",
+                "setup");
+  struct Case {
+    const char* Class;
+    bool Stops;
+    const char* Journal;
+  };
+  const Case cases[] = {
+      {"logged({ first = function() end, second = function() end })", true, "a=1 b=2 first"},
+      {"logged({ second = function() end })", false, "a=1 b=2 first second third"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.Class);
+    Env->DoString("journal = {} rawset(target, 'a', nil) rawset(target, 'b', nil)", "reset");
+    luabridge::TableReference target(Table("return target"));
+    FunctionSetReader reader(FunctionSet::LastRead(Table(std::string("return ") + each.Class), Names));
+    EXPECT_EQ(reader.WriteThenRead(target.Value(), fieldNames, values, 0, Names.size()), each.Stops);
+    EXPECT_EQ(reader.Current().Has(1), !each.Stops) << "the second is read only when the first is nil";
+    EXPECT_EQ(*Env->DoString("return table.concat(journal, ' ')", "journal").front().TryGet<std::string>(),
+              each.Journal);
+    target.Release(*Env);
+  }
+}
+
 TEST_F(FunctionSetTest, AnErrorWhileReadingComesBackAsTheLuaErrorAndTheReadingFunctionTakesAnyArguments) {
   const auto failing = Table("return setmetatable({}, { __index = function(_, name) error('no ' .. name, 0) end })");
   FunctionSetReader reader(FunctionSet::LastRead(failing, Names));
