@@ -225,6 +225,9 @@ void BindLuaHost(luabridge::LuaEnv& env) {
 
 std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   auto env = luabridge::LuaEnv::Create();
+  // Everything bound stays for the life of the environment: a collection meanwhile would only
+  // walk it.
+  lua_gc(env->State(), LUA_GCSTOP);
   BindValueTypes(*env);
   BindEngineRoot(*env);
   BindEngineTypes(*env);
@@ -234,6 +237,7 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   BindHostHelpers(*env);
   BindUi(*env);
   BindServices(*env);
+  lua_gc(env->State(), LUA_GCRESTART);
   return env;
 }
 
