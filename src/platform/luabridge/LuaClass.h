@@ -47,6 +47,14 @@ struct ClassInfo {
   std::string EngineTypeName;       // the engine's name of its objects' own type, for look-ups by name
   std::vector<MemberInfo> Members;  // in binding order, for the editor definitions
 
+  // Its Lua tables are made when a script first reads host.<Name> or the host first pushes one of
+  // its objects or values: a game uses few of the classes bound. Until then the binding's steps
+  // wait here, in binding order.
+  bool Built = false;
+  std::vector<std::function<void(lua_State*, const ClassInfo&)>> Pending;
+  const void* ValueTag = nullptr;  // of a value class: the registry key of its metatable
+  lua_CFunction ValueDestroy = nullptr;
+
   bool IsA(const ClassInfo& other) const {
     for (const ClassInfo* info = this; info; info = info->Base)
       if (info == &other) return true;
@@ -69,6 +77,12 @@ class ClassRegistry {
   const ClassInfo& Get(const std::type_info& type) const;
 
   void Push(lua_State* state, const HostObject& object);
+  // Makes the class's Lua tables, its base's first, and runs the binding steps that waited.
+  void Build(lua_State* state, const ClassInfo& info);
+  // Runs a binding step that reaches the class's Lua tables: now when they are made, else when
+  // they are.
+  void WhenBuilt(lua_State* state, ClassInfo& info, std::function<void(lua_State*, const ClassInfo&)> step);
+  const ClassInfo* FindByName(std::string_view name) const;
   // Makes the class read properties through its __index function (it or a base has some).
   void UsePropertyLookup(lua_State* state, ClassInfo& info);
   // Makes the class one of values: fields read in place, the metatable found by the tag's address,
@@ -85,7 +99,8 @@ class ClassRegistry {
   // one record, so this is only a shortcut to _classes; none is kept across Add.
   mutable std::unordered_map<const std::type_info*, const ClassInfo*> _foundByAddress;
   std::vector<const ClassInfo*> _order;
-  int _objectProxies;  // registry references of the proxies' weak-valued caches
+  std::unordered_map<std::string_view, ClassInfo*> _byName;  // keys are the classes' own names
+  int _objectProxies;                                        // registry references of the proxies' weak-valued caches
   int _transformProxies;
 };
 
@@ -356,7 +371,7 @@ class ClassBinder {
   template <auto Fn>
   ClassBinder& Method(const char* name, ParamNames params = {}) {
     static_assert(BindableClass<T> || ValueClass<T>);
-    AddBound(_info->Methods, name, AccessorEntry<Fn>());
+    AddBound(&ClassInfo::Methods, name, AccessorEntry<Fn>());
     Record<Fn>(name, MemberKind::Method, params);
     return *this;
   }
@@ -394,7 +409,7 @@ class ClassBinder {
       else
         return Property<&Access::Read, &Access::Write>(name);
     } else {
-      AddProperty(_info->Getters, name, AccessorEntry<Getter>());
+      AddProperty(&ClassInfo::Getters, name, AccessorEntry<Getter>());
       Record<Getter>(name, MemberKind::Property, {});
       return *this;
     }
@@ -402,7 +417,7 @@ class ClassBinder {
   template <auto Getter, auto Setter>
   ClassBinder& Property(const char* name) {
     Property<Getter>(name);
-    AddProperty(_info->Setters, name, AccessorEntry<Setter>());
+    AddProperty(&ClassInfo::Setters, name, AccessorEntry<Setter>());
     _info->Members.back().Writable = true;
     return *this;
   }
@@ -413,10 +428,12 @@ class ClassBinder {
     static_assert(ValueClass<T> && std::is_same_v<typename FieldPointer<decltype(Member)>::Value, float>);
     const T probe{};
     const auto offset = reinterpret_cast<const char*>(&(probe.*Member)) - reinterpret_cast<const char*>(&probe);
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->Methods);
-    lua_pushinteger(_state, static_cast<lua_Integer>(offset));
-    lua_setfield(_state, -2, name);
-    lua_pop(_state, 1);
+    _registry.WhenBuilt(_state, *_info, [offset, name = std::string(name)](lua_State* state, const ClassInfo& info) {
+      lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
+      lua_pushinteger(state, static_cast<lua_Integer>(offset));
+      lua_setfield(state, -2, name.c_str());
+      lua_pop(state, 1);
+    });
     MemberInfo& member = _info->Members.emplace_back();
     member.Name = name;
     member.Kind = MemberKind::Property;
@@ -427,20 +444,20 @@ class ClassBinder {
 
   template <auto Fn>
   ClassBinder& StaticFunction(const char* name, ParamNames params = {}) {
-    AddBound(_info->ClassTable, name, &FunctionEntry<Fn>);
+    AddBound(&ClassInfo::ClassTable, name, &FunctionEntry<Fn>);
     Record<Fn>(name, MemberKind::Function, params);
     return *this;
   }
   template <auto Getter>
   ClassBinder& StaticProperty(const char* name) {
-    AddBound(_info->StaticGetters, name, &FunctionEntry<Getter>);
+    AddBound(&ClassInfo::StaticGetters, name, &FunctionEntry<Getter>);
     Record<Getter>(name, MemberKind::StaticProperty, {});
     return *this;
   }
   template <auto Getter, auto Setter>
   ClassBinder& StaticProperty(const char* name) {
     StaticProperty<Getter>(name);
-    AddBound(_info->StaticSetters, name, &FunctionEntry<Setter>);
+    AddBound(&ClassInfo::StaticSetters, name, &FunctionEntry<Setter>);
     _info->Members.back().Writable = true;
     return *this;
   }
@@ -448,11 +465,13 @@ class ClassBinder {
   // A static member that reads the same value every time and cannot be written.
   template <class V>
   ClassBinder& Constant(const char* name, const V& value) {
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->StaticGetters);
-    PushOne(_state, value);
-    lua_pushcclosure(_state, &ConstantEntry, 1);
-    lua_setfield(_state, -2, name);
-    lua_pop(_state, 1);
+    _registry.WhenBuilt(_state, *_info, [value, name = std::string(name)](lua_State* state, const ClassInfo& info) {
+      lua_rawgeti(state, LUA_REGISTRYINDEX, info.StaticGetters);
+      PushOne(state, value);
+      lua_pushcclosure(state, &ConstantEntry, 1);
+      lua_setfield(state, -2, name.c_str());
+      lua_pop(state, 1);
+    });
     MemberInfo& member = _info->Members.emplace_back();
     member.Name = name;
     member.Kind = MemberKind::Constant;
@@ -471,7 +490,7 @@ class ClassBinder {
     lua_CFunction entry = name == "__add" || name == "__mul" ? &CommutativeEntry<Fn> : &FunctionEntry<Fn>;
     if constexpr (ValueClass<T>)
       if (equality) entry = &EqualityEntry<T, Fn>;
-    AddBound(_info->Metatable, metamethod, entry);
+    AddBound(&ClassInfo::Metatable, metamethod, entry);
     Record<Fn>(metamethod, MemberKind::Operator, {});
     using S = Signature<decltype(Fn)>;
     if constexpr (S::Args::Size == 2) {
@@ -549,16 +568,20 @@ class ClassBinder {
     _info->Members.push_back(std::move(member));
   }
 
-  void AddBound(int table, const char* name, lua_CFunction entry) {
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, table);
-    lua_pushstring(_state, name);
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->Metatable);
-    lua_pushlightuserdata(_state, _info);
-    lua_pushcclosure(_state, entry, 2);
-    lua_rawset(_state, -3);  // the class table's own __newindex guards against scripts only
-    lua_pop(_state, 1);
+  using TableOf = int ClassInfo::*;
+  void AddBound(TableOf table, const char* name, lua_CFunction entry) {
+    _registry.WhenBuilt(_state, *_info,
+                        [table, name = std::string(name), entry](lua_State* state, const ClassInfo& info) {
+                          lua_rawgeti(state, LUA_REGISTRYINDEX, info.*table);
+                          lua_pushstring(state, name.c_str());
+                          lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
+                          lua_pushlightuserdata(state, const_cast<ClassInfo*>(&info));
+                          lua_pushcclosure(state, entry, 2);
+                          lua_rawset(state, -3);  // the class table's own __newindex guards against scripts only
+                          lua_pop(state, 1);
+                        });
   }
-  void AddProperty(int table, const char* name, lua_CFunction entry) {
+  void AddProperty(TableOf table, const char* name, lua_CFunction entry) {
     AddBound(table, name, entry);
     _registry.UsePropertyLookup(_state, *_info);
   }
