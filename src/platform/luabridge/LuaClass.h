@@ -91,6 +91,10 @@ class ClassRegistry {
 
   // Every bound class, in binding order.
   const std::vector<const ClassInfo*>& InOrder() const { return _order; }
+  // The classes' member records (ClassInfo::Members) are for the editor definitions: an
+  // environment that writes none binds faster without them.
+  bool KeepsMemberRecords() const { return _keepsMemberRecords; }
+  void DropMemberRecords() { _keepsMemberRecords = false; }
 
  private:
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> _classes;
@@ -100,7 +104,8 @@ class ClassRegistry {
   mutable std::unordered_map<const std::type_info*, const ClassInfo*> _foundByAddress;
   std::vector<const ClassInfo*> _order;
   std::unordered_map<std::string_view, ClassInfo*> _byName;  // keys are the classes' own names
-  int _objectProxies;                                        // registry references of the proxies' weak-valued caches
+  bool _keepsMemberRecords = true;
+  int _objectProxies;  // registry references of the proxies' weak-valued caches
   int _transformProxies;
 };
 
@@ -383,7 +388,7 @@ class ClassBinder {
     using Result = typename Signature<decltype(Fn)>::Result;
     static_assert(std::is_lvalue_reference_v<Result> && std::is_base_of_v<std::remove_cvref_t<Result>, T>);
     Method<Fn>(name, params);
-    _info->Members.back().ReturnsSelf = true;
+    LastRecord().ReturnsSelf = true;
     return *this;
   }
 
@@ -394,7 +399,7 @@ class ClassBinder {
     using Result = typename Signature<decltype(Fn)>::Result;
     static_assert(std::is_pointer_v<Result>);
     Method<Fn>(name, params);
-    _info->Members.back().NamedResultBase = &typeid(std::remove_cv_t<std::remove_pointer_t<Result>>);
+    LastRecord().NamedResultBase = &typeid(std::remove_cv_t<std::remove_pointer_t<Result>>);
     return *this;
   }
 
@@ -418,7 +423,7 @@ class ClassBinder {
   ClassBinder& Property(const char* name) {
     Property<Getter>(name);
     AddProperty(&ClassInfo::Setters, name, AccessorEntry<Setter>());
-    _info->Members.back().Writable = true;
+    LastRecord().Writable = true;
     return *this;
   }
 
@@ -434,7 +439,7 @@ class ClassBinder {
       lua_setfield(state, -2, name.c_str());
       lua_pop(state, 1);
     });
-    MemberInfo& member = _info->Members.emplace_back();
+    MemberInfo& member = NewRecord();
     member.Name = name;
     member.Kind = MemberKind::Property;
     member.Writable = true;
@@ -458,7 +463,7 @@ class ClassBinder {
   ClassBinder& StaticProperty(const char* name) {
     StaticProperty<Getter>(name);
     AddBound(&ClassInfo::StaticSetters, name, &FunctionEntry<Setter>);
-    _info->Members.back().Writable = true;
+    LastRecord().Writable = true;
     return *this;
   }
 
@@ -472,7 +477,7 @@ class ClassBinder {
       lua_setfield(state, -2, name.c_str());
       lua_pop(state, 1);
     });
-    MemberInfo& member = _info->Members.emplace_back();
+    MemberInfo& member = NewRecord();
     member.Name = name;
     member.Kind = MemberKind::Constant;
     member.Result = &TypeNameOf<V>;
@@ -497,7 +502,7 @@ class ClassBinder {
       using Operand = std::remove_cvref_t<std::tuple_element_t<1, ArgsTuple<typename S::Args>>>;
       using Result = std::remove_cvref_t<typename S::Result>;
       if constexpr (std::is_same_v<Operand, Result> && VariantKinds<Result>::IsVariant)
-        _info->Members.back().KindKeepingOperands = VariantKinds<Result>::Namers();
+        LastRecord().KindKeepingOperands = VariantKinds<Result>::Namers();
     }
     return *this;
   }
@@ -552,6 +557,10 @@ class ClassBinder {
   template <auto Fn>
   void Record(const char* name, MemberKind kind, ParamNames params) {
     using S = Signature<decltype(Fn)>;
+    if (!_registry.KeepsMemberRecords()) {
+      NewRecord();
+      return;
+    }
     MemberInfo member;
     member.Name = name;
     member.Kind = kind;
@@ -567,6 +576,11 @@ class ClassBinder {
     if constexpr (!std::is_void_v<typename S::Result>) member.Result = &TypeNameOf<typename S::Result>;
     _info->Members.push_back(std::move(member));
   }
+
+  // The record of a member being bound, for the definitions; a scratch one when the registry
+  // keeps none.
+  MemberInfo& NewRecord() { return _registry.KeepsMemberRecords() ? _info->Members.emplace_back() : (_scratch = {}); }
+  MemberInfo& LastRecord() { return _registry.KeepsMemberRecords() ? _info->Members.back() : _scratch; }
 
   using TableOf = int ClassInfo::*;
   void AddBound(TableOf table, const char* name, lua_CFunction entry) {
@@ -589,6 +603,7 @@ class ClassBinder {
   lua_State* _state;
   ClassRegistry& _registry;
   ClassInfo* _info;
+  MemberInfo _scratch;
 };
 
 }  // namespace luabridge
