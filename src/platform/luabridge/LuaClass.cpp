@@ -1,5 +1,6 @@
 #include "LuaClass.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -197,9 +198,10 @@ int ValueText(lua_State* state) {
   return 1;
 }
 
-// A new table whose missing keys are looked up in the base's table of the same role.
-int NewChainedTable(lua_State* state, int baseTable) {
-  lua_newtable(state);
+// A new table with room for size keys, whose missing keys are looked up in the base's table of
+// the same role.
+int NewChainedTable(lua_State* state, int baseTable, int size) {
+  lua_createtable(state, 0, size);
   if (baseTable != LUA_NOREF) {
     lua_createtable(state, 0, 1);
     lua_rawgeti(state, LUA_REGISTRYINDEX, baseTable);
@@ -255,6 +257,20 @@ void SetValueLayout(lua_State* state, const ClassInfo& info) {
   lua_pushvalue(state, -4);
   lua_pushcclosure(state, &ValueNewIndex, 4);
   lua_setfield(state, -2, "__newindex");
+  lua_pop(state, 1);
+}
+
+void Run(lua_State* state, const ClassInfo& info, const ClassInfo::PendingStep& step) {
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.*step.Table);
+  lua_pushstring(state, step.Name.c_str());
+  if (step.Custom) {
+    step.Custom(state, info);
+  } else {
+    lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
+    lua_pushlightuserdata(state, const_cast<ClassInfo*>(&info));
+    lua_pushcclosure(state, step.Function, 2);
+  }
+  lua_rawset(state, -3);  // the class table's own __newindex guards against scripts only
   lua_pop(state, 1);
 }
 
@@ -316,13 +332,18 @@ void ClassRegistry::Build(lua_State* state, const ClassInfo& built) {
   ClassInfo& info = *_classes.at(std::type_index(*built.Type));
   const ClassInfo* base = info.Base;
   info.Built = true;
-  info.Methods = NewChainedTable(state, base ? base->Methods : LUA_NOREF);
-  info.Getters = NewChainedTable(state, base ? base->Getters : LUA_NOREF);
-  info.Setters = NewChainedTable(state, base ? base->Setters : LUA_NOREF);
-  info.StaticGetters = NewChainedTable(state, LUA_NOREF);
-  info.StaticSetters = NewChainedTable(state, LUA_NOREF);
+  const auto keysOf = [&info](int ClassInfo::*table) {
+    return static_cast<int>(std::count_if(info.Pending.begin(), info.Pending.end(),
+                                          [table](const ClassInfo::PendingStep& step) { return step.Table == table; }));
+  };
+  info.Methods = NewChainedTable(state, base ? base->Methods : LUA_NOREF, keysOf(&ClassInfo::Methods));
+  info.Getters = NewChainedTable(state, base ? base->Getters : LUA_NOREF, keysOf(&ClassInfo::Getters));
+  info.Setters = NewChainedTable(state, base ? base->Setters : LUA_NOREF, keysOf(&ClassInfo::Setters));
+  info.StaticGetters = NewChainedTable(state, LUA_NOREF, keysOf(&ClassInfo::StaticGetters));
+  info.StaticSetters = NewChainedTable(state, LUA_NOREF, keysOf(&ClassInfo::StaticSetters));
 
-  lua_createtable(state, 0, 6);
+  constexpr int MetamethodsOfEveryClass = 6;
+  lua_createtable(state, 0, MetamethodsOfEveryClass + keysOf(&ClassInfo::Metatable));
   lua_pushlightuserdata(state, &info);
   lua_rawsetp(state, -2, &ProxyKey);
   lua_pushstring(state, info.Name.c_str());
@@ -339,7 +360,7 @@ void ClassRegistry::Build(lua_State* state, const ClassInfo& built) {
   info.Metatable = luaL_ref(state, LUA_REGISTRYINDEX);
   SetClosure(state, info.Metatable, "__newindex", &NewIndex, info.Setters, info);
 
-  lua_newtable(state);
+  lua_createtable(state, 0, keysOf(&ClassInfo::ClassTable));
   lua_createtable(state, 0, 2);
   lua_setmetatable(state, -2);
   info.ClassTable = luaL_ref(state, LUA_REGISTRYINDEX);
@@ -355,8 +376,8 @@ void ClassRegistry::Build(lua_State* state, const ClassInfo& built) {
     SetValueLayout(state, info);
   else if (info.HasProperties)
     SetPropertyLookup(state, info);
-  for (const auto& step : info.Pending) step(state, info);
-  std::vector<std::function<void(lua_State*, const ClassInfo&)>>().swap(info.Pending);
+  for (const auto& step : info.Pending) Run(state, info, step);
+  std::vector<ClassInfo::PendingStep>().swap(info.Pending);
 
   lua_getglobal(state, "host");
   lua_pushstring(state, info.Name.c_str());
@@ -365,10 +386,9 @@ void ClassRegistry::Build(lua_State* state, const ClassInfo& built) {
   lua_pop(state, 1);
 }
 
-void ClassRegistry::WhenBuilt(lua_State* state, ClassInfo& info,
-                              std::function<void(lua_State*, const ClassInfo&)> step) {
+void ClassRegistry::WhenBuilt(lua_State* state, ClassInfo& info, ClassInfo::PendingStep step) {
   if (info.Built)
-    step(state, info);
+    Run(state, info, step);
   else
     info.Pending.push_back(std::move(step));
 }

@@ -51,7 +51,13 @@ struct ClassInfo {
   // its objects or values: a game uses few of the classes bound. Until then the binding's steps
   // wait here, in binding order.
   bool Built = false;
-  std::vector<std::function<void(lua_State*, const ClassInfo&)>> Pending;
+  struct PendingStep {
+    int ClassInfo::*Table;  // the table it adds to, which the build makes with room for it
+    std::string Name;
+    lua_CFunction Function = nullptr;  // a bound function, called with the metatable and the class
+    std::function<void(lua_State*, const ClassInfo&)> Custom;  // or what else it does
+  };
+  std::vector<PendingStep> Pending;
   const void* ValueTag = nullptr;  // of a value class: the registry key of its metatable
   lua_CFunction ValueDestroy = nullptr;
 
@@ -81,7 +87,7 @@ class ClassRegistry {
   void Build(lua_State* state, const ClassInfo& info);
   // Runs a binding step that reaches the class's Lua tables: now when they are made, else when
   // they are.
-  void WhenBuilt(lua_State* state, ClassInfo& info, std::function<void(lua_State*, const ClassInfo&)> step);
+  void WhenBuilt(lua_State* state, ClassInfo& info, ClassInfo::PendingStep step);
   const ClassInfo* FindByName(std::string_view name) const;
   // Makes the class read properties through its __index function (it or a base has some).
   void UsePropertyLookup(lua_State* state, ClassInfo& info);
@@ -433,12 +439,10 @@ class ClassBinder {
     static_assert(ValueClass<T> && std::is_same_v<typename FieldPointer<decltype(Member)>::Value, float>);
     const T probe{};
     const auto offset = reinterpret_cast<const char*>(&(probe.*Member)) - reinterpret_cast<const char*>(&probe);
-    _registry.WhenBuilt(_state, *_info, [offset, name = std::string(name)](lua_State* state, const ClassInfo& info) {
-      lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
-      lua_pushinteger(state, static_cast<lua_Integer>(offset));
-      lua_setfield(state, -2, name.c_str());
-      lua_pop(state, 1);
-    });
+    _registry.WhenBuilt(_state, *_info,
+                        {&ClassInfo::Methods, name, nullptr, [offset](lua_State* state, const ClassInfo&) {
+                           lua_pushinteger(state, static_cast<lua_Integer>(offset));
+                         }});
     MemberInfo& member = NewRecord();
     member.Name = name;
     member.Kind = MemberKind::Property;
@@ -470,13 +474,11 @@ class ClassBinder {
   // A static member that reads the same value every time and cannot be written.
   template <class V>
   ClassBinder& Constant(const char* name, const V& value) {
-    _registry.WhenBuilt(_state, *_info, [value, name = std::string(name)](lua_State* state, const ClassInfo& info) {
-      lua_rawgeti(state, LUA_REGISTRYINDEX, info.StaticGetters);
-      PushOne(state, value);
-      lua_pushcclosure(state, &ConstantEntry, 1);
-      lua_setfield(state, -2, name.c_str());
-      lua_pop(state, 1);
-    });
+    _registry.WhenBuilt(_state, *_info,
+                        {&ClassInfo::StaticGetters, name, nullptr, [value](lua_State* state, const ClassInfo&) {
+                           PushOne(state, value);
+                           lua_pushcclosure(state, &ConstantEntry, 1);
+                         }});
     MemberInfo& member = NewRecord();
     member.Name = name;
     member.Kind = MemberKind::Constant;
@@ -584,16 +586,7 @@ class ClassBinder {
 
   using TableOf = int ClassInfo::*;
   void AddBound(TableOf table, const char* name, lua_CFunction entry) {
-    _registry.WhenBuilt(_state, *_info,
-                        [table, name = std::string(name), entry](lua_State* state, const ClassInfo& info) {
-                          lua_rawgeti(state, LUA_REGISTRYINDEX, info.*table);
-                          lua_pushstring(state, name.c_str());
-                          lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
-                          lua_pushlightuserdata(state, const_cast<ClassInfo*>(&info));
-                          lua_pushcclosure(state, entry, 2);
-                          lua_rawset(state, -3);  // the class table's own __newindex guards against scripts only
-                          lua_pop(state, 1);
-                        });
+    _registry.WhenBuilt(_state, *_info, {table, name, entry, {}});
   }
   void AddProperty(TableOf table, const char* name, lua_CFunction entry) {
     AddBound(table, name, entry);
