@@ -329,6 +329,19 @@ void ClassRegistry::Build(lua_State* state, const ClassInfo& built) {
   if (built.Built) return;
   if (built.Base) Build(state, *built.Base);
   const StackGuard guard(state);
+  // The tables are the host's, made when a script first reaches the class: they count against
+  // no script's memory limit, as they would not have had they been made with the environment, and
+  // the limit never refuses them halfway.
+  const struct OutsideTheLimit {
+    LuaEnv& Env;
+    std::size_t Limit, InUse;
+    explicit OutsideTheLimit(LuaEnv& env) : Env(env), Limit(env.MemoryLimit()), InUse(env.MemoryInUse()) {
+      Env.SetMemoryLimit(0);
+    }
+    ~OutsideTheLimit() {
+      if (Limit != 0) Env.SetMemoryLimit(Limit + (Env.MemoryInUse() - std::min(InUse, Env.MemoryInUse())));
+    }
+  } outsideTheLimit(LuaEnv::Of(state));
   ClassInfo& info = *_classes.at(std::type_index(*built.Type));
   const ClassInfo* base = info.Base;
   info.Built = true;

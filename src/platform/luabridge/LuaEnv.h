@@ -69,6 +69,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // Lua's memory may grow to this many bytes, and a call that needs more fails with Lua's "not
   // enough memory" (LuaAllocator::Limit). 0: no limit.
   void SetMemoryLimit(std::size_t bytes) { _memory.Limit(_state, bytes); }
+  std::size_t MemoryLimit() const { return _memory.LimitBytes(); }
   std::size_t MemoryInUse() const { return _memory.InUse(); }
 
   ClassRegistry& Classes() const { return *_classes; }
@@ -92,7 +93,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
 
   std::unique_ptr<ClassRegistry> _classes;
   std::vector<std::unique_ptr<ModuleLoader>> _loaders;  // Lua holds their addresses
-  bool _budgeted = false;  // watched by the budget's watchdog
+  bool _budgeted = false;                               // watched by the budget's watchdog
   std::unique_ptr<ExitHandler> _exit;                   // and this one's
   Warnings _warnings;
   std::unordered_map<std::string, int> _compiledChunks;  // by name and text, to registry references

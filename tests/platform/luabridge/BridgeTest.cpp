@@ -840,6 +840,17 @@ TEST_F(BridgeTest, AClassReadsWholeWhicheverUseComesFirst) {
   }
 }
 
+// A script's memory limit is its own: the host's tables of a class the script first reaches are
+// made whatever the limit, and the limit holds again after.
+TEST_F(BridgeTest, AClassFirstReachedNearTheMemoryLimitIsMadeWholeAndTheLimitStays) {
+  Counter::Made = 6;
+  // Room for the call, not for the class's tables.
+  Env->SetMemoryLimit(Env->MemoryInUse() + 1024);
+  EXPECT_EQ(Integer("return host.Counter.Made"), 6);
+  EXPECT_THAT(ErrorOf("local t = {} for i = 1, 1e6 do t[i] = i end"), HasSubstr("not enough memory"));
+  Env->SetMemoryLimit(0);
+}
+
 TEST_F(BridgeTest, StaticMembersAreReachedThroughTheNamespaceTable) {
   Counter::Made = 2;
   EXPECT_EQ(*Run("return host.Counter.Made").TryGet<std::int64_t>(), 2);
