@@ -33,7 +33,7 @@ void Compose() {
   RegisterServicesTypes();
   tween::RegisterTweenTypes();
   Game::SystemRegistration = RegisterSystems;
-  LuaSystem::CreateEnvironment = CreateBoundEnvironment;
+  LuaSystem::CreateEnvironment = CreateGameEnvironment;
 }
 
 }  // namespace

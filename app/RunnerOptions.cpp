@@ -7,6 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ContentFolder.h"
 #include "advert/MediationAdvert.h"
@@ -284,13 +287,13 @@ Completion AddOutputOptions(CLI::App& app, RunnerOptions& options) {
 // chose it.
 using ChosenCommand = std::function<std::optional<RunnerCommand>()>;
 
-ChosenCommand AddPackCommand(CLI::App& app) {
+ChosenCommand AddPackCommand(CLI::App& app, const char* name) {
   struct Parsed {
     PackOptions pack;
     std::filesystem::path publish;
   };
   auto parsed = std::make_shared<Parsed>();
-  auto* command = app.add_subcommand("pack", "package the Lua sources into the resource store as text assets");
+  auto* command = app.add_subcommand(name, "package the Lua sources into the resource store as text assets");
   Completion content = AddContentOption(*command, parsed->pack, false);
   auto* publishOption =
       command->add_option("--publish", parsed->publish, "also make the update server's folder here, signed with --key");
@@ -305,10 +308,9 @@ ChosenCommand AddPackCommand(CLI::App& app) {
   };
 }
 
-ChosenCommand AddKeygenCommand(CLI::App& app) {
+ChosenCommand AddKeygenCommand(CLI::App& app, const char* name) {
   auto keygen = std::make_shared<KeygenOptions>();
-  auto* command =
-      app.add_subcommand("keygen", "make a key pair for signing bundle lists; the content gets the public key");
+  auto* command = app.add_subcommand(name, "make a key pair for signing bundle lists; the content gets the public key");
   Completion content = AddContentOption(*command, *keygen, false);
   command->add_option("--key", keygen->Key, "the new private key file, outside the content folder")->required();
   return [command, keygen, content]() -> std::optional<RunnerCommand> {
@@ -318,7 +320,7 @@ ChosenCommand AddKeygenCommand(CLI::App& app) {
   };
 }
 
-ChosenCommand AddUpdateCommand(CLI::App& app) {
+ChosenCommand AddUpdateCommand(CLI::App& app, const char* name) {
   struct Parsed {
     UpdateOptions update{{}, DefaultDataFolder(), engine::RuntimePlatform::Android, {}, {}};
     std::string platform = "android";
@@ -327,7 +329,7 @@ ChosenCommand AddUpdateCommand(CLI::App& app) {
   };
   auto parsed = std::make_shared<Parsed>();
   auto* command =
-      app.add_subcommand("update", "download the published bundles from the update server into the data folder");
+      app.add_subcommand(name, "download the published bundles from the update server into the data folder");
   Completion content = AddContentOption(*command, parsed->update, false);
   command->add_option("--data", parsed->update.Data, "the writable data folder");
   AddPlatformOption(*command, parsed->platform);
@@ -350,10 +352,9 @@ ChosenCommand AddUpdateCommand(CLI::App& app) {
   };
 }
 
-ChosenCommand AddLuaApiCommand(CLI::App& app) {
+ChosenCommand AddLuaApiCommand(CLI::App& app, const char* name) {
   auto luaApi = std::make_shared<LuaApiOptions>();
-  auto* command =
-      app.add_subcommand("lua-api", "write the Lua language server's definitions of every class bound for Lua");
+  auto* command = app.add_subcommand(name, "write the Lua language server's definitions of every class bound for Lua");
   command->add_option("--out", luaApi->Out, "the definitions file to write")->required();
   return [command, luaApi]() -> std::optional<RunnerCommand> {
     if (!*command) return std::nullopt;
@@ -366,9 +367,9 @@ bool IsGameName(const std::string& name) {
   return !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-ChosenCommand AddNewGameCommand(CLI::App& app) {
+ChosenCommand AddNewGameCommand(CLI::App& app, const char* name) {
   auto newGame = std::make_shared<NewGameOptions>();
-  auto* command = app.add_subcommand("new", "write the smallest game that runs into a new or empty folder");
+  auto* command = app.add_subcommand(name, "write the smallest game that runs into a new or empty folder");
   command->add_option("DIR", newGame->Folder, "the folder of the new game")->required();
   auto* nameOption = command->add_option("--name", newGame->Name, "the game's name (default: the folder's name)");
   return [command, nameOption, newGame]() -> std::optional<RunnerCommand> {
@@ -391,10 +392,10 @@ ChosenCommand AddNewGameCommand(CLI::App& app) {
   };
 }
 
-ChosenCommand AddCompareCommand(CLI::App& app) {
+ChosenCommand AddCompareCommand(CLI::App& app, const char* name) {
   auto compare = std::make_shared<CompareOptions>();
   compare->Tolerance = render::DefaultTolerance;
-  auto* command = app.add_subcommand("compare", "count the pixels in which two PNG files differ");
+  auto* command = app.add_subcommand(name, "count the pixels in which two PNG files differ");
   command->add_option("actual", compare->Actual, "the picture to check")->required();
   command->add_option("expected", compare->Expected, "the picture it should be")->required();
   command->add_option("--tolerance", compare->Tolerance, "how far a colour channel may differ, 0 to 255")
@@ -407,9 +408,9 @@ ChosenCommand AddCompareCommand(CLI::App& app) {
   };
 }
 
-ChosenCommand AddTestCommand(CLI::App& app) {
+ChosenCommand AddTestCommand(CLI::App& app, const char* name) {
   auto test = std::make_shared<TestOptions>();
-  auto* command = app.add_subcommand("test", "run the content's Lua tests, Game/Tests/**/*_test.lua");
+  auto* command = app.add_subcommand(name, "run the content's Lua tests, Game/Tests/**/*_test.lua");
   Completion content = AddContentOption(*command, *test, true);
   command->add_option("--junit", test->JUnit, "also write the results to this file as JUnit XML");
   command->add_option("--frame-limit", test->FrameLimit, "frames one test may step before it fails")
@@ -422,6 +423,24 @@ ChosenCommand AddTestCommand(CLI::App& app) {
       return RunnerExit{2, "gamehost: --junit: no folder to write \"" + test->JUnit.string() + "\" in"};
     return *test;
   };
+}
+
+// The runner's commands other than the run, each with the name that chooses it.
+constexpr std::pair<const char*, ChosenCommand (*)(CLI::App&, const char*)> Commands[] = {
+    {"pack", &AddPackCommand},      {"keygen", &AddKeygenCommand}, {"update", &AddUpdateCommand},
+    {"lua-api", &AddLuaApiCommand}, {"new", &AddNewGameCommand},   {"compare", &AddCompareCommand},
+    {"test", &AddTestCommand}};
+
+// Whether an argument could choose a command or ask for the help, which lists them. A run's
+// command line names none, and its parse is spared making every command's options.
+bool MayNameACommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "-h" || argument == "--help") return true;
+    for (const auto& [name, add] : Commands)
+      if (argument == name) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -440,9 +459,9 @@ RunnerCommand ParseRunnerOptions(int argc, char** argv) {
   const Completion script = AddScriptOptions(app, options);
   const Completion ads = AddAdOptions(app, options);
   const Completion output = AddOutputOptions(app, options);
-  const ChosenCommand commands[] = {AddPackCommand(app),   AddKeygenCommand(app),  AddUpdateCommand(app),
-                                    AddLuaApiCommand(app), AddNewGameCommand(app), AddCompareCommand(app),
-                                    AddTestCommand(app)};
+  std::vector<ChosenCommand> commands;
+  if (MayNameACommand(argc, argv))
+    for (const auto& [name, add] : Commands) commands.push_back(add(app, name));
   app.require_subcommand(0, 1);
 
   try {

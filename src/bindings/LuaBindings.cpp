@@ -221,10 +221,12 @@ void BindLuaHost(luabridge::LuaEnv& env) {
       .Property<&LuaReference::Read, &LuaReference::Write>("luaSystem");
 }
 
-}  // namespace
-
-std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
+std::shared_ptr<luabridge::LuaEnv> BoundEnvironment(bool keepMemberRecords) {
   auto env = luabridge::LuaEnv::Create();
+  if (!keepMemberRecords) env->Classes().DropMemberRecords();
+  // Everything bound stays for the life of the environment: a collection meanwhile would only
+  // walk it.
+  lua_gc(env->State(), LUA_GCSTOP);
   BindValueTypes(*env);
   BindEngineRoot(*env);
   BindEngineTypes(*env);
@@ -234,7 +236,14 @@ std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() {
   BindHostHelpers(*env);
   BindUi(*env);
   BindServices(*env);
+  lua_gc(env->State(), LUA_GCRESTART);
   return env;
 }
+
+}  // namespace
+
+std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment() { return BoundEnvironment(true); }
+
+std::shared_ptr<luabridge::LuaEnv> CreateGameEnvironment() { return BoundEnvironment(false); }
 
 }  // namespace host

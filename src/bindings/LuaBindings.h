@@ -8,6 +8,9 @@ namespace host {
 
 // A new environment with every host class bound.
 std::shared_ptr<luabridge::LuaEnv> CreateBoundEnvironment();
+// The same for the game to run in: without the records of the members, which only the
+// definitions for the editor read.
+std::shared_ptr<luabridge::LuaEnv> CreateGameEnvironment();
 
 // The areas of the bindings, in the order CreateBoundEnvironment binds them: a base class comes
 // before the classes that derive from it.

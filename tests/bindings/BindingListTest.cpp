@@ -51,6 +51,18 @@ TEST_F(BindingListTest, EveryTypeOfLuaCallHostIsBound) {
   EXPECT_FALSE(HasMember(*Named("Transform"), "FindRecursion"));
 }
 
+TEST_F(BindingListTest, TheGamesEnvironmentBindsTheSameClassesWithoutTheRecordsOnlyTheDefinitionsRead) {
+  const auto game = host::CreateGameEnvironment();
+  const auto& bound = Env->Classes().InOrder();
+  const auto& played = game->Classes().InOrder();
+  ASSERT_EQ(played.size(), bound.size());
+  for (std::size_t i = 0; i < bound.size(); ++i) {
+    EXPECT_EQ(played[i]->Name, bound[i]->Name);
+    EXPECT_THAT(played[i]->Members, testing::IsEmpty()) << played[i]->Name;
+  }
+  EXPECT_THAT(Named("Transform")->Members, testing::Not(testing::IsEmpty()));
+}
+
 TEST_F(BindingListTest, NoMemberOfTheBlackListIsBound) {
   EXPECT_EQ(host::LuaManualConfig::BlackList.size(), 23u);
   for (const auto& entry : host::LuaManualConfig::BlackList) {

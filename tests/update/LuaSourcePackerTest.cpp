@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Resources.h"
@@ -49,6 +51,35 @@ TEST_F(LuaSourcePackerTest, WithoutSourcesThePackedCopyStays) {
   Content.Write("Game/Resources/Text/LuaFiles/main.lua.txt", "print('main')");
   EXPECT_THROW(LuaSourcePacker::Pack(Content.Root()), host::DirectoryNotFoundError);
   EXPECT_TRUE(fs::exists(Packed() / "main.lua.txt"));
+}
+
+TEST_F(LuaSourcePackerTest, TheFirstUnpackedSourceIsOneNewerThanItsCopyOrWithoutOne) {
+  struct Case {
+    const char* Name;
+    const char* Touched;  // made newer than its copy after packing; none: nothing
+    const char* Added;    // written after packing; none: nothing
+    std::optional<fs::path> Unpacked;
+  };
+  const Case cases[] = {
+      {"all packed", nullptr, nullptr, std::nullopt},
+      {"an edited module in a folder", "Game/LuaFiles/ui/bar.lua", nullptr, fs::path("ui/bar.lua")},
+      {"a new module", nullptr, "Game/LuaFiles/ui/deep/new.lua", fs::path("ui/deep/new.lua")},
+      {"an edited editor file", "Game/LuaFiles/ui/bar.lua.meta", nullptr, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Content.Remove("Game");
+    Content.Write("Game/LuaFiles/main.lua", "print('main')");
+    Content.Write("Game/LuaFiles/ui/bar.lua", "return {}");
+    Content.Write("Game/LuaFiles/ui/bar.lua.meta", "editor data");
+    LuaSourcePacker::Pack(Content.Root());
+    if (c.Touched)
+      fs::last_write_time(Content.Root() / c.Touched, fs::file_time_type::clock::now() + std::chrono::minutes(1));
+    if (c.Added) Content.Write(c.Added, "return 1");
+    EXPECT_EQ(LuaSourcePacker::FirstUnpacked(Content.Root()), c.Unpacked);
+  }
+  Content.Remove("Game/LuaFiles");
+  EXPECT_EQ(LuaSourcePacker::FirstUnpacked(Content.Root()), std::nullopt) << "no sources, nothing unpacked";
 }
 
 }  // namespace

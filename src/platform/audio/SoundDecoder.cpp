@@ -4,10 +4,22 @@
 #include <cstring>
 #include <string>
 
+#include "SoundHeaderParser.h"
 #include "SoundLibrary.h"
 
 namespace audio {
 namespace {
+
+// Raises UnreadableSound when the header describes no clip this engine holds.
+const SoundHeader& Usable(const SoundHeader& header) {
+  if (header.Channels < 1 || header.Frequency < 1 || header.Frames < 0)
+    throw UnreadableSound("the sound file's header gives no usable length, channels or rate");
+  if (header.Frames > MaxClipSamples / header.Channels)
+    throw UnreadableSound("the sound file claims " + std::to_string(header.Frames) + " frames of " +
+                          std::to_string(header.Channels) + " channels, more than the " +
+                          std::to_string(MaxClipSamples) + " samples a clip may have");
+  return header;
+}
 
 struct MemoryFile {
   const std::string& Bytes;
@@ -44,15 +56,11 @@ class OpenSound {
     _file = sf_open_virtual(&io, SFM_READ, &_info, &_memory);
     if (!_file)
       throw UnreadableSound(std::string("not a sound file this engine decodes (") + sf_strerror(nullptr) + ")");
-    if (_info.channels < 1 || _info.samplerate < 1 || _info.frames < 0) {
+    try {
+      Usable(Header());
+    } catch (...) {
       sf_close(_file);
-      throw UnreadableSound("the sound file's header gives no usable length, channels or rate");
-    }
-    if (_info.frames > MaxClipSamples / _info.channels) {
-      sf_close(_file);
-      throw UnreadableSound("the sound file claims " + std::to_string(_info.frames) + " frames of " +
-                            std::to_string(_info.channels) + " channels, more than the " +
-                            std::to_string(MaxClipSamples) + " samples a clip may have");
+      throw;
     }
   }
   ~OpenSound() { sf_close(_file); }
@@ -85,7 +93,10 @@ class OpenSound {
 
 }  // namespace
 
-SoundHeader ReadSoundHeader(const std::string& bytes) { return OpenSound(bytes).Header(); }
+SoundHeader ReadSoundHeader(const std::string& bytes) {
+  if (const auto parsed = ParseSoundHeader(bytes)) return Usable(*parsed);
+  return OpenSound(bytes).Header();
+}
 
 DecodedSound DecodeSound(const std::string& bytes) {
   OpenSound sound(bytes);

@@ -33,7 +33,8 @@ struct SoundHeader {
 };
 
 // A WAV, Ogg Vorbis or other sound file; raise UnreadableSound when the bytes are not one or
-// claim more than MaxClipSamples, and std::runtime_error when libsndfile cannot be loaded.
+// claim more than MaxClipSamples, and std::runtime_error when libsndfile cannot be loaded. The
+// header of a plain WAV or Ogg Vorbis file is read without libsndfile.
 SoundHeader ReadSoundHeader(const std::string& bytes);
 DecodedSound DecodeSound(const std::string& bytes);
 

@@ -71,9 +71,9 @@ bool AudioSource::Render(float* out, std::int64_t frames, int rate) {
 
 bool AudioSource::RenderVoice(Voice& voice, float* out, std::int64_t frames, int rate, float volume, bool loops) {
   const AudioClip& clip = *voice.Clip;
-  const std::int64_t length = clip.FramesAt(rate);
-  if (length == 0) return false;
   if (!out) {
+    const std::int64_t length = clip.FramesAt(rate);
+    if (length == 0) return false;
     voice.Position += frames;
     if (voice.Position < length) return true;
     voice.Position %= length;
@@ -81,7 +81,11 @@ bool AudioSource::RenderVoice(Voice& voice, float* out, std::int64_t frames, int
   }
   const float gain = volume * voice.VolumeScale;
   const int channels = clip.Channels();
-  const float* samples = clip.SamplesAt(rate).data();
+  // The samples first: decoding tells the length that the file really holds.
+  const std::vector<float>& converted = clip.SamplesAt(rate);
+  const float* samples = converted.data();
+  const auto length = static_cast<std::int64_t>(converted.size()) / channels;
+  if (length == 0) return false;
   for (std::int64_t frame = 0; frame < frames; ++frame) {
     if (voice.Position >= length) {
       if (!loops) return false;

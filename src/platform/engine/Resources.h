@@ -58,7 +58,8 @@ class Sprite : public Asset {
   ENGINE_ASSET_KIND(Sprite)
 };
 
-// A clip decoded whole when it is loaded, so that playing it never waits on a file.
+// A clip read from a sound file is decoded whole the first time its samples are asked for, which
+// is when it first sounds in a mix that goes somewhere; its length is known from the header.
 class AudioClip : public Asset {
   ENGINE_TYPE_NAME(AudioClip)
   ENGINE_ASSET_KIND(AudioClip)
@@ -72,7 +73,8 @@ class AudioClip : public Asset {
 
   int Channels() const { return _channels; }
   int Frequency() const { return _frequency; }  // frames per second
-  std::int64_t Frames() const { return static_cast<std::int64_t>(Samples().size()) / _channels; }
+  // What the file's header gives until the clip is decoded, then what the file held.
+  std::int64_t Frames() const { return _frames; }
   double Length() const { return static_cast<double>(Frames()) / _frequency; }  // seconds
   const std::vector<float>& Samples() const;
 
@@ -82,10 +84,11 @@ class AudioClip : public Asset {
   const std::vector<float>& SamplesAt(int rate) const;
 
  private:
-  AudioClip(int channels, int frequency, std::string encoded);
+  AudioClip(int channels, int frequency, std::int64_t frames, std::string encoded);
 
   int _channels;
   int _frequency;
+  mutable std::int64_t _frames;
   mutable std::string _encoded;  // the file until it is decoded
   mutable std::vector<float> _samples;
   mutable int _convertedRate = 0;

@@ -29,6 +29,7 @@ class LuaAllocator {
     _limit = bytes;
   }
   std::size_t InUse() const { return _inUse; }
+  std::size_t LimitBytes() const { return _limit; }  // 0: none
 
   // False in sanitizer builds.
   static bool PoolsSmallBlocks() { return engine::BlockPool::PoolsBlocks(); }

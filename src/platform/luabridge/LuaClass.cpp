@@ -1,5 +1,6 @@
 #include "LuaClass.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -197,9 +198,10 @@ int ValueText(lua_State* state) {
   return 1;
 }
 
-// A new table whose missing keys are looked up in the base's table of the same role.
-int NewChainedTable(lua_State* state, int baseTable) {
-  lua_newtable(state);
+// A new table with room for size keys, whose missing keys are looked up in the base's table of
+// the same role.
+int NewChainedTable(lua_State* state, int baseTable, int size) {
+  lua_createtable(state, 0, size);
   if (baseTable != LUA_NOREF) {
     lua_createtable(state, 0, 1);
     lua_rawgeti(state, LUA_REGISTRYINDEX, baseTable);
@@ -219,6 +221,71 @@ void SetClosure(lua_State* state, int table, const char* field, lua_CFunction fu
   lua_pop(state, 1);
 }
 
+// __index of a class with properties (it or a base has some): methods first, then getters.
+void SetPropertyLookup(lua_State* state, const ClassInfo& info) {
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Getters);
+  lua_pushcclosure(state, &IndexWithProperties, 2);
+  lua_setfield(state, -2, "__index");
+  lua_pop(state, 1);
+}
+
+// A value class's metatable: found by its tag's address, fields read in place, the destroy
+// function (none for a trivial type) run when Lua collects a value.
+void SetValueLayout(lua_State* state, const ClassInfo& info) {
+  const StackGuard guard(state);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
+  lua_pushvalue(state, -1);
+  lua_rawsetp(state, LUA_REGISTRYINDEX, info.ValueTag);
+  if (info.ValueDestroy)
+    lua_pushcfunction(state, info.ValueDestroy);
+  else
+    lua_pushnil(state);
+  lua_setfield(state, -2, "__gc");
+  lua_pushvalue(state, -1);
+  lua_pushcclosure(state, &ValueText, 1);
+  lua_setfield(state, -2, "__tostring");
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Getters);
+  lua_pushvalue(state, -3);
+  lua_pushcclosure(state, &ValueIndex, 3);
+  lua_setfield(state, -2, "__index");
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Setters);
+  lua_pushlightuserdata(state, const_cast<ClassInfo*>(&info));
+  lua_pushvalue(state, -4);
+  lua_pushcclosure(state, &ValueNewIndex, 4);
+  lua_setfield(state, -2, "__newindex");
+  lua_pop(state, 1);
+}
+
+void Run(lua_State* state, const ClassInfo& info, const ClassInfo::PendingStep& step) {
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.*step.Table);
+  lua_pushstring(state, step.Name.c_str());
+  if (step.Custom) {
+    step.Custom(state, info);
+  } else {
+    lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
+    lua_pushlightuserdata(state, const_cast<ClassInfo*>(&info));
+    lua_pushcclosure(state, step.Function, 2);
+  }
+  lua_rawset(state, -3);  // the class table's own __newindex guards against scripts only
+  lua_pop(state, 1);
+}
+
+// __index of the host table: a class's table is made when a script first names it.
+int BuildOnFirstRead(lua_State* state) {
+  auto& classes = *static_cast<ClassRegistry*>(lua_touserdata(state, lua_upvalueindex(1)));
+  if (lua_type(state, 2) != LUA_TSTRING) return 0;
+  const ClassInfo* info = classes.FindByName(lua_tostring(state, 2));
+  if (!info || info->Built) return 0;
+  classes.Build(state, *info);
+  lua_settop(state, 2);
+  lua_rawget(state, 1);
+  return 1;
+}
+
 }  // namespace
 
 ClassRegistry::ClassRegistry(lua_State* state)
@@ -234,6 +301,13 @@ ClassRegistry::ClassRegistry(lua_State* state)
     }
   }
   lua_pop(state, 1);
+  lua_getglobal(state, "host");
+  lua_createtable(state, 0, 1);
+  lua_pushlightuserdata(state, this);
+  lua_pushcclosure(state, &BuildOnFirstRead, 1);
+  lua_setfield(state, -2, "__index");
+  lua_setmetatable(state, -2);
+  lua_pop(state, 1);
 }
 
 ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std::string name, const ClassInfo* base) {
@@ -246,13 +320,43 @@ ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std:
   info.Name = std::move(name);
   info.Type = &type;
   info.Base = base;
-  info.Methods = NewChainedTable(state, base ? base->Methods : LUA_NOREF);
-  info.Getters = NewChainedTable(state, base ? base->Getters : LUA_NOREF);
-  info.Setters = NewChainedTable(state, base ? base->Setters : LUA_NOREF);
-  info.StaticGetters = NewChainedTable(state, LUA_NOREF);
-  info.StaticSetters = NewChainedTable(state, LUA_NOREF);
+  _byName.emplace(info.Name, &info);
+  if (base && base->HasProperties) UsePropertyLookup(state, info);
+  return info;
+}
 
-  lua_createtable(state, 0, 6);
+void ClassRegistry::Build(lua_State* state, const ClassInfo& built) {
+  if (built.Built) return;
+  if (built.Base) Build(state, *built.Base);
+  const StackGuard guard(state);
+  // The tables are the host's, made when a script first reaches the class: they count against
+  // no script's memory limit, as they would not have had they been made with the environment, and
+  // the limit never refuses them halfway.
+  const struct OutsideTheLimit {
+    LuaEnv& Env;
+    std::size_t Limit, InUse;
+    explicit OutsideTheLimit(LuaEnv& env) : Env(env), Limit(env.MemoryLimit()), InUse(env.MemoryInUse()) {
+      Env.SetMemoryLimit(0);
+    }
+    ~OutsideTheLimit() {
+      if (Limit != 0) Env.SetMemoryLimit(Limit + (Env.MemoryInUse() - std::min(InUse, Env.MemoryInUse())));
+    }
+  } outsideTheLimit(LuaEnv::Of(state));
+  ClassInfo& info = *_classes.at(std::type_index(*built.Type));
+  const ClassInfo* base = info.Base;
+  info.Built = true;
+  const auto keysOf = [&info](int ClassInfo::*table) {
+    return static_cast<int>(std::count_if(info.Pending.begin(), info.Pending.end(),
+                                          [table](const ClassInfo::PendingStep& step) { return step.Table == table; }));
+  };
+  info.Methods = NewChainedTable(state, base ? base->Methods : LUA_NOREF, keysOf(&ClassInfo::Methods));
+  info.Getters = NewChainedTable(state, base ? base->Getters : LUA_NOREF, keysOf(&ClassInfo::Getters));
+  info.Setters = NewChainedTable(state, base ? base->Setters : LUA_NOREF, keysOf(&ClassInfo::Setters));
+  info.StaticGetters = NewChainedTable(state, LUA_NOREF, keysOf(&ClassInfo::StaticGetters));
+  info.StaticSetters = NewChainedTable(state, LUA_NOREF, keysOf(&ClassInfo::StaticSetters));
+
+  constexpr int MetamethodsOfEveryClass = 6;
+  lua_createtable(state, 0, MetamethodsOfEveryClass + keysOf(&ClassInfo::Metatable));
   lua_pushlightuserdata(state, &info);
   lua_rawsetp(state, -2, &ProxyKey);
   lua_pushstring(state, info.Name.c_str());
@@ -269,7 +373,7 @@ ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std:
   info.Metatable = luaL_ref(state, LUA_REGISTRYINDEX);
   SetClosure(state, info.Metatable, "__newindex", &NewIndex, info.Setters, info);
 
-  lua_newtable(state);
+  lua_createtable(state, 0, keysOf(&ClassInfo::ClassTable));
   lua_createtable(state, 0, 2);
   lua_setmetatable(state, -2);
   info.ClassTable = luaL_ref(state, LUA_REGISTRYINDEX);
@@ -281,56 +385,46 @@ ClassInfo& ClassRegistry::Add(lua_State* state, const std::type_info& type, std:
   SetClosure(state, classMetatable, "__newindex", &StaticNewIndex, info.StaticSetters, info);
   luaL_unref(state, LUA_REGISTRYINDEX, classMetatable);
 
-  lua_getglobal(state, "host");
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.ClassTable);
-  lua_setfield(state, -2, info.Name.c_str());
-  lua_pop(state, 1);
+  if (info.IsValue)
+    SetValueLayout(state, info);
+  else if (info.HasProperties)
+    SetPropertyLookup(state, info);
+  for (const auto& step : info.Pending) Run(state, info, step);
+  std::vector<ClassInfo::PendingStep>().swap(info.Pending);
 
-  if (base && base->HasProperties) UsePropertyLookup(state, info);
-  return info;
+  lua_getglobal(state, "host");
+  lua_pushstring(state, info.Name.c_str());
+  lua_rawgeti(state, LUA_REGISTRYINDEX, info.ClassTable);
+  lua_rawset(state, -3);
+  lua_pop(state, 1);
+}
+
+void ClassRegistry::WhenBuilt(lua_State* state, ClassInfo& info, ClassInfo::PendingStep step) {
+  if (info.Built)
+    Run(state, info, step);
+  else
+    info.Pending.push_back(std::move(step));
+}
+
+const ClassInfo* ClassRegistry::FindByName(std::string_view name) const {
+  const auto found = _byName.find(name);
+  return found == _byName.end() ? nullptr : found->second;
 }
 
 void ClassRegistry::UsePropertyLookup(lua_State* state, ClassInfo& info) {
   if (info.HasProperties || info.IsValue) return;  // a value class's __index looks up properties already
   info.HasProperties = true;
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Getters);
-  lua_pushcclosure(state, &IndexWithProperties, 2);
-  lua_setfield(state, -2, "__index");
-  lua_pop(state, 1);
+  if (info.Built) SetPropertyLookup(state, info);
   // A class extended after others derived from it: they must look properties up too.
   for (const ClassInfo* other : _order)
     if (other->Base && other->IsA(info)) UsePropertyLookup(state, *_classes.at(std::type_index(*other->Type)));
 }
 
 void ClassRegistry::UseValueLayout(lua_State* state, ClassInfo& info, const void* tag, lua_CFunction destroy) {
-  const StackGuard guard(state);
   info.IsValue = true;
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Metatable);
-  lua_pushvalue(state, -1);
-  lua_rawsetp(state, LUA_REGISTRYINDEX, tag);
-  lua_pushcfunction(state, destroy);
-  if (!destroy) {
-    lua_pop(state, 1);
-    lua_pushnil(state);
-  }
-  lua_setfield(state, -2, "__gc");
-  lua_pushvalue(state, -1);
-  lua_pushcclosure(state, &ValueText, 1);
-  lua_setfield(state, -2, "__tostring");
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Getters);
-  lua_pushvalue(state, -3);
-  lua_pushcclosure(state, &ValueIndex, 3);
-  lua_setfield(state, -2, "__index");
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Methods);
-  lua_rawgeti(state, LUA_REGISTRYINDEX, info.Setters);
-  lua_pushlightuserdata(state, &info);
-  lua_pushvalue(state, -4);
-  lua_pushcclosure(state, &ValueNewIndex, 4);
-  lua_setfield(state, -2, "__newindex");
-  lua_pop(state, 1);
+  info.ValueTag = tag;
+  info.ValueDestroy = destroy;
+  if (info.Built) SetValueLayout(state, info);
 }
 
 const ClassInfo* ClassRegistry::Find(const std::type_info& type) const {
@@ -355,6 +449,7 @@ void ClassRegistry::Push(lua_State* state, const HostObject& object) {
   }
   const ClassInfo* info = Find(*object.DynamicType);
   if (!info) info = &Get(*object.StaticType);
+  Build(state, *info);
   // An object is found by the slot of its life, which no other live object shares, and a transform
   // by its scene object's: mostly dense numbers, which Lua keeps in a table's array part.
   lua_rawgeti(state, LUA_REGISTRYINDEX, info->TransformRoot ? _transformProxies : _objectProxies);
@@ -382,6 +477,14 @@ Proxy* ToProxy(lua_State* state, int index, const ClassInfo* info) {
 int RaiseBadSelf(lua_State* state, bool destroyed) {
   if (destroyed) return luaL_argerror(state, 1, "the object has been destroyed");
   return luaL_typeerror(state, 1, UpvalueClass(state).Name.c_str());
+}
+
+bool BuildValueClass(lua_State* state, const std::type_info& type) {
+  ClassRegistry& classes = LuaEnv::Of(state).Classes();
+  const ClassInfo* info = classes.Find(type);
+  if (!info || info->Built) return false;
+  classes.Build(state, *info);
+  return true;
 }
 
 const char* ValueClassName(lua_State* state, const std::type_info& type) {

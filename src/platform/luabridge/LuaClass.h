@@ -47,6 +47,20 @@ struct ClassInfo {
   std::string EngineTypeName;       // the engine's name of its objects' own type, for look-ups by name
   std::vector<MemberInfo> Members;  // in binding order, for the editor definitions
 
+  // Its Lua tables are made when a script first reads host.<Name> or the host first pushes one of
+  // its objects or values: a game uses few of the classes bound. Until then the binding's steps
+  // wait here, in binding order.
+  bool Built = false;
+  struct PendingStep {
+    int ClassInfo::*Table;  // the table it adds to, which the build makes with room for it
+    std::string Name;
+    lua_CFunction Function = nullptr;  // a bound function, called with the metatable and the class
+    std::function<void(lua_State*, const ClassInfo&)> Custom;  // or what else it does
+  };
+  std::vector<PendingStep> Pending;
+  const void* ValueTag = nullptr;  // of a value class: the registry key of its metatable
+  lua_CFunction ValueDestroy = nullptr;
+
   bool IsA(const ClassInfo& other) const {
     for (const ClassInfo* info = this; info; info = info->Base)
       if (info == &other) return true;
@@ -69,6 +83,12 @@ class ClassRegistry {
   const ClassInfo& Get(const std::type_info& type) const;
 
   void Push(lua_State* state, const HostObject& object);
+  // Makes the class's Lua tables, its base's first, and runs the binding steps that waited.
+  void Build(lua_State* state, const ClassInfo& info);
+  // Runs a binding step that reaches the class's Lua tables: now when they are made, else when
+  // they are.
+  void WhenBuilt(lua_State* state, ClassInfo& info, ClassInfo::PendingStep step);
+  const ClassInfo* FindByName(std::string_view name) const;
   // Makes the class read properties through its __index function (it or a base has some).
   void UsePropertyLookup(lua_State* state, ClassInfo& info);
   // Makes the class one of values: fields read in place, the metatable found by the tag's address,
@@ -77,6 +97,10 @@ class ClassRegistry {
 
   // Every bound class, in binding order.
   const std::vector<const ClassInfo*>& InOrder() const { return _order; }
+  // The classes' member records (ClassInfo::Members) are for the editor definitions: an
+  // environment that writes none binds faster without them.
+  bool KeepsMemberRecords() const { return _keepsMemberRecords; }
+  void DropMemberRecords() { _keepsMemberRecords = false; }
 
  private:
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> _classes;
@@ -85,6 +109,8 @@ class ClassRegistry {
   // one record, so this is only a shortcut to _classes; none is kept across Add.
   mutable std::unordered_map<const std::type_info*, const ClassInfo*> _foundByAddress;
   std::vector<const ClassInfo*> _order;
+  std::unordered_map<std::string_view, ClassInfo*> _byName;  // keys are the classes' own names
+  bool _keepsMemberRecords = true;
   int _objectProxies;  // registry references of the proxies' weak-valued caches
   int _transformProxies;
 };
@@ -356,7 +382,7 @@ class ClassBinder {
   template <auto Fn>
   ClassBinder& Method(const char* name, ParamNames params = {}) {
     static_assert(BindableClass<T> || ValueClass<T>);
-    AddBound(_info->Methods, name, AccessorEntry<Fn>());
+    AddBound(&ClassInfo::Methods, name, AccessorEntry<Fn>());
     Record<Fn>(name, MemberKind::Method, params);
     return *this;
   }
@@ -368,7 +394,7 @@ class ClassBinder {
     using Result = typename Signature<decltype(Fn)>::Result;
     static_assert(std::is_lvalue_reference_v<Result> && std::is_base_of_v<std::remove_cvref_t<Result>, T>);
     Method<Fn>(name, params);
-    _info->Members.back().ReturnsSelf = true;
+    LastRecord().ReturnsSelf = true;
     return *this;
   }
 
@@ -379,7 +405,7 @@ class ClassBinder {
     using Result = typename Signature<decltype(Fn)>::Result;
     static_assert(std::is_pointer_v<Result>);
     Method<Fn>(name, params);
-    _info->Members.back().NamedResultBase = &typeid(std::remove_cv_t<std::remove_pointer_t<Result>>);
+    LastRecord().NamedResultBase = &typeid(std::remove_cv_t<std::remove_pointer_t<Result>>);
     return *this;
   }
 
@@ -394,7 +420,7 @@ class ClassBinder {
       else
         return Property<&Access::Read, &Access::Write>(name);
     } else {
-      AddProperty(_info->Getters, name, AccessorEntry<Getter>());
+      AddProperty(&ClassInfo::Getters, name, AccessorEntry<Getter>());
       Record<Getter>(name, MemberKind::Property, {});
       return *this;
     }
@@ -402,8 +428,8 @@ class ClassBinder {
   template <auto Getter, auto Setter>
   ClassBinder& Property(const char* name) {
     Property<Getter>(name);
-    AddProperty(_info->Setters, name, AccessorEntry<Setter>());
-    _info->Members.back().Writable = true;
+    AddProperty(&ClassInfo::Setters, name, AccessorEntry<Setter>());
+    LastRecord().Writable = true;
     return *this;
   }
 
@@ -413,11 +439,11 @@ class ClassBinder {
     static_assert(ValueClass<T> && std::is_same_v<typename FieldPointer<decltype(Member)>::Value, float>);
     const T probe{};
     const auto offset = reinterpret_cast<const char*>(&(probe.*Member)) - reinterpret_cast<const char*>(&probe);
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->Methods);
-    lua_pushinteger(_state, static_cast<lua_Integer>(offset));
-    lua_setfield(_state, -2, name);
-    lua_pop(_state, 1);
-    MemberInfo& member = _info->Members.emplace_back();
+    _registry.WhenBuilt(_state, *_info,
+                        {&ClassInfo::Methods, name, nullptr, [offset](lua_State* state, const ClassInfo&) {
+                           lua_pushinteger(state, static_cast<lua_Integer>(offset));
+                         }});
+    MemberInfo& member = NewRecord();
     member.Name = name;
     member.Kind = MemberKind::Property;
     member.Writable = true;
@@ -427,33 +453,33 @@ class ClassBinder {
 
   template <auto Fn>
   ClassBinder& StaticFunction(const char* name, ParamNames params = {}) {
-    AddBound(_info->ClassTable, name, &FunctionEntry<Fn>);
+    AddBound(&ClassInfo::ClassTable, name, &FunctionEntry<Fn>);
     Record<Fn>(name, MemberKind::Function, params);
     return *this;
   }
   template <auto Getter>
   ClassBinder& StaticProperty(const char* name) {
-    AddBound(_info->StaticGetters, name, &FunctionEntry<Getter>);
+    AddBound(&ClassInfo::StaticGetters, name, &FunctionEntry<Getter>);
     Record<Getter>(name, MemberKind::StaticProperty, {});
     return *this;
   }
   template <auto Getter, auto Setter>
   ClassBinder& StaticProperty(const char* name) {
     StaticProperty<Getter>(name);
-    AddBound(_info->StaticSetters, name, &FunctionEntry<Setter>);
-    _info->Members.back().Writable = true;
+    AddBound(&ClassInfo::StaticSetters, name, &FunctionEntry<Setter>);
+    LastRecord().Writable = true;
     return *this;
   }
 
   // A static member that reads the same value every time and cannot be written.
   template <class V>
   ClassBinder& Constant(const char* name, const V& value) {
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->StaticGetters);
-    PushOne(_state, value);
-    lua_pushcclosure(_state, &ConstantEntry, 1);
-    lua_setfield(_state, -2, name);
-    lua_pop(_state, 1);
-    MemberInfo& member = _info->Members.emplace_back();
+    _registry.WhenBuilt(_state, *_info,
+                        {&ClassInfo::StaticGetters, name, nullptr, [value](lua_State* state, const ClassInfo&) {
+                           PushOne(state, value);
+                           lua_pushcclosure(state, &ConstantEntry, 1);
+                         }});
+    MemberInfo& member = NewRecord();
     member.Name = name;
     member.Kind = MemberKind::Constant;
     member.Result = &TypeNameOf<V>;
@@ -471,14 +497,14 @@ class ClassBinder {
     lua_CFunction entry = name == "__add" || name == "__mul" ? &CommutativeEntry<Fn> : &FunctionEntry<Fn>;
     if constexpr (ValueClass<T>)
       if (equality) entry = &EqualityEntry<T, Fn>;
-    AddBound(_info->Metatable, metamethod, entry);
+    AddBound(&ClassInfo::Metatable, metamethod, entry);
     Record<Fn>(metamethod, MemberKind::Operator, {});
     using S = Signature<decltype(Fn)>;
     if constexpr (S::Args::Size == 2) {
       using Operand = std::remove_cvref_t<std::tuple_element_t<1, ArgsTuple<typename S::Args>>>;
       using Result = std::remove_cvref_t<typename S::Result>;
       if constexpr (std::is_same_v<Operand, Result> && VariantKinds<Result>::IsVariant)
-        _info->Members.back().KindKeepingOperands = VariantKinds<Result>::Namers();
+        LastRecord().KindKeepingOperands = VariantKinds<Result>::Namers();
     }
     return *this;
   }
@@ -533,6 +559,10 @@ class ClassBinder {
   template <auto Fn>
   void Record(const char* name, MemberKind kind, ParamNames params) {
     using S = Signature<decltype(Fn)>;
+    if (!_registry.KeepsMemberRecords()) {
+      NewRecord();
+      return;
+    }
     MemberInfo member;
     member.Name = name;
     member.Kind = kind;
@@ -549,16 +579,16 @@ class ClassBinder {
     _info->Members.push_back(std::move(member));
   }
 
-  void AddBound(int table, const char* name, lua_CFunction entry) {
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, table);
-    lua_pushstring(_state, name);
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, _info->Metatable);
-    lua_pushlightuserdata(_state, _info);
-    lua_pushcclosure(_state, entry, 2);
-    lua_rawset(_state, -3);  // the class table's own __newindex guards against scripts only
-    lua_pop(_state, 1);
+  // The record of a member being bound, for the definitions; a scratch one when the registry
+  // keeps none.
+  MemberInfo& NewRecord() { return _registry.KeepsMemberRecords() ? _info->Members.emplace_back() : (_scratch = {}); }
+  MemberInfo& LastRecord() { return _registry.KeepsMemberRecords() ? _info->Members.back() : _scratch; }
+
+  using TableOf = int ClassInfo::*;
+  void AddBound(TableOf table, const char* name, lua_CFunction entry) {
+    _registry.WhenBuilt(_state, *_info, {table, name, entry, {}});
   }
-  void AddProperty(int table, const char* name, lua_CFunction entry) {
+  void AddProperty(TableOf table, const char* name, lua_CFunction entry) {
     AddBound(table, name, entry);
     _registry.UsePropertyLookup(_state, *_info);
   }
@@ -566,6 +596,7 @@ class ClassBinder {
   lua_State* _state;
   ClassRegistry& _registry;
   ClassInfo* _info;
+  MemberInfo _scratch;
 };
 
 }  // namespace luabridge

@@ -87,6 +87,7 @@ class LuaEnv : public LuaHandleHost, public std::enable_shared_from_this<LuaEnv>
   // Lua's memory may grow to this many bytes, and a call that needs more fails with Lua's "not
   // enough memory" (LuaAllocator::Limit). 0: no limit.
   void SetMemoryLimit(std::size_t bytes) { _memory.Limit(_state, bytes); }
+  std::size_t MemoryLimit() const { return _memory.LimitBytes(); }
   std::size_t MemoryInUse() const { return _memory.InUse(); }
 
   ClassRegistry& Classes() const { return *_classes; }

@@ -30,6 +30,8 @@ struct ValueTag {
   static inline const char Key = 0;
 };
 
+// Makes the Lua tables of a value class bound but not used yet; false when there is none to make.
+bool BuildValueClass(lua_State* state, const std::type_info& type);
 // The name a bad argument of a value class is reported with.
 const char* ValueClassName(lua_State* state, const std::type_info& type);
 
@@ -47,9 +49,11 @@ T* ToValue(lua_State* state, int index) {
 template <ValueClass T>
 struct LuaStack<T> {
   static void Push(lua_State* state, const T& value) {
-    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &ValueTag<T>::Key) != LUA_TTABLE) {
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &ValueTag<T>::Key) != LUA_TTABLE) [[unlikely]] {
       lua_pop(state, 1);
-      throw std::logic_error(std::string("No Lua binding for the value type ") + typeid(T).name());
+      if (!BuildValueClass(state, typeid(T)))
+        throw std::logic_error(std::string("No Lua binding for the value type ") + typeid(T).name());
+      lua_rawgetp(state, LUA_REGISTRYINDEX, &ValueTag<T>::Key);
     }
     new (lua_newuserdatauv(state, sizeof(T), 0)) T(value);
     lua_rotate(state, -2, 1);

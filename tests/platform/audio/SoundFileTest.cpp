@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/SoundDecoder.h"
+#include "platform/audio/SoundHeaderParser.h"
 #include "platform/audio/WavRecorder.h"
 #include "support/SoundFiles.h"
 
@@ -39,10 +40,42 @@ TEST(SoundDecoderTest, DecodesWavAndOggVorbisWithTheirChannelsRateAndSamples) {
   EXPECT_NEAR(pcm.Samples[1], -0.5f, 1e-4f);
 }
 
+// WAV and Ogg Vorbis headers are read without the decoder: what they tell must be what decoding
+// finds, for a file cut short too, and for lengths around Vorbis blocks and Ogg pages.
+TEST(SoundDecoderTest, TheHeaderTellsTheChannelsRateAndFramesThatDecodingFinds) {
+  struct Case {
+    SoundFormat Format;
+    int Channels;
+    int Rate;
+    std::size_t Frames;
+    std::size_t CutBytes;
+  };
+  const Case cases[] = {{SoundFormat::Wav16, 1, 22050, 1, 0},         {SoundFormat::Wav16, 2, 8000, 3000, 0},
+                        {SoundFormat::Wav16, 2, 8000, 3000, 1001},    {SoundFormat::WavFloat, 2, 44100, 4410, 0},
+                        {SoundFormat::OggVorbis, 1, 44100, 1, 0},     {SoundFormat::OggVorbis, 2, 48000, 24000, 0},
+                        {SoundFormat::OggVorbis, 2, 44100, 99999, 0}, {SoundFormat::Flac16, 2, 44100, 1000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.Format) << ", " << c.Frames << " frames, cut " << c.CutBytes);
+    std::string bytes = SoundFileBytes(c.Format, c.Channels, c.Rate, Square(c.Frames, c.Channels, 0.5f));
+    bytes.resize(bytes.size() - c.CutBytes);
+    EXPECT_EQ(audio::ParseSoundHeader(bytes).has_value(), c.Format != SoundFormat::Flac16)
+        << "WAV and Ogg Vorbis need no decoder library for their header";
+    const auto header = audio::ReadSoundHeader(bytes);
+    const auto sound = audio::DecodeSound(bytes);
+    EXPECT_EQ(header.Channels, c.Channels);
+    EXPECT_EQ(header.Frequency, c.Rate);
+    EXPECT_EQ(header.Frames, static_cast<std::int64_t>(sound.Samples.size()) / c.Channels);
+    if (c.CutBytes == 0) {
+      EXPECT_EQ(header.Frames, static_cast<std::int64_t>(c.Frames));
+    }
+  }
+}
+
 TEST(SoundDecoderTest, BytesThatAreNoSoundAreUnreadable) {
   for (const char* bytes : {"", "RIFF....WAVEjunk", "OggS not really"}) {
     SCOPED_TRACE(bytes);
     EXPECT_THROW(audio::DecodeSound(bytes), audio::UnreadableSound);
+    EXPECT_THROW(audio::ReadSoundHeader(bytes), audio::UnreadableSound);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class BridgeTest : public EngineTest {
  protected:
   void SetUp() override {
     StartEngine();
+    BindClasses();
+  }
+  void BindClasses() {
     luabridge::ClassBinder<Counter>(*Env, "Counter")
         .Method<&Counter::Add>("Add")
         .Method<&Counter::Total>("Total")
@@ -77,6 +81,17 @@ class BridgeTest : public EngineTest {
   LuaValue Run(const std::string& chunk) {
     auto results = Env->DoString(chunk, "test");
     return results.empty() ? LuaValue{} : std::move(results.front());
+  }
+  // The integer the chunk returns; none for another value or an error.
+  std::optional<std::int64_t> Integer(const std::string& chunk) {
+    try {
+      const LuaValue value = Run(chunk);
+      const auto* integer = value.TryGet<std::int64_t>();
+      return integer ? std::optional(*integer) : std::nullopt;
+    } catch (const LuaException& error) {
+      ADD_FAILURE() << error.what();
+      return std::nullopt;
+    }
   }
   // The message of the Lua error the chunk raises.
   std::string ErrorOf(const std::string& chunk) {
@@ -788,6 +803,52 @@ TEST_F(BridgeTest, DerivedClassesInheritMethodsAndHaveTheirProperties) {
   EXPECT_EQ(counter.Limit, 5);
   EXPECT_TRUE(Run("return counter.Missing").IsNil());
   EXPECT_EQ(*Run("return getmetatable(counter)").TryGet<std::string>(), "LimitedCounter");
+}
+
+// A class's Lua tables are made at its first use: whichever use that is, and whether a base gains
+// a property before or after, the class reads whole.
+TEST_F(BridgeTest, AClassReadsWholeWhicheverUseComesFirst) {
+  struct Case {
+    const char* FirstUse;
+    bool ObjectPushedFirst;
+  };
+  const Case cases[] = {{"return counter.Limit", true},
+                        {"return host.Counter.Made", false},
+                        {"return host.LimitedCounter", false},
+                        {"return host.Counter.IsNoCounter(nil)", false},
+                        {"return 0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FirstUse);
+    Env = LuaEnv::Create();
+    BindClasses();
+    LimitedCounter counter;
+    Counter plain;
+    const auto push = [&] {
+      SetGlobal("counter", luabridge::MakeHostObject(counter));
+      SetGlobal("plain", luabridge::MakeHostObject(plain));
+    };
+    if (c.ObjectPushedFirst) push();
+    Run(c.FirstUse);
+    luabridge::ClassBinder<Counter>::Extend(*Env).Property<&Counter::Count>("Count");
+    if (!c.ObjectPushedFirst) push();
+    EXPECT_EQ(Integer("counter:Add(2) return counter.Count + counter.Limit"), 5);
+    EXPECT_EQ(Integer("plain:Add(1) return plain.Count"), 1);
+    EXPECT_EQ(*Run("return getmetatable(counter)").TryGet<std::string>(), "LimitedCounter");
+    EXPECT_EQ(*Run("host.Counter.Made = 4 return host.Counter.Made").TryGet<std::int64_t>(), 4);
+    EXPECT_TRUE(*Run("return host.Counter.IsNoCounter(nil) and host.LimitedCounter ~= nil").TryGet<bool>());
+    EXPECT_TRUE(*Run("host.Mine = 1 return host.NoSuchClass == nil and host.Mine == 1").TryGet<bool>());
+  }
+}
+
+// A script's memory limit is its own: the host's tables of a class the script first reaches are
+// made whatever the limit, and the limit holds again after.
+TEST_F(BridgeTest, AClassFirstReachedNearTheMemoryLimitIsMadeWholeAndTheLimitStays) {
+  Counter::Made = 6;
+  // Room for the call, not for the class's tables.
+  Env->SetMemoryLimit(Env->MemoryInUse() + 1024);
+  EXPECT_EQ(Integer("return host.Counter.Made"), 6);
+  EXPECT_THAT(ErrorOf("local t = {} for i = 1, 1e6 do t[i] = i end"), HasSubstr("not enough memory"));
+  Env->SetMemoryLimit(0);
 }
 
 TEST_F(BridgeTest, StaticMembersAreReachedThroughTheNamespaceTable) {
