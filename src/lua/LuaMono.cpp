@@ -189,9 +189,12 @@ class UpdateRow {
   bool Next(luabridge::SelfCall& call) noexcept {
     // The component called last may be gone now: only the walk is read before the next one.
     engine::Behaviour* next = _walk.Next();
-    if (!next || typeid(*next) != typeid(LuaMono)) return false;
+    // By the type's record, which a shared library may hold a copy of: a component whose type
+    // reads as another here only ends the row early.
+    if (!next || &typeid(*next) != &typeid(LuaMono)) return false;
     const auto* mono = static_cast<const LuaMono*>(next);
-    if (!mono->_bound || mono->_host != _host || mono->_update.Ref == LUA_NOREF) return false;
+    // Only a bound component has a host.
+    if (mono->_host != _host || mono->_update.Ref == LUA_NOREF) return false;
     _walk.Take();
     call = {mono->_update, mono->_instance.Value()};
     return true;
@@ -199,7 +202,7 @@ class UpdateRow {
 
  private:
   luabridge::LuaHandleHost* const _host;
-  engine::WalkCursor& _walk;
+  engine::WalkCursor::Ahead _walk;
 };
 
 void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
