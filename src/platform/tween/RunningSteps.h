@@ -17,6 +17,7 @@
 
 #include "Ease.h"
 #include "TweenEnums.h"
+#include "ValueSetter.h"
 
 namespace tween {
 
@@ -36,7 +37,8 @@ struct RunningStep {
   // type, plainly or not (QuickMode). One byte, so that the common case costs one comparison.
   std::uint8_t Mode = 0;
 
-  // Plain: forwards, by game time, with a named ease and no target to look at.
+  // Plain: forwards from a position that is not negative, by game time, with a named ease and no
+  // target to look at.
   static constexpr std::uint8_t QuickMode(UpdateType type, bool plain) {
     return static_cast<std::uint8_t>(1 + 2 * static_cast<int>(type) + (plain ? 0 : 1));
   }
@@ -50,16 +52,22 @@ struct RunningStep {
     Position = position;
     return true;
   }
-  float EasedAt(float position) const {
-    return Ease.Evaluate(Backwards ? Duration - position : position, Duration);
+  // The same for a step of a plain mode, whose position is never negative, by a time that is not
+  // either: it can leave its loop only at the end.
+  bool MoveForwardOn(float by) {
+    const float position = Position + by;
+    if (!(position < Duration)) return false;
+    Position = position;
+    return true;
   }
+  float EasedAt(float position) const { return Ease.Evaluate(Backwards ? Duration - position : position, Duration); }
 };
 
 template <class T>
 struct ValueStep : RunningStep {
   T Start{};
   T Change{};
-  std::function<void(T)> Setter;
+  ValueSetter<T> Setter;
 
   T ValueAt(float eased, float increments) const { return Start + Change * (eased + increments); }
 };

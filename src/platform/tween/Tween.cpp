@@ -249,7 +249,8 @@ void Tween::Quicken() {
   step.Increments = static_cast<float>(Increments(_completedLoops));
   step.Backwards = Backwards(_completedLoops);
   step.Independent = _independent;
-  step.Mode = RunningStep::QuickMode(_updateType, !step.Backwards && !_independent && !step.Target && _ease.IsNamed());
+  step.Mode = RunningStep::QuickMode(
+      _updateType, !step.Backwards && !_independent && !step.Target && _ease.IsNamed() && _position >= 0);
 }
 
 void Tween::Recycle() {

@@ -107,9 +107,11 @@ void TweenManager::StepValueRun(std::uint8_t lane, std::size_t firstStep, std::s
 template <class V>
 void TweenManager::StepValues(StepLane<V>& lane, std::size_t firstStep, std::size_t count, const Frame& frame) {
   const std::uint8_t plain = RunningStep::QuickMode(frame.Type, true);
+  // A frame that goes back in time moves the plain steps as the other quick ones.
+  const bool forwards = frame.Scaled >= 0;
   for (std::size_t i = firstStep, end = firstStep + count; i < end;) {
     ValueStep<V>& step = lane[i];
-    if (step.Mode == plain) {
+    if (step.Mode == plain && forwards) {
       const std::size_t moved =
           VisitEase(step.Ease.Named(), [&](auto ease) { return MovePlainRun<ease()>(lane, i, end, frame); });
       if (moved > i) {
@@ -132,12 +134,12 @@ template <Ease E, class V>
 std::size_t TweenManager::MovePlainRun(StepLane<V>& lane, std::size_t i, std::size_t end, const Frame& frame) {
   const std::uint8_t plain = RunningStep::QuickMode(frame.Type, true);
   const std::span<ValueStep<V>> steps = lane.Stretch(i, end);
-  for (ValueStep<V>& step : steps) {
-    if (step.Mode != plain || step.Ease.Named() != E || !step.MoveOn(frame.Scaled)) break;
-    Write(step, [&] { return step.Ease.template EvaluateAs<E>(step.Position, step.Duration); });
-    ++i;
+  ValueStep<V>* step = steps.data();
+  for (ValueStep<V>* const stop = step + steps.size(); step != stop; ++step) {
+    if (step->Mode != plain || step->Ease.Named() != E || !step->MoveForwardOn(frame.Scaled)) break;
+    Write(*step, [&] { return step->Ease.template EvaluateAs<E>(step->Position, step->Duration); });
   }
-  return i;
+  return i + static_cast<std::size_t>(step - steps.data());
 }
 
 template <class V>
