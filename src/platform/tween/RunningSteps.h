@@ -27,10 +27,16 @@ struct TweenTarget;
 struct RunningStep {
   Tween* Owner = nullptr;               // none once the tween is recycled
   const TweenTarget* Target = nullptr;  // when it has one: a destroyed target is not written to
-  EaseSetting Ease;
+  // The tween's own ease when it is no named one (a curve or a function). A named one is copied
+  // into the step, which then reads nothing of its tween, in fewer bytes than a whole setting:
+  // a frame of many steps reads them all.
+  const EaseSetting* CustomEase = nullptr;
+  float OvershootOrAmplitude = 0;
+  float Period = 0;
   float Position = 0;  // within the loop
   float Duration = 0;
-  float Increments = 0;  // the whole changes that incremental loops add on top
+  float Increments = 0;        // the whole changes that incremental loops add on top
+  std::uint8_t NamedEase = 0;  // an Ease, in a byte that fills the word with the ones below
   bool Independent = false;
   bool Backwards = false;  // an odd loop of a yoyo
   // 0 while the tween takes the general step; else the step is quick in the frames of one update
@@ -60,7 +66,22 @@ struct RunningStep {
     Position = position;
     return true;
   }
-  float EasedAt(float position) const { return Ease.Evaluate(Backwards ? Duration - position : position, Duration); }
+  float EasedAt(float position) const {
+    const float elapsed = Backwards ? Duration - position : position;
+    if (CustomEase) return CustomEase->Evaluate(elapsed, Duration);
+    if (Duration <= 0) return 1;
+    return EvaluateEase(Named(), elapsed / Duration, OvershootOrAmplitude, Period);
+  }
+  Ease Named() const { return static_cast<Ease>(NamedEase); }
+  void Name(Ease ease) {
+    static_assert(static_cast<int>(LastEase) <= UINT8_MAX);
+    NamedEase = static_cast<std::uint8_t>(ease);
+  }
+  // The named ease, which is E, at the position, over a duration known to be positive.
+  template <Ease E>
+  [[gnu::always_inline]] float EasedAsAt(float position) const {
+    return EaseCurve<E>(position / Duration, OvershootOrAmplitude, Period);
+  }
 };
 
 template <class T>

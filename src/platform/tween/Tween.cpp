@@ -243,7 +243,10 @@ void Tween::Quicken() {
     return;
   RunningStep& step = *_step;
   step.Target = _target.IsSet() ? &_target : nullptr;
-  step.Ease = _ease;
+  step.CustomEase = _ease.IsNamed() ? nullptr : &_ease;
+  step.Name(_ease.Named());
+  step.OvershootOrAmplitude = _ease.OvershootOrAmplitude();
+  step.Period = _ease.Period();
   step.Position = _position;
   step.Duration = _duration;
   step.Increments = static_cast<float>(Increments(_completedLoops));

@@ -113,7 +113,7 @@ void TweenManager::StepValues(StepLane<V>& lane, std::size_t firstStep, std::siz
     ValueStep<V>& step = lane[i];
     if (step.Mode == plain && forwards) {
       const std::size_t moved =
-          VisitEase(step.Ease.Named(), [&](auto ease) { return MovePlainRun<ease()>(lane, i, end, frame); });
+          VisitEase(step.Named(), [&](auto ease) { return MovePlainRun<ease()>(lane, i, end, frame); });
       if (moved > i) {
         i = moved;
         continue;
@@ -136,8 +136,8 @@ std::size_t TweenManager::MovePlainRun(StepLane<V>& lane, std::size_t i, std::si
   const std::span<ValueStep<V>> steps = lane.Stretch(i, end);
   ValueStep<V>* step = steps.data();
   for (ValueStep<V>* const stop = step + steps.size(); step != stop; ++step) {
-    if (step->Mode != plain || step->Ease.Named() != E || !step->MoveForwardOn(frame.Scaled)) break;
-    Write(*step, [&] { return step->Ease.template EvaluateAs<E>(step->Position, step->Duration); });
+    if (step->Mode != plain || step->Named() != E || !step->MoveForwardOn(frame.Scaled)) break;
+    Write(*step, [&] { return step->template EasedAsAt<E>(step->Position); });
   }
   return i + static_cast<std::size_t>(step - steps.data());
 }
