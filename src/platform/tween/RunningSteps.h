@@ -25,6 +25,10 @@ class Tween;
 struct TweenTarget;
 
 struct RunningStep {
+  static constexpr int EaseSlots = static_cast<int>(LastEase) + 1;
+  static constexpr int FirstPlainMode = 1 + UpdateTypeCount;
+  static_assert(FirstPlainMode + UpdateTypeCount * EaseSlots <= UINT8_MAX + 1);
+
   Tween* Owner = nullptr;               // none once the tween is recycled
   const TweenTarget* Target = nullptr;  // when it has one: a destroyed target is not written to
   // The tween's own ease when it is no named one (a curve or a function). A named one is copied
@@ -40,16 +44,26 @@ struct RunningStep {
   bool Independent = false;
   bool Backwards = false;  // an odd loop of a yoyo
   // 0 while the tween takes the general step; else the step is quick in the frames of one update
-  // type, plainly or not (QuickMode). One byte, so that the common case costs one comparison.
+  // type, plainly (PlainMode, which names the ease too) or not (QuickMode). One byte, so that the
+  // common case costs one comparison.
   std::uint8_t Mode = 0;
 
   // Plain: forwards from a position that is not negative, by game time, with a named ease and no
   // target to look at.
-  static constexpr std::uint8_t QuickMode(UpdateType type, bool plain) {
-    return static_cast<std::uint8_t>(1 + 2 * static_cast<int>(type) + (plain ? 0 : 1));
+  static constexpr std::uint8_t PlainMode(UpdateType type, Ease ease) {
+    return static_cast<std::uint8_t>(FirstPlainMode + static_cast<int>(type) * EaseSlots + static_cast<int>(ease));
+  }
+  static constexpr std::uint8_t QuickMode(UpdateType type) {
+    return static_cast<std::uint8_t>(1 + static_cast<int>(type));
   }
   bool Quick() const { return Mode != 0; }
-  bool QuickIn(UpdateType type) const { return Quick() && (Mode - 1) / 2 == static_cast<int>(type); }
+  bool QuickIn(UpdateType type) const {
+    const int quickType = Mode < FirstPlainMode ? Mode - 1 : (Mode - FirstPlainMode) / EaseSlots;
+    return Quick() && quickType == static_cast<int>(type);
+  }
+  bool PlainIn(UpdateType type) const {
+    return Mode >= PlainMode(type, Ease::Unset) && Mode < PlainMode(type, Ease::Unset) + EaseSlots;
+  }
 
   // Moves on within the loop; false, staying where it is, when that would leave the loop.
   bool MoveOn(float by) {

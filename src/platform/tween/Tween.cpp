@@ -252,8 +252,8 @@ void Tween::Quicken() {
   step.Increments = static_cast<float>(Increments(_completedLoops));
   step.Backwards = Backwards(_completedLoops);
   step.Independent = _independent;
-  step.Mode = RunningStep::QuickMode(
-      _updateType, !step.Backwards && !_independent && !step.Target && _ease.IsNamed() && _position >= 0);
+  const bool plain = !step.Backwards && !_independent && !step.Target && _ease.IsNamed() && _position >= 0;
+  step.Mode = plain ? RunningStep::PlainMode(_updateType, _ease.Named()) : RunningStep::QuickMode(_updateType);
 }
 
 void Tween::Recycle() {
