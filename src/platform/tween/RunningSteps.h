@@ -72,11 +72,12 @@ struct RunningStep {
     Position = position;
     return true;
   }
-  // The same for a step of a plain mode, whose position is never negative, by a time that is not
-  // either: it can leave its loop only at the end.
-  bool MoveForwardOn(float by) {
+  // The same for a step of the plain mode, whose position is never negative, by a time that is
+  // not either: it can leave its loop only at the end. False too for a step of any other mode.
+  // One branch for both tests, as a frame makes it for every step.
+  bool MoveForwardOn(float by, std::uint8_t plainMode) {
     const float position = Position + by;
-    if (!(position < Duration)) return false;
+    if ((Mode != plainMode) | !(position < Duration)) return false;
     Position = position;
     return true;
   }

@@ -135,7 +135,7 @@ std::size_t TweenManager::MovePlainRun(StepLane<V>& lane, std::size_t i, std::si
   const std::span<ValueStep<V>> steps = lane.Stretch(i, end);
   ValueStep<V>* step = steps.data();
   for (ValueStep<V>* const stop = step + steps.size(); step != stop; ++step) {
-    if (step->Mode != plain || !step->MoveForwardOn(frame.Scaled)) break;
+    if (!step->MoveForwardOn(frame.Scaled, plain)) break;
     Write(*step, [&] { return step->template EasedAsAt<E>(step->Position); });
   }
   return i + static_cast<std::size_t>(step - steps.data());
