@@ -73,8 +73,8 @@ struct RunningStep {
     return true;
   }
   // The same for a step of the plain mode, whose position is never negative, by a time that is
-  // not either: it can leave its loop only at the end. False too for a step of any other mode.
-  // One branch for both tests, as a frame makes it for every step.
+  // not either: it can leave its loop only at the end. False too for a step of any other mode,
+  // tested beside the end, which lets the step's fields be read together.
   bool MoveForwardOn(float by, std::uint8_t plainMode) {
     const float position = Position + by;
     if ((Mode != plainMode) | !(position < Duration)) return false;
