@@ -177,27 +177,30 @@ void LuaMono::ReadAllClassesAgain() {
 // started the row: the walk does not call those the row takes.
 class UpdateRow {
  public:
-  UpdateRow(const LuaMono& first, engine::WalkCursor& walk)
-      : _class(first._class), _host(&_class->Host()), _walk(walk) {}
+  // The first component's class is held by the caller for the whole row, as that component may be
+  // gone before the row ends: no other set takes its address meanwhile.
+  UpdateRow(const luabridge::FunctionSet& firstClass, engine::WalkCursor& walk)
+      : _class(&firstClass), _host(&firstClass.Host()), _walk(walk) {}
 
   bool Next(luabridge::SelfCall& call) noexcept {
     // The component called last may be gone now: only the walk is read before the next one.
     engine::Behaviour* next = _walk.Next();
-    if (!next || typeid(*next) != typeid(LuaMono)) return false;
+    // By the type's record, which a shared library may hold a copy of: a component whose type
+    // reads as another here only ends the row early.
+    if (!next || &typeid(*next) != &typeid(LuaMono)) return false;
     const auto* mono = static_cast<const LuaMono*>(next);
     if (!mono->_bound || mono->_update.Ref == LUA_NOREF) return false;
     // Mostly one of the same class; one of another must be of the same environment.
-    if (mono->_class != _class && &mono->_class->Host() != _host) return false;
+    if (&*mono->_class != _class && &mono->_class->Host() != _host) return false;
     _walk.Take();
     call = {mono->_update, mono->_instance.Value()};
     return true;
   }
 
  private:
-  // A share of its own, as the first component may be gone: no other set takes its address.
-  const luabridge::FunctionSetShare _class;
+  const luabridge::FunctionSet* const _class;
   luabridge::LuaHandleHost* const _host;
-  engine::WalkCursor& _walk;
+  engine::WalkCursor::Ahead _walk;
 };
 
 void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
@@ -210,7 +213,8 @@ void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
   ++_updatesCalled;
   // A Lua error ends the row at the component that raised it, whose Update throws it as it would
   // alone; the walk goes on after that component.
-  UpdateRow rest(*this, walk);
+  const luabridge::FunctionSetShare firstClass = _class;
+  UpdateRow rest(*firstClass, walk);
   luabridge::CallRow(host, {_update, _instance.Value()}, rest);
 }
 

@@ -145,29 +145,48 @@ class WalkCursor {
   // The next behaviour that the walk would call now, passing over holes and behaviours that are
   // not live; none at the end of the walk. Behaviours added during the walk wait for the next
   // frame.
-  Behaviour* Next() {
-    for (; _next < _count; ++_next) {
-      // Behaviours lie scattered in memory: fetching the next ones' first lines ahead of time
-      // hides most of the wait for them, which is otherwise the largest cost of a walk over many.
-      // (A hole prefetches nothing harmful: a prefetch never faults.)
-      if (const std::size_t aheadPlace = _next + PrefetchDistance; aheadPlace < _count) {
-        const auto ahead = reinterpret_cast<std::uintptr_t>(_items[aheadPlace]);
-        __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-        __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
-      }
-      Behaviour* behaviour = _items[_next];
-      if (behaviour && behaviour->_started && behaviour->_live) return behaviour;
-    }
-    return nullptr;
-  }
+  Behaviour* Next() { return Find(_items, _next, _count); }
   // Takes the behaviour that Next found: the walk does not call it.
   void Take() { ++_next; }
+
+  // The walk from where it stands, for a hook that takes behaviours between calls that may run
+  // any code: it keeps its place in itself, which a compiler may hold in registers across those
+  // calls where it must read the walk's own again after each, and gives the walk only the places
+  // it takes. The walk must not move on while this reads it.
+  class Ahead {
+   public:
+    explicit Ahead(WalkCursor& walk) : _walk(walk), _items(walk._items), _next(walk._next), _count(walk._count) {}
+    Behaviour* Next() { return Find(_items, _next, _count); }
+    void Take() { _walk._next = ++_next; }
+
+   private:
+    WalkCursor& _walk;
+    const std::vector<Behaviour*>& _items;
+    std::size_t _next;
+    std::size_t _count;
+  };
 
  private:
   friend class Engine;
   explicit WalkCursor(const std::vector<Behaviour*>& items) : _items(items), _count(items.size()) {}
 
   static constexpr std::size_t PrefetchDistance = 8;
+
+  static Behaviour* Find(const std::vector<Behaviour*>& items, std::size_t& next, std::size_t count) {
+    for (; next < count; ++next) {
+      // Behaviours lie scattered in memory: fetching the next ones' first lines ahead of time
+      // hides most of the wait for them, which is otherwise the largest cost of a walk over many.
+      // (A hole prefetches nothing harmful: a prefetch never faults.)
+      if (const std::size_t aheadPlace = next + PrefetchDistance; aheadPlace < count) {
+        const auto ahead = reinterpret_cast<std::uintptr_t>(items[aheadPlace]);
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
+      }
+      Behaviour* behaviour = items[next];
+      if (behaviour && behaviour->_started && behaviour->_live) return behaviour;
+    }
+    return nullptr;
+  }
 
   // By reference: a hook may add behaviours, which moves the list, but those after _count wait.
   const std::vector<Behaviour*>& _items;

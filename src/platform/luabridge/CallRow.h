@@ -2,6 +2,8 @@
 // A row of calls function(self) made under one protected call instead of one each: the protected
 // call is a large part of what a short call costs, so callers that make many from top level (the
 // Updates of a frame) make them in rows.
+#include <type_traits>
+
 #include "LuaCall.h"
 #include "LuaValue.h"
 #include "StackGuard.h"
@@ -17,6 +19,8 @@ struct SelfCall {
 // What a row's body reads through its one argument. Rest hands out the calls after the first,
 // one at a time: bool Next(SelfCall&) noexcept fills in the next one, or says there is none. It
 // is asked between two calls, inside the protected call, which a C++ exception must not cross.
+// The body asks a copy of it, so whatever must outlive the row (how far it got) is kept through
+// a reference, and a Rest has no destructor.
 template <class Rest>
 struct Row {
   LuaHandleHost* Host;
@@ -32,10 +36,11 @@ const void* TakeOfferedRow(lua_State* state);
 template <class Rest>
 int RunRow(lua_State* state) {
   // Nothing here has a destructor: a Lua error leaves this frame by a long jump.
+  static_assert(std::is_trivially_destructible_v<Rest>);
   const auto& row = *static_cast<const Row<Rest>*>(TakeOfferedRow(state));
   // In locals, which the calls into Lua leave alone, instead of fields read again after each.
   LuaHandleHost& host = *row.Host;
-  Rest& rest = *row.More;
+  Rest rest = *row.More;
   SelfCall call = row.Call;
   // The function called last stays at index 2: the calls of a row mostly call one function.
   call.Function.Push(state);

@@ -24,15 +24,12 @@ class EaseSetting {
 
   Ease Named() const { return _ease; }
   bool IsNamed() const { return !_custom; }
+  float OvershootOrAmplitude() const { return _overshootOrAmplitude; }
+  float Period() const { return _period; }
   float Evaluate(float elapsed, float duration) const {
     if (duration <= 0) return 1;
     if (!_custom) return EvaluateEase(_ease, elapsed / duration, _overshootOrAmplitude, _period);
     return EvaluateCustom(elapsed, duration);
-  }
-  // The named ease, which is E, over a duration known to be positive.
-  template <Ease E>
-  [[gnu::always_inline]] float EvaluateAs(float elapsed, float duration) const {
-    return EaseCurve<E>(elapsed / duration, _overshootOrAmplitude, _period);
   }
 
  private:

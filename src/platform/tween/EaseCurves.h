@@ -136,7 +136,8 @@ template <Ease E>
   if constexpr (E == Ease::InOutBack) return BackInOut(t, s);
   if constexpr (E == Ease::InBounce) return 1 - BounceOut(1 - t);
   if constexpr (E == Ease::OutBounce) return BounceOut(t);
-  if constexpr (E == Ease::InOutBounce) return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+  if constexpr (E == Ease::InOutBounce)
+    return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
 }
 
 // Calls visit(std::integral_constant<Ease, E>{}) for the named ease, so that what it does with

@@ -17,6 +17,7 @@
 
 #include "Ease.h"
 #include "TweenEnums.h"
+#include "ValueSetter.h"
 
 namespace tween {
 
@@ -24,24 +25,45 @@ class Tween;
 struct TweenTarget;
 
 struct RunningStep {
+  static constexpr int EaseSlots = static_cast<int>(LastEase) + 1;
+  static constexpr int FirstPlainMode = 1 + UpdateTypeCount;
+  static_assert(FirstPlainMode + UpdateTypeCount * EaseSlots <= UINT8_MAX + 1);
+
   Tween* Owner = nullptr;               // none once the tween is recycled
   const TweenTarget* Target = nullptr;  // when it has one: a destroyed target is not written to
-  EaseSetting Ease;
+  // The tween's own ease when it is no named one (a curve or a function). A named one is copied
+  // into the step, which then reads nothing of its tween, in fewer bytes than a whole setting:
+  // a frame of many steps reads them all.
+  const EaseSetting* CustomEase = nullptr;
+  float OvershootOrAmplitude = 0;
+  float Period = 0;
   float Position = 0;  // within the loop
   float Duration = 0;
-  float Increments = 0;  // the whole changes that incremental loops add on top
+  float Increments = 0;        // the whole changes that incremental loops add on top
+  std::uint8_t NamedEase = 0;  // an Ease, in a byte that fills the word with the ones below
   bool Independent = false;
   bool Backwards = false;  // an odd loop of a yoyo
   // 0 while the tween takes the general step; else the step is quick in the frames of one update
-  // type, plainly or not (QuickMode). One byte, so that the common case costs one comparison.
+  // type, plainly (PlainMode, which names the ease too) or not (QuickMode). One byte, so that the
+  // common case costs one comparison.
   std::uint8_t Mode = 0;
 
-  // Plain: forwards, by game time, with a named ease and no target to look at.
-  static constexpr std::uint8_t QuickMode(UpdateType type, bool plain) {
-    return static_cast<std::uint8_t>(1 + 2 * static_cast<int>(type) + (plain ? 0 : 1));
+  // Plain: forwards from a position that is not negative, by game time, with a named ease and no
+  // target to look at.
+  static constexpr std::uint8_t PlainMode(UpdateType type, Ease ease) {
+    return static_cast<std::uint8_t>(FirstPlainMode + static_cast<int>(type) * EaseSlots + static_cast<int>(ease));
+  }
+  static constexpr std::uint8_t QuickMode(UpdateType type) {
+    return static_cast<std::uint8_t>(1 + static_cast<int>(type));
   }
   bool Quick() const { return Mode != 0; }
-  bool QuickIn(UpdateType type) const { return Quick() && (Mode - 1) / 2 == static_cast<int>(type); }
+  bool QuickIn(UpdateType type) const {
+    const int quickType = Mode < FirstPlainMode ? Mode - 1 : (Mode - FirstPlainMode) / EaseSlots;
+    return Quick() && quickType == static_cast<int>(type);
+  }
+  bool PlainIn(UpdateType type) const {
+    return Mode >= PlainMode(type, Ease::Unset) && Mode < PlainMode(type, Ease::Unset) + EaseSlots;
+  }
 
   // Moves on within the loop; false, staying where it is, when that would leave the loop.
   bool MoveOn(float by) {
@@ -50,8 +72,30 @@ struct RunningStep {
     Position = position;
     return true;
   }
+  // The same for a step of the plain mode, whose position is never negative, by a time that is
+  // not either: it can leave its loop only at the end. False too for a step of any other mode,
+  // tested beside the end, which lets the step's fields be read together.
+  bool MoveForwardOn(float by, std::uint8_t plainMode) {
+    const float position = Position + by;
+    if ((Mode != plainMode) | !(position < Duration)) return false;
+    Position = position;
+    return true;
+  }
   float EasedAt(float position) const {
-    return Ease.Evaluate(Backwards ? Duration - position : position, Duration);
+    const float elapsed = Backwards ? Duration - position : position;
+    if (CustomEase) return CustomEase->Evaluate(elapsed, Duration);
+    if (Duration <= 0) return 1;
+    return EvaluateEase(Named(), elapsed / Duration, OvershootOrAmplitude, Period);
+  }
+  Ease Named() const { return static_cast<Ease>(NamedEase); }
+  void Name(Ease ease) {
+    static_assert(static_cast<int>(LastEase) <= UINT8_MAX);
+    NamedEase = static_cast<std::uint8_t>(ease);
+  }
+  // The named ease, which is E, at the position, over a duration known to be positive.
+  template <Ease E>
+  [[gnu::always_inline]] float EasedAsAt(float position) const {
+    return EaseCurve<E>(position / Duration, OvershootOrAmplitude, Period);
   }
 };
 
@@ -59,7 +103,7 @@ template <class T>
 struct ValueStep : RunningStep {
   T Start{};
   T Change{};
-  std::function<void(T)> Setter;
+  ValueSetter<T> Setter;
 
   T ValueAt(float eased, float increments) const { return Start + Change * (eased + increments); }
 };

@@ -243,13 +243,17 @@ void Tween::Quicken() {
     return;
   RunningStep& step = *_step;
   step.Target = _target.IsSet() ? &_target : nullptr;
-  step.Ease = _ease;
+  step.CustomEase = _ease.IsNamed() ? nullptr : &_ease;
+  step.Name(_ease.Named());
+  step.OvershootOrAmplitude = _ease.OvershootOrAmplitude();
+  step.Period = _ease.Period();
   step.Position = _position;
   step.Duration = _duration;
   step.Increments = static_cast<float>(Increments(_completedLoops));
   step.Backwards = Backwards(_completedLoops);
   step.Independent = _independent;
-  step.Mode = RunningStep::QuickMode(_updateType, !step.Backwards && !_independent && !step.Target && _ease.IsNamed());
+  const bool plain = !step.Backwards && !_independent && !step.Target && _ease.IsNamed() && _position >= 0;
+  step.Mode = plain ? RunningStep::PlainMode(_updateType, _ease.Named()) : RunningStep::QuickMode(_updateType);
 }
 
 void Tween::Recycle() {

@@ -106,12 +106,13 @@ void TweenManager::StepValueRun(std::uint8_t lane, std::size_t firstStep, std::s
 
 template <class V>
 void TweenManager::StepValues(StepLane<V>& lane, std::size_t firstStep, std::size_t count, const Frame& frame) {
-  const std::uint8_t plain = RunningStep::QuickMode(frame.Type, true);
+  // A frame that goes back in time moves the plain steps as the other quick ones.
+  const bool forwards = frame.Scaled >= 0;
   for (std::size_t i = firstStep, end = firstStep + count; i < end;) {
     ValueStep<V>& step = lane[i];
-    if (step.Mode == plain) {
+    if (forwards && step.PlainIn(frame.Type)) {
       const std::size_t moved =
-          VisitEase(step.Ease.Named(), [&](auto ease) { return MovePlainRun<ease()>(lane, i, end, frame); });
+          VisitEase(step.Named(), [&](auto ease) { return MovePlainRun<ease()>(lane, i, end, frame); });
       if (moved > i) {
         i = moved;
         continue;
@@ -130,14 +131,14 @@ void TweenManager::StepValues(StepLane<V>& lane, std::size_t firstStep, std::siz
 
 template <Ease E, class V>
 std::size_t TweenManager::MovePlainRun(StepLane<V>& lane, std::size_t i, std::size_t end, const Frame& frame) {
-  const std::uint8_t plain = RunningStep::QuickMode(frame.Type, true);
+  const std::uint8_t plain = RunningStep::PlainMode(frame.Type, E);
   const std::span<ValueStep<V>> steps = lane.Stretch(i, end);
-  for (ValueStep<V>& step : steps) {
-    if (step.Mode != plain || step.Ease.Named() != E || !step.MoveOn(frame.Scaled)) break;
-    Write(step, [&] { return step.Ease.template EvaluateAs<E>(step.Position, step.Duration); });
-    ++i;
+  ValueStep<V>* step = steps.data();
+  for (ValueStep<V>* const stop = step + steps.size(); step != stop; ++step) {
+    if (!step->MoveForwardOn(frame.Scaled, plain)) break;
+    Write(*step, [&] { return step->template EasedAsAt<E>(step->Position); });
   }
-  return i;
+  return i + static_cast<std::size_t>(step - steps.data());
 }
 
 template <class V>

@@ -168,8 +168,9 @@ class TweenManager {
   template <class V>
   void StepValues(StepLane<V>& lane, std::size_t firstStep, std::size_t count, const Frame& frame);
   // Quick steps within their loops, which take the general step instead where these stop: the
-  // plain steps from i on that have the ease E, in a loop of that ease's own, up to the first
-  // that is not moved; and one step of any other quick mode, false when it is not moved.
+  // plain steps from i on that have the ease E, in a loop of that ease's own, in a frame that
+  // goes forwards, up to the first that is not moved; and one step of any other quick mode, false
+  // when it is not moved.
   template <Ease E, class V>
   std::size_t MovePlainRun(StepLane<V>& lane, std::size_t i, std::size_t end, const Frame& frame);
   template <class V>

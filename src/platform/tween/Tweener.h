@@ -41,7 +41,7 @@ template <class T>
 class ValueTweener final : public Tweener {
  public:
   using Getter = std::function<T()>;
-  using Setter = std::function<void(T)>;
+  using Setter = ValueSetter<T>;
 
   // A getter may be empty when the start is given with From: a virtual tween has nothing to read.
   void Setup(Getter getter, Setter setter, T end, float duration);

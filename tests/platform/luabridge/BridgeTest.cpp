@@ -345,20 +345,20 @@ TEST_F(BridgeTest, ACallBackFromAFinalizerThatTheHostsOwnCollectionRunsIsTracedT
   EXPECT_EQ(*Run("return finalized").TryGet<std::string>(), "in finalizer (traced)");
 }
 
-// The calls of a row after the first, handed out in order.
+// The calls of a row after the first, handed out in order. The row asks a copy of it, so the
+// count of those handed out lives outside.
 class ListedCalls {
  public:
-  explicit ListedCalls(std::vector<luabridge::SelfCall> calls) : _calls(std::move(calls)) {}
+  ListedCalls(const std::vector<luabridge::SelfCall>& calls, std::size_t& handed) : _calls(calls), _handed(handed) {}
   bool Next(luabridge::SelfCall& call) noexcept {
     if (_handed == _calls.size()) return false;
     call = _calls[_handed++];
     return true;
   }
-  std::size_t Handed() const { return _handed; }
 
  private:
-  std::vector<luabridge::SelfCall> _calls;
-  std::size_t _handed = 0;
+  const std::vector<luabridge::SelfCall>& _calls;
+  std::size_t& _handed;
 };
 
 TEST_F(BridgeTest, ARowOfCallsEndsAtAnErrorThatReadsAsTheErrorOfThatCallAlone) {
@@ -384,14 +384,16 @@ TEST_F(BridgeTest, ARowOfCallsEndsAtAnErrorThatReadsAsTheErrorOfThatCallAlone) {
   }
   Run("noted = {}");
 
-  ListedCalls rest({call(1), call(2)});
+  const std::vector<luabridge::SelfCall> calls{call(1), call(2)};
+  std::size_t handed = 0;
+  ListedCalls rest(calls, handed);
   try {
     luabridge::CallRow(*Env, call(0), rest);
     FAIL();
   } catch (const LuaException& error) {
     EXPECT_EQ(error.what(), alone);
   }
-  EXPECT_EQ(rest.Handed(), 1u) << "the calls after the failing one are not asked for";
+  EXPECT_EQ(handed, 1u) << "the calls after the failing one are not asked for";
   EXPECT_EQ(*Run("return table.concat(noted, ' ')").TryGet<std::string>(), "a b");
 
   // A nameless host function at the bottom of a call that is no row keeps its level.
@@ -461,7 +463,9 @@ TEST_F(BridgeTest, ARowsBodyThatAScriptReachesRunsNoRowWhateverItIsGiven) {
     probe = {})");
   const auto probe = std::get<LuaFunction>(Run("return Probe"));
   const auto self = std::get<LuaTable>(Run("return probe"));
-  ListedCalls rest({});
+  const std::vector<luabridge::SelfCall> none;
+  std::size_t handed = 0;
+  ListedCalls rest(none, handed);
   luabridge::CallRow(*Env, {{probe.Reference()}, {self.Reference()}}, rest);
   EXPECT_EQ(*Run("return #refused").TryGet<std::int64_t>(), 7);
   EXPECT_TRUE(

@@ -72,7 +72,10 @@ TEST_F(ManagerTest, EveryKindOfTweenStepsInTheOrderItWasMade) {
 TEST_F(ManagerTest, KilledTweensLeaveTheOthersInOrderAndNewOnesComeLast) {
   Float("a");
   auto& b = Float("b");
-  Tweens.To<Vector3>(nullptr, [this](Vector3) { Journal.push_back("c"); }, {1, 1, 1}, 1).From({0, 0, 0});
+  Tweens
+      .To<Vector3>(
+          nullptr, [this](Vector3) { Journal.push_back("c"); }, {1, 1, 1}, 1)
+      .From({0, 0, 0});
   auto& d = Float("d");
   Float("e").OnUpdate([] {});
   Float("f");
@@ -82,7 +85,10 @@ TEST_F(ManagerTest, KilledTweensLeaveTheOthersInOrderAndNewOnesComeLast) {
   d.Kill();
   EXPECT_THAT(Frame(), ElementsAre("a", "c", "e", "f"));
   Float("g");
-  Tweens.To<Vector3>(nullptr, [this](Vector3) { Journal.push_back("h"); }, {1, 1, 1}, 1).From({0, 0, 0});
+  Tweens
+      .To<Vector3>(
+          nullptr, [this](Vector3) { Journal.push_back("h"); }, {1, 1, 1}, 1)
+      .From({0, 0, 0});
   for (int frame = 0; frame < 2; ++frame) EXPECT_THAT(Frame(), ElementsAre("a", "c", "e", "f", "g", "h"));
 }
 
@@ -99,13 +105,20 @@ TEST_F(ManagerTest, WhatASetterDoesToTweensMidFrameHoldsFromThatMoment) {
       {"kills an earlier tween", "2", [](Tween& first, Tween&) { first.Kill(); }, {"1", "2"}, {"2"}, 0},
       {"kills its own tween", "1", [](Tween& first, Tween&) { first.Kill(); }, {"1", "2"}, {"2"}, 0},
       {"pauses a later tween", "1", [](Tween&, Tween& second) { second.Pause(); }, {"1"}, {"1"}, 0},
-      {"moves a later tween", "1", [](Tween&, Tween& second) { second.Goto(0.5f, true); },
-       {"1", "2", "2"}, {"1", "2"}, 0},
-      {"makes more tweens than a chunk of steps holds", "1",
+      {"moves a later tween",
+       "1",
+       [](Tween&, Tween& second) { second.Goto(0.5f, true); },
+       {"1", "2", "2"},
+       {"1", "2"},
+       0},
+      {"makes more tweens than a chunk of steps holds",
+       "1",
        [this](Tween&, Tween&) {
          for (int i = 0; i < 300; ++i) Float("new");
        },
-       {"1", "2"}, {"1", "2"}, 300},
+       {"1", "2"},
+       {"1", "2"},
+       300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -147,7 +160,10 @@ TEST_F(ManagerTest, ChangesToARunningTweenTakeEffectAtItsNextStep) {
        10, true},
       {"a callback at every step", [&](FloatTweener& t) { t.OnUpdate([&] { ++updates; }); }, 4, true},
       {"a kill", [](FloatTweener& t) { t.Kill(); }, 3, false},
-      {"a target that is gone", [](FloatTweener& t) { t.SetTarget({&t, engine::LifeToken()}); },
+      {"a target that is gone",
+       [](FloatTweener& t) {
+         t.SetTarget({&t, engine::LifeToken()});
+       },
        3, false},
   };
   for (const Case& c : cases) {
@@ -189,7 +205,11 @@ TEST_F(ManagerTest, RunningTweensWriteWhatTheirEaseLoopsAndClockSay) {
       {"restart, endless, a function as its ease",
        [](Tween& t) { t.SetEase(tween::EaseSetting([](float e, float d) { return e * e / (d * d); })).SetLoops(-1); },
        false, [](float t) { return 10 * std::pow(std::fmod(t, 1.0f), 2.0f); }},
-      {"a target alive", [&](Tween& t) { t.SetTarget({&target, alive.Life()}).SetLoops(-1, LoopType::Yoyo); }, false, wave},
+      {"a target alive",
+       [&](Tween& t) {
+         t.SetTarget({&target, alive.Life()}).SetLoops(-1, LoopType::Yoyo);
+       },
+       false, wave},
       {"in real time", [](Tween& t) { t.SetUpdate(UpdateType::Normal, true).SetLoops(-1, LoopType::Yoyo); }, true,
        wave},
   };
@@ -198,7 +218,9 @@ TEST_F(ManagerTest, RunningTweensWriteWhatTheirEaseLoopsAndClockSay) {
     float value = -1;
     Vector3 vector{-1, -1, -1};
     c.Settings(Float("float", &value));
-    c.Settings(Tweens.To<Vector3>(nullptr, [&](Vector3 v) { vector = v; }, {10, 20, 30}, 1)
+    c.Settings(Tweens
+                   .To<Vector3>(
+                       nullptr, [&](Vector3 v) { vector = v; }, {10, 20, 30}, 1)
                    .From({0, 0, 0})
                    .SetEase(Ease::Linear));
     // Steps that do not divide the loops evenly, so that most land within a loop.
@@ -227,11 +249,13 @@ TEST_F(ManagerTest, AFailingSetterKillsItsTweenAndTheOthersGoOn) {
     engine::LogCapture log;
     int writes = 0, kills = 0;
     float other = 0;
-    Tweens.To<float>(nullptr,
-                     [&](float) {
-                       if (++writes == 3) throw std::runtime_error("the value is gone");
-                     },
-                     10, 1)
+    Tweens
+        .To<float>(
+            nullptr,
+            [&](float) {
+              if (++writes == 3) throw std::runtime_error("the value is gone");
+            },
+            10, 1)
         .From(0)
         .OnKill([&] { ++kills; });
     Float("other", &other);
@@ -268,3 +292,34 @@ TEST_F(ManagerTest, KilledTweensGiveTheirStorageToNewOnesAndTheOthersRunOn) {
 }
 
 }  // namespace
+
+TEST_F(ManagerTest, TweensMovedAheadOrBackInTimeAgreeWhicheverWayTheyAreStepped) {
+  // Each pair writes the same values, one by the quickest step of a tween that is plain (named
+  // ease, no target, game time), the other by the steps of a tween with a target to look at.
+  const engine::Object alive;
+  int target = 0;
+  const auto withTarget = [&](Tween& t) { t.SetTarget({&target, alive.Life()}); };
+  struct Case {
+    const char* Name;
+    std::function<void(Tween&)> Quickest;
+    std::function<void(Tween&)> Other;
+  };
+  const std::vector<Case> cases{
+      {"a named ease", [](Tween& t) { t.SetEase(Ease::OutQuad); },
+       [&](Tween& t) { withTarget(t.SetEase(Ease::OutQuad)); }},
+      {"an ease function", [](Tween& t) { t.SetEase(tween::EaseSetting([](float e, float d) { return e / d; })); },
+       withTarget},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    float quickest = -1, other = -1;
+    c.Quickest(Float("quickest", &quickest).SetLoops(-1));
+    c.Other(Float("other", &other).SetLoops(-1));
+    // Back across the start of a loop too.
+    for (const float seconds : {0.3f, 0.3f, -0.2f, -0.3f, -0.2f, 0.5f, 0.45f}) {
+      Step(seconds);
+      ASSERT_FLOAT_EQ(quickest, other) << "after a step of " << seconds;
+    }
+    Tweens.Kill({});
+  }
+}
