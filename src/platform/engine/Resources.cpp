@@ -231,12 +231,12 @@ std::shared_ptr<Asset> ResourceStore::MakeAsset(AssetKind kind, std::string_view
 }
 
 std::shared_ptr<Asset> ResourceStore::LoadFile(const std::filesystem::path& file, AssetKind kind) {
-  if (const auto loaded = _loaded.find(file); loaded != _loaded.end()) return loaded->second;
+  if (const auto loaded = _loaded.find(file.native()); loaded != _loaded.end()) return loaded->second;
   std::shared_ptr<Asset> asset = ReadAsset(kind, file.string(), [&file] { return ReadBinaryFile(file); });
   const std::string fileName = file.filename().string();
   asset->_name = fileName.substr(0, fileName.size() - SuffixOf(fileName)->Suffix.size());
   asset->_file = file;
-  _loaded.emplace(file, asset);
+  _loaded.emplace(file.native(), asset);
   return asset;
 }
 
