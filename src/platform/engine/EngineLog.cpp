@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -57,9 +58,15 @@ void AppendEscaped(std::string& out, unsigned char byte) {
   out += Digits[byte & 0xF];
 }
 
-bool IsEscapedControl(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+// The bytes that may need an escape: the control characters but the tab, and the lead byte of the
+// C1 controls, U+0080 to U+009F in UTF-8, which a terminal takes as commands too.
+constexpr std::array<bool, 256> MayNeedEscape = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 0x20; ++byte) table[byte] = byte != '\t';
+  table[0x7F] = table[0xC2] = true;
+  return table;
+}();
 
-// U+0080 to U+009F in UTF-8: a terminal takes some of them as commands too.
 bool IsC1Control(std::string_view text, std::size_t i) {
   return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
          static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
@@ -87,8 +94,9 @@ std::string PlainLogText(std::string_view text) {
   std::size_t copied = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (!MayNeedEscape[byte]) continue;
     const bool c1 = IsC1Control(text, i);
-    if (!c1 && !IsEscapedControl(byte)) continue;
+    if (byte == 0xC2 && !c1) continue;
     out.append(text, copied, i - copied);
     if (c1) {
       AppendEscaped(out, byte);
