@@ -37,10 +37,11 @@ std::optional<fs::path> LuaSourcePacker::FirstUnpacked(const fs::path& contentFo
   const fs::path sources = SourceFolder(contentFolder);
   std::error_code unreadable;
   if (!fs::is_directory(sources, unreadable)) return std::nullopt;
+  const fs::path packed = PackedFolder(contentFolder);
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sources, unreadable)) {
     if (!entry.is_regular_file() || !IsPacked(entry.path())) continue;
     const fs::path relative = entry.path().lexically_relative(sources);
-    fs::path copy = PackedFolder(contentFolder) / relative;
+    fs::path copy = packed / relative;
     copy += ".txt";
     const auto packedTime = fs::last_write_time(copy, unreadable);
     if (unreadable || entry.last_write_time() > packedTime + CopySlack) return relative;

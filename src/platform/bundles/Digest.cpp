@@ -1,14 +1,14 @@
 #include "Digest.h"
 
-#include <openssl/evp.h>
-
 #include <stdexcept>
 
+#include "CryptoLibrary.h"
 #include "Hex.h"
 
 namespace bundles {
 
 Sha256Digest Sha256(std::string_view bytes) {
+  LoadCryptoLibrary();
   Sha256Digest digest{};
   unsigned int size = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 || size != digest.size())
@@ -16,7 +16,7 @@ Sha256Digest Sha256(std::string_view bytes) {
   return digest;
 }
 
-Sha256Stream::Sha256Stream() : _context(EVP_MD_CTX_new()) {
+Sha256Stream::Sha256Stream() : _context((LoadCryptoLibrary(), EVP_MD_CTX_new())) {
   if (!_context || EVP_DigestInit_ex(_context, EVP_sha256(), nullptr) != 1)
     throw std::runtime_error("SHA-256 is not available from OpenSSL");
 }

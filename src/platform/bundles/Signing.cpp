@@ -1,22 +1,20 @@
 #include "Signing.h"
 
 #include <fcntl.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "CryptoLibrary.h"
 #include "Hex.h"
 
 namespace bundles {
 namespace {
 
-using KeyHandle = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
-using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+using KeyHandle = std::unique_ptr<EVP_PKEY, decltype(&::EVP_PKEY_free)>;
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&::EVP_MD_CTX_free)>;
+using Bio = std::unique_ptr<BIO, decltype(&::BIO_free)>;
 
 const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
@@ -53,6 +51,7 @@ PublicKey PublicKey::FromHex(std::string_view hex) {
 std::string PublicKey::ToHex() const { return LowerHex(_raw); }
 
 bool PublicKey::Verifies(std::string_view message, const Signature& signature) const {
+  LoadCryptoLibrary();
   const KeyHandle key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, _raw.data(), _raw.size()), EVP_PKEY_free);
   const DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   const bool verified =
@@ -63,6 +62,7 @@ bool PublicKey::Verifies(std::string_view message, const Signature& signature) c
 }
 
 PrivateKey PrivateKey::Generate() {
+  LoadCryptoLibrary();
   EVP_PKEY* generated = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
   if (!generated) Fail("OpenSSL cannot generate an Ed25519 key");
   PrivateKey key;
@@ -71,6 +71,7 @@ PrivateKey PrivateKey::Generate() {
 }
 
 PrivateKey PrivateKey::LoadPem(const std::filesystem::path& file) {
+  LoadCryptoLibrary();
   const Bio in(BIO_new_file(file.c_str(), "rb"), BIO_free);
   if (!in) Fail(file.string() + ": the private key file cannot be read");
   EVP_PKEY* loaded = PEM_read_bio_PrivateKey(in.get(), nullptr, RefusePassphrase, nullptr);
@@ -110,11 +111,12 @@ PublicKey PrivateKey::Public() const {
 }
 
 Signature PrivateKey::Sign(std::string_view message) const {
+  EVP_PKEY* key = Held().Handle;
   const DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   Signature signature{};
   std::size_t size = signature.size();
   // Ed25519 hashes the message itself, so no digest is named.
-  if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, Held().Handle) != 1 ||
+  if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key) != 1 ||
       EVP_DigestSign(context.get(), signature.data(), &size, Bytes(message), message.size()) != 1 ||
       size != signature.size())
     Fail("Signing with the private key failed");

@@ -1,5 +1,9 @@
 #include "EngineLog.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -54,26 +58,57 @@ void AppendEscaped(std::string& out, unsigned char byte) {
   out += Digits[byte & 0xF];
 }
 
+// The bytes that may need an escape: the control characters but the tab, and the lead byte of the
+// C1 controls, U+0080 to U+009F in UTF-8, which a terminal takes as commands too.
+constexpr std::array<bool, 256> MayNeedEscape = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 0x20; ++byte) table[byte] = byte != '\t';
+  table[0x7F] = table[0xC2] = true;
+  return table;
+}();
+
+bool IsC1Control(std::string_view text, std::size_t i) {
+  return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+         static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+
+// The line reaches its output at once and in one piece, however long: a crash right after it
+// loses nothing, and no other writer's output can land inside it. What the process printed before
+// through stdio goes first.
+void WriteLine(std::string_view line) {
+  std::fflush(stdout);
+  while (!line.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    line.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 }  // namespace
 
 std::string PlainLogText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  // Most log text needs no escape: the runs between escapes are copied whole.
+  std::size_t copied = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\n') {
-      out += KeepsLineBreak(text.substr(i + 1)) ? "\n" : "\\n";
-    } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-      AppendEscaped(out, byte);
-    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      // U+0080 to U+009F in UTF-8: a terminal takes some of them as commands too.
+    if (!MayNeedEscape[byte]) continue;
+    const bool c1 = IsC1Control(text, i);
+    if (byte == 0xC2 && !c1) continue;
+    out.append(text, copied, i - copied);
+    if (c1) {
       AppendEscaped(out, byte);
       AppendEscaped(out, static_cast<unsigned char>(text[++i]));
+    } else if (byte == '\n') {
+      out += KeepsLineBreak(text.substr(i + 1)) ? "\n" : "\\n";
     } else {
-      out += static_cast<char>(byte);
+      AppendEscaped(out, byte);
     }
+    copied = i + 1;
   }
+  out.append(text, copied);
   return out;
 }
 
@@ -95,12 +130,12 @@ std::string FormatLogLine(LogFormat format, const LogEntry& entry, std::int64_t 
 void EngineLog::Write(LogLevel level, std::string_view text, const SceneObject* context) {
   const LogEntry entry{level, std::string(text), context};
   const Printing& printing = ThePrinting();
-  const std::string line = printing.Clock
-                               ? FormatLogLine(printing.Format, entry, printing.Clock->FrameCount, printing.Clock->Time)
-                               : FormatLogLine(printing.Format, entry, 0, 0);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  std::string line = printing.Clock
+                         ? FormatLogLine(printing.Format, entry, printing.Clock->FrameCount, printing.Clock->Time)
+                         : FormatLogLine(printing.Format, entry, 0, 0);
+  line += '\n';
+  WriteLine(line);
+  if (TheListeners().ById.empty()) return;
   // A listener may remove itself while being told, so walk a copy.
   const auto listeners = TheListeners().ById;
   for (const auto& [id, listener] : listeners) listener(entry);

@@ -131,6 +131,19 @@ std::shared_ptr<Asset> ReadAsset(AssetKind kind, const std::string& where, Bytes
   throw std::invalid_argument(where + ": an asset is of one kind, not any");
 }
 
+// Names between single slashes, none of them "." or "..": the path is its own normal form, as most
+// asset paths are, and needs no normalising.
+bool IsPlainRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view name = path.substr(start, slash - start);
+    if (name.empty() || name == "." || name == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
 }  // namespace
 
 int Material::PropertyToID(std::string_view name) {
@@ -172,6 +185,7 @@ std::shared_ptr<Material> Material::Copy() const {
 ResourceStore::ResourceStore(std::filesystem::path root) : _root(std::move(root)) {}
 
 std::filesystem::path ResourceStore::Resolve(std::string_view path) const {
+  if (IsPlainRelative(path)) return _root / path;
   // Asset paths name files below the store; anything that climbs out of it names nothing.
   const std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
   if (relative.empty() || relative.is_absolute() || relative.has_root_name() || *relative.begin() == "..") return {};
@@ -231,12 +245,12 @@ std::shared_ptr<Asset> ResourceStore::MakeAsset(AssetKind kind, std::string_view
 }
 
 std::shared_ptr<Asset> ResourceStore::LoadFile(const std::filesystem::path& file, AssetKind kind) {
-  if (const auto loaded = _loaded.find(file); loaded != _loaded.end()) return loaded->second;
+  if (const auto loaded = _loaded.find(file.native()); loaded != _loaded.end()) return loaded->second;
   std::shared_ptr<Asset> asset = ReadAsset(kind, file.string(), [&file] { return ReadBinaryFile(file); });
   const std::string fileName = file.filename().string();
   asset->_name = fileName.substr(0, fileName.size() - SuffixOf(fileName)->Suffix.size());
   asset->_file = file;
-  _loaded.emplace(file, asset);
+  _loaded.emplace(file.native(), asset);
   return asset;
 }
 

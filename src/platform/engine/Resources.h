@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Math.h"
@@ -187,7 +188,8 @@ class ResourceStore {
 
   std::filesystem::path _root;
   Overlay _overlay;
-  std::map<std::filesystem::path, std::shared_ptr<Asset>> _loaded;
+  // By the file's path as the store spells it, which is always the same for one file.
+  std::unordered_map<std::string, std::shared_ptr<Asset>> _loaded;
   std::vector<StoreRequest> _requests;
 };
 

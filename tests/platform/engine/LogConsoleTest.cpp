@@ -69,6 +69,8 @@ TEST(PlainLogTextTest, TextFromOutsideReadsAsOneEntryAndATracebackKeepsItsLines)
       {"test:1: boom\nstack traceback:\n\t[C]: in ?\n\ttest:1: in main chunk",
        "test:1: boom\nstack traceback:\n\t[C]: in ?\n\ttest:1: in main chunk"},
       {"ends in a break\n", "ends in a break\\n"},
+      {"\x01\n\xc2\x85\x02", "\\x01\\n\\xc2\\x85\\x02"},
+      {"ends in a lead byte \xc2", "ends in a lead byte \xc2"},
   };
   for (const auto& [text, plain] : cases) EXPECT_EQ(engine::PlainLogText(text), plain) << text;
 }

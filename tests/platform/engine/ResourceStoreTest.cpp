@@ -93,6 +93,10 @@ TEST_F(ResourceStoreTest, AnAssetIsFoundByItsPathWithoutTheKindSuffixAndOnlyAsIt
       {"", AssetKind::Any, "none"},
       {"Secret", AssetKind::Text, "TextAsset"},
       {"../Secret", AssetKind::Text, "none"},
+      {"Ui/./Button", AssetKind::Template, "Template"},
+      {"Ui//Button", AssetKind::Template, "Template"},
+      {"Images/../Ui/Button", AssetKind::Template, "Template"},
+      {"Ui/Button/", AssetKind::Template, "none"},
       {"Text/../../Secret", AssetKind::Any, "none"},
       {outside, AssetKind::Text, "none"},
   };
