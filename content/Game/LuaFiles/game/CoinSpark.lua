@@ -6,6 +6,18 @@ CoinSpark.__index = CoinSpark
 
 local ShineSeconds = 0.5
 
+-- Makes count sparks up front, so that picking up a coin never makes a new object.
+function CoinSpark.FillPool(pools, count)
+  local sparks = {}
+  for i = 1, count do
+    sparks[i] = pools:Spawn("CoinSpark")
+  end
+  for i = 1, count do
+    pools:Recycle(sparks[i])
+  end
+  print("services: " .. count .. " coin sparks wait in their pool")
+end
+
 function CoinSpark.new()
   return setmetatable({ shone = 0, shining = false }, CoinSpark)
 end

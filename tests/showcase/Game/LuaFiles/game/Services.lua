@@ -33,16 +33,9 @@ function Services.Start()
     Services.audio:PlayMusic("music", true, 0.4, false)
   end
 
-  -- Made once up front, so that picking up a coin never makes a new object.
   Services.pools = assert(host.PoolSystem.Find(), "services: no PoolSystem on the root")
-  local sparks = {}
-  for i = 1, SparkCount do
-    sparks[i] = Services.pools:Spawn("CoinSpark")
-  end
-  for i = 1, SparkCount do
-    Services.pools:Recycle(sparks[i])
-  end
-  print("services: " .. SparkCount .. " coin sparks wait in their pool")
+  -- Required here, as the spark module requires this one.
+  require("game.CoinSpark").FillPool(Services.pools, SparkCount)
 end
 
 -- Rings the coin sound and lights a spark where the coin was.
