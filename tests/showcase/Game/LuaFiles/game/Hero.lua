@@ -26,7 +26,8 @@ function Hero:Update()
     coin:Take()
     Wallet.coins = Wallet.coins + coin.value
     print("hero: picked up the " .. coin.kind .. " coin")
-    Services.CoinTaken(coin.transform.position)
+    Services.PlaySound("coin")
+    Services.Spark(coin.transform.position)
   end
 end
 
