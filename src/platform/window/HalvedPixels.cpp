@@ -5,35 +5,24 @@
 namespace window {
 namespace {
 
-// Pairs of pixels side by side, one pair a 64-bit word: two at once, in a vector register, or one.
-using TwoPairs = std::uint64_t __attribute__((vector_size(16)));
-using TwoPixels = std::uint32_t __attribute__((vector_size(8)));
-using OnePair = std::uint64_t;
+// Four pixels, which the compiler keeps in a vector register.
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
 
-// The average of two words' channels, each rounded down: the shared bits, and half of the
-// differing ones, kept from spilling into the next channel.
-template <class Pairs>
-Pairs Average(Pairs a, Pairs b) {
-  return (a & b) + (((a ^ b) >> 1) & 0x7f7f7f7f7f7f7f7fu);
+// The average of two pixels' channels, each rounded down: the shared bits, and half of the
+// differing ones, kept from spilling into the next channel. Pixel by pixel for vectors of them.
+template <class Pixels>
+Pixels Average(Pixels a, Pixels b) {
+  return (a & b) + (((a ^ b) >> 1) & 0x7f7f7f7fu);
 }
 
-template <class Pairs>
-Pairs Load(const std::uint32_t* pixels) {
-  Pairs pairs;
-  std::memcpy(&pairs, pixels, sizeof pairs);
-  return pairs;
-}
-
-// The averages of the 2 x 2 blocks whose top-left pixels are top[0], top[2] ..., in the low
-// halves of the pairs.
-template <class Pairs>
-Pairs Blocks(const std::uint32_t* top, const std::uint32_t* bottom) {
-  const Pairs columns = Average(Load<Pairs>(top), Load<Pairs>(bottom));
-  return Average(columns, columns >> 32);
+FourPixels Load(const std::uint32_t* pixels) {
+  FourPixels four;
+  std::memcpy(&four, pixels, sizeof four);
+  return four;
 }
 
 void Halve(const std::uint32_t* source, int width, int height, int stride, std::uint32_t* target) {
-  constexpr int PixelsAtOnce = sizeof(TwoPixels) / sizeof(std::uint32_t);
+  constexpr int PixelsAtOnce = sizeof(FourPixels) / sizeof(std::uint32_t);
   const int halfWidth = width / 2, halfHeight = height / 2;
   for (int y = 0; y < halfHeight; ++y) {
     const std::uint32_t* top = source + static_cast<std::size_t>(2 * y) * stride;
@@ -41,10 +30,14 @@ void Halve(const std::uint32_t* source, int width, int height, int stride, std::
     std::uint32_t* row = target + static_cast<std::size_t>(y) * halfWidth;
     int x = 0;
     for (; x + PixelsAtOnce <= halfWidth; x += PixelsAtOnce) {
-      const TwoPixels blocks = __builtin_convertvector(Blocks<TwoPairs>(top + 2 * x, bottom + 2 * x), TwoPixels);
+      const FourPixels left = Average(Load(top + 2 * x), Load(bottom + 2 * x));
+      const FourPixels right = Average(Load(top + 2 * x + 4), Load(bottom + 2 * x + 4));
+      const FourPixels blocks =
+          Average(__builtin_shufflevector(left, right, 0, 2, 4, 6), __builtin_shufflevector(left, right, 1, 3, 5, 7));
       std::memcpy(row + x, &blocks, sizeof blocks);
     }
-    for (; x < halfWidth; ++x) row[x] = static_cast<std::uint32_t>(Blocks<OnePair>(top + 2 * x, bottom + 2 * x));
+    for (; x < halfWidth; ++x)
+      row[x] = Average(Average(top[2 * x], bottom[2 * x]), Average(top[2 * x + 1], bottom[2 * x + 1]));
   }
 }
 

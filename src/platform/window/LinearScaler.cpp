@@ -1,5 +1,6 @@
 #include "LinearScaler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace window {
@@ -7,44 +8,49 @@ namespace {
 
 constexpr std::uint32_t WholeWeight = 256;
 
-// Sixteen channels widened, so that a channel times a weight fits.
+// Four pixels, their sixteen channels, and the channels widened so that a channel times a weight
+// fits: vectors the compiler keeps in registers.
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
 using Channels = std::uint8_t __attribute__((vector_size(16)));
 using WideChannels = std::uint16_t __attribute__((vector_size(32)));
+constexpr int PixelsAtOnce = sizeof(FourPixels) / sizeof(std::uint32_t);
 
-// Each channel of the two rows, the second weighted by weight 256ths.
-void BlendRows(const std::uint32_t* first, const std::uint32_t* second, int width, std::uint32_t weight,
-               std::uint32_t* blended) {
-  constexpr int PixelsAtOnce = sizeof(Channels) / sizeof(std::uint32_t);
-  const auto firstWeight = static_cast<std::uint16_t>(WholeWeight - weight);
-  const auto secondWeight = static_cast<std::uint16_t>(weight);
-  int x = 0;
-  for (; x + PixelsAtOnce <= width; x += PixelsAtOnce) {
-    Channels a, b;
-    std::memcpy(&a, first + x, sizeof a);
-    std::memcpy(&b, second + x, sizeof b);
-    const WideChannels sum = __builtin_convertvector(a, WideChannels) * firstWeight +
-                             __builtin_convertvector(b, WideChannels) * secondWeight + WholeWeight / 2;
-    const Channels mix = __builtin_convertvector(sum >> 8, Channels);
-    std::memcpy(blended + x, &mix, sizeof mix);
-  }
-  for (; x < width; ++x) {
-    const auto* a = reinterpret_cast<const std::uint8_t*>(first + x);
-    const auto* b = reinterpret_cast<const std::uint8_t*>(second + x);
-    auto* mix = reinterpret_cast<std::uint8_t*>(blended + x);
-    for (int channel = 0; channel < 4; ++channel)
-      mix[channel] = static_cast<std::uint8_t>((a[channel] * firstWeight + b[channel] * secondWeight + 128) >> 8);
-  }
+// Channel by channel: b weighted by secondWeights 256ths, a by the rest.
+inline FourPixels Blend(FourPixels a, FourPixels b, const WideChannels& secondWeights) {
+  const WideChannels firstWeights = WholeWeight - secondWeights;
+  const WideChannels sum = __builtin_convertvector(reinterpret_cast<Channels>(a), WideChannels) * firstWeights +
+                           __builtin_convertvector(reinterpret_cast<Channels>(b), WideChannels) * secondWeights +
+                           WholeWeight / 2;
+  return reinterpret_cast<FourPixels>(__builtin_convertvector(sum >> 8, Channels));
 }
 
-// The channels of a and b in one go, two at a time: every other channel spread into 16 bits,
-// where its product with a weight fits.
-inline std::uint32_t BlendPixels(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+// The same for two pixels alone: every other channel spread into 16 bits, where its product with
+// a weight fits.
+inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   constexpr std::uint32_t Alternate = 0x00ff00ffu, Rounding = 0x00800080u;
   const std::uint32_t firstWeight = WholeWeight - weight;
   const std::uint32_t low = ((a & Alternate) * firstWeight + (b & Alternate) * weight + Rounding) >> 8 & Alternate;
   const std::uint32_t high =
       (((a >> 8) & Alternate) * firstWeight + ((b >> 8) & Alternate) * weight + Rounding) & ~Alternate;
   return low | high;
+}
+
+FourPixels Load(const std::uint32_t* pixels) {
+  FourPixels four;
+  std::memcpy(&four, pixels, sizeof four);
+  return four;
+}
+
+void Store(FourPixels four, std::uint32_t* pixels) { std::memcpy(pixels, &four, sizeof four); }
+
+// The pixel at first and the one after it, for two places: {first0, next0, first1, next1}.
+FourPixels PairsAt(const std::uint32_t* row, int first0, int first1) {
+  std::uint64_t pairs[2];
+  std::memcpy(&pairs[0], row + first0, sizeof pairs[0]);
+  std::memcpy(&pairs[1], row + first1, sizeof pairs[1]);
+  FourPixels four;
+  std::memcpy(&four, pairs, sizeof four);
+  return four;
 }
 
 }  // namespace
@@ -54,17 +60,40 @@ void LinearScaler::Place(std::vector<Tap>& taps, int sourceSize, int targetSize)
   for (int i = 0; i < targetSize; ++i) {
     // The target pixel's centre in the source, in 256ths of a pixel, from the first pixel's centre.
     const long long at = (2LL * i + 1) * sourceSize * WholeWeight / (2LL * targetSize) - WholeWeight / 2;
-    Tap& tap = taps[i];
-    if (at <= 0) {
-      tap = {0, 0, 0};
-    } else if (at >= (sourceSize - 1LL) * WholeWeight) {
-      tap = {sourceSize - 1, sourceSize - 1, 0};
-    } else {
-      tap.First = static_cast<int>(at / WholeWeight);
-      tap.Second = tap.First + 1;
-      tap.Weight = static_cast<std::uint32_t>(at % WholeWeight);
-    }
+    if (at <= 0)
+      taps[i] = {0, 0};
+    else if (at >= (sourceSize - 1LL) * WholeWeight)
+      taps[i] = {sourceSize - 1, 0};
+    else
+      taps[i] = {static_cast<int>(at / WholeWeight), static_cast<std::uint32_t>(at % WholeWeight)};
   }
+}
+
+void LinearScaler::BlendRows(const std::uint32_t* first, const std::uint32_t* second, int width, std::uint32_t weight) {
+  _blendedRow.resize(width + 1);
+  std::uint32_t* blended = _blendedRow.data();
+  const WideChannels weights = WideChannels{} + static_cast<std::uint16_t>(weight);
+  int x = 0;
+  for (; x + PixelsAtOnce <= width; x += PixelsAtOnce)
+    Store(Blend(Load(first + x), Load(second + x), weights), blended + x);
+  for (; x < width; ++x) blended[x] = Blend(first[x], second[x], weight);
+  blended[width] = blended[width - 1];
+}
+
+void LinearScaler::BlendColumns(std::uint32_t* target, int width) const {
+  const std::uint32_t* row = _blendedRow.data();
+  int x = 0;
+  for (; x + PixelsAtOnce <= width; x += PixelsAtOnce) {
+    const Tap* taps = &_columns[x];
+    const FourPixels pairs01 = PairsAt(row, taps[0].First, taps[1].First);
+    const FourPixels pairs23 = PairsAt(row, taps[2].First, taps[3].First);
+    WideChannels weights;
+    std::memcpy(&weights, &_columnWeights[x * 4], sizeof weights);
+    Store(Blend(__builtin_shufflevector(pairs01, pairs23, 0, 2, 4, 6),
+                __builtin_shufflevector(pairs01, pairs23, 1, 3, 5, 7), weights),
+          target + x);
+  }
+  for (; x < width; ++x) target[x] = Blend(row[_columns[x].First], row[_columns[x].First + 1], _columns[x].Weight);
 }
 
 void LinearScaler::Scale(const render::ScreenPixels& source, const render::ScreenPixels& target) {
@@ -76,20 +105,15 @@ void LinearScaler::Scale(const render::ScreenPixels& source, const render::Scree
     return;
   }
   Place(_columns, source.Width, target.Width);
+  _columnWeights.resize(_columns.size() * 4);
+  for (std::size_t x = 0; x < _columns.size(); ++x)
+    std::fill_n(&_columnWeights[x * 4], 4, static_cast<std::uint16_t>(_columns[x].Weight));
   Place(_rows, source.Height, target.Height);
-  _blendedRow.resize(source.Width);
   for (int y = 0; y < target.Height; ++y) {
     const Tap& row = _rows[y];
-    const std::uint32_t* blended = rowOf(source, row.First);
-    if (row.Weight != 0) {
-      BlendRows(blended, rowOf(source, row.Second), source.Width, row.Weight, _blendedRow.data());
-      blended = _blendedRow.data();
-    }
-    std::uint32_t* out = rowOf(target, y);
-    for (int x = 0; x < target.Width; ++x) {
-      const Tap& column = _columns[x];
-      out[x] = BlendPixels(blended[column.First], blended[column.Second], column.Weight);
-    }
+    BlendRows(rowOf(source, row.First), rowOf(source, std::min(row.First + 1, source.Height - 1)), source.Width,
+              row.Weight);
+    BlendColumns(rowOf(target, y), target.Width);
   }
 }
 

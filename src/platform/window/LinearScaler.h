@@ -15,15 +15,20 @@ class LinearScaler {
   void Scale(const render::ScreenPixels& source, const render::ScreenPixels& target);
 
  private:
-  // Where a target column or row falls between two of the source's: the weight of the second,
-  // in 256ths.
+  // Where a target column or row falls between one of the source's and the next: the weight of
+  // the next, in 256ths.
   struct Tap {
-    int First, Second;
+    int First;
     std::uint32_t Weight;
   };
   static void Place(std::vector<Tap>& taps, int sourceSize, int targetSize);
+  // Into the blended row, which ends in a copy of its last pixel, so that every column has a next.
+  void BlendRows(const std::uint32_t* first, const std::uint32_t* second, int width, std::uint32_t weight);
+  // The blended row's columns into the target's row.
+  void BlendColumns(std::uint32_t* target, int width) const;
 
   std::vector<Tap> _columns, _rows;
+  std::vector<std::uint16_t> _columnWeights;  // each column's weight once for each of its channels
   std::vector<std::uint32_t> _blendedRow;
 };
 
