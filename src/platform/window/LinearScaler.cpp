@@ -77,7 +77,6 @@ void LinearScaler::BlendRows(const std::uint32_t* first, const std::uint32_t* se
   for (; x + PixelsAtOnce <= width; x += PixelsAtOnce)
     Store(Blend(Load(first + x), Load(second + x), weights), blended + x);
   for (; x < width; ++x) blended[x] = Blend(first[x], second[x], weight);
-  blended[width] = blended[width - 1];
 }
 
 void LinearScaler::BlendColumns(std::uint32_t* target, int width) const {

@@ -22,7 +22,8 @@ class LinearScaler {
     std::uint32_t Weight;
   };
   static void Place(std::vector<Tap>& taps, int sourceSize, int targetSize);
-  // Into the blended row, which ends in a copy of its last pixel, so that every column has a next.
+  // Into the blended row, which is a pixel longer: the last column's next, weighted 0, is read
+  // with it.
   void BlendRows(const std::uint32_t* first, const std::uint32_t* second, int width, std::uint32_t weight);
   // The blended row's columns into the target's row.
   void BlendColumns(std::uint32_t* target, int width) const;

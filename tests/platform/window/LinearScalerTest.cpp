@@ -28,6 +28,14 @@ TEST(LinearScalerTest, EachPixelIsInterpolatedBetweenTheSourcePixelsNearestItsCe
   const Scaling scalings[] = {
       // Centres at -0.25, 0.25, 0.75 and 1.25 source pixels: the outer two clamped to the edges.
       {"up, across", 2, 1, {Gray(0), Gray(255)}, 4, 1, {Gray(0), Gray(64), Gray(191), Gray(255)}},
+      // Columns are blended four at a time, the ninth alone.
+      {"up, across, nine",
+       2,
+       1,
+       {Gray(0), Gray(255)},
+       9,
+       1,
+       {Gray(0), Gray(0), Gray(14), Gray(71), Gray(128), Gray(183), Gray(240), Gray(255), Gray(255)}},
       {"up, down the rows", 1, 2, {Gray(0), Gray(255)}, 1, 4, {Gray(0), Gray(64), Gray(191), Gray(255)}},
       // Centres at 0.25 and 1.75.
       {"down, across", 3, 1, {Gray(0), Gray(100), Gray(200)}, 2, 1, {Gray(25), Gray(175)}},
@@ -44,11 +52,11 @@ TEST(LinearScalerTest, EachPixelIsInterpolatedBetweenTheSourcePixelsNearestItsCe
 }
 
 TEST(LinearScalerTest, EachChannelIsInterpolatedOnItsOwn) {
-  // Half way between channels at 0 and 255 is 128 in each, none spilling into its neighbour. Five
-  // pixels a row, so that rows are blended both four pixels at a time and one at a time.
+  // Between channels at 0 and 255, none spilling into its neighbour (half way is 128 in each). Five
+  // pixels a row, so that rows and columns are blended both four at a time and one at a time.
   const std::uint32_t a = 0xFF00FF00u, b = 0x00FF00FFu, half = 0x80808080u;
   const Scaling scalings[] = {
-      {"across", 2, 1, {a, b}, 3, 1, {a, half, b}},
+      {"across", 2, 1, {a, b}, 5, 1, {a, 0xE619E619u, half, 0x1AE51AE5u, b}},
       {"down the rows",
        5,
        2,
