@@ -134,10 +134,10 @@ class SdlWindow final : public Window {
     throw NoDisplay(message);
   }
 
-  static std::uint32_t* At(SDL_Surface* surface, int x, int y) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                            static_cast<std::size_t>(y) * surface->pitch) +
-           x;
+  // The window's pixel at (x, y), whatever its size.
+  static void* At(SDL_Surface* surface, int x, int y) {
+    return static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch +
+           static_cast<std::size_t>(x) * surface->format->BytesPerPixel;
   }
 
   // Where the picture is drawn: straight into the window's pixels where they are words of the
@@ -148,7 +148,7 @@ class SdlWindow final : public Window {
     if (format.BytesPerPixel == 4 && format.Rmask == 0x00ff0000 && format.Gmask == 0x0000ff00 &&
         format.Bmask == 0x000000ff) {
       _converted.clear();
-      return {At(surface, area.X, area.Y), area.Width, area.Height, surface->pitch / 4};
+      return {static_cast<std::uint32_t*>(At(surface, area.X, area.Y)), area.Width, area.Height, surface->pitch / 4};
     }
     _converted.resize(static_cast<std::size_t>(area.Width) * area.Height);
     return {_converted.data(), area.Width, area.Height, area.Width};
