@@ -1,8 +1,8 @@
 // A frame of the sample game in a 1080 x 2400 window (the game's update, the screen drawn, the
-// picture uploaded, scaled into the window and presented), against the same frame drawn into a
-// snapshot's picture: what showing it costs beyond drawing it (target 1.2). And the window's frame
-// against the 16.7 ms that a frame at 60 Hz may take, held to 8 ms (a ratio of 0.48), so that a
-// frame leaves half its time to a slower machine. The frames are of the tutorial's screen, with the
+// picture scaled to the window's size and handed to the display), against the same frame drawn
+// into a snapshot's picture: what showing it costs beyond drawing it (target 1.2). And the window's
+// frame against the 16.7 ms that a frame at 60 Hz may take, held to 8 ms (a ratio of 0.48), so that
+// a frame leaves half its time to a slower machine. The frames are of the tutorial's screen, with the
 // instruction budget and the log as the game runs them. It needs a display (Xvfb will do).
 #include <benchmark/benchmark.h>
 

@@ -10,29 +10,24 @@
 
 #define SDL_LIBRARY_FUNCTIONS(F) \
   F(SDL_CloseAudioDevice)        \
-  F(SDL_CreateRenderer)          \
-  F(SDL_CreateTexture)           \
+  F(SDL_ConvertPixels)           \
   F(SDL_CreateWindow)            \
-  F(SDL_DestroyRenderer)         \
-  F(SDL_DestroyTexture)          \
   F(SDL_DestroyWindow)           \
+  F(SDL_FillRects)               \
   F(SDL_GetCurrentVideoDriver)   \
   F(SDL_GetDisplayUsableBounds)  \
   F(SDL_GetError)                \
   F(SDL_GetQueuedAudioSize)      \
-  F(SDL_GetRendererOutputSize)   \
   F(SDL_GetWindowSize)           \
+  F(SDL_GetWindowSurface)        \
   F(SDL_InitSubSystem)           \
+  F(SDL_MapRGB)                  \
   F(SDL_OpenAudioDevice)         \
   F(SDL_PauseAudioDevice)        \
   F(SDL_PollEvent)               \
   F(SDL_QueueAudio)              \
-  F(SDL_RenderClear)             \
-  F(SDL_RenderCopy)              \
-  F(SDL_RenderPresent)           \
   F(SDL_SetHint)                 \
-  F(SDL_SetRenderDrawColor)      \
-  F(SDL_UpdateTexture)
+  F(SDL_UpdateWindowSurface)
 
 namespace window {
 

@@ -4,6 +4,7 @@
 
 #include "HalvedPixels.h"
 #include "Letterbox.h"
+#include "LinearScaler.h"
 #include "LostWindows.h"
 #include "SdlLibrary.h"
 #include "Window.h"
@@ -46,6 +47,11 @@ void QuietenAlsa() {
 class SdlWindow final : public Window {
  public:
   SdlWindow(ScreenSize screen, const char* title) : _screen(screen) {
+    // The picture is scaled to the window's size before it is shown, so the display's own
+    // framebuffer (shared memory with an X server) takes it with one copy. Drawn through OpenGL
+    // instead, it would cost an upload and a draw, which under a software OpenGL (a virtual
+    // machine, CI, a remote desktop) take longer than drawing the screen.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Only the drivers of the displays named, or the ones asked for by name: SDL's own fallbacks
     // draw nowhere, and a display library that is tried in vain writes lines of its own.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "wayland");
@@ -58,27 +64,25 @@ class SdlWindow final : public Window {
     _window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width, size.Height,
                                SDL_WINDOW_RESIZABLE);
     if (!_window) Fail("cannot open a window: " + SdlError());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    _renderer = SDL_CreateRenderer(_window, -1, 0);
-    if (!_renderer) Fail("cannot draw into the window: " + SdlError());
+    if (!SDL_GetWindowSurface(_window)) Fail("cannot draw into the window: " + SdlError());
     OpenSound();
   }
   ~SdlWindow() override { Close(); }
 
   void Show(const render::ScreenPixels& pixels) override {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(_renderer, &width, &height);
-    const Area area = Letterbox(_screen, {width, height}).PictureArea();
-    if (pixels.Width == _screen.Width && pixels.Height == _screen.Height) {
-      _reduced.Reduce(pixels, area.Width, area.Height);
-      if (FitTexture(_reduced.Width(), _reduced.Height()))
-        SDL_UpdateTexture(_texture, nullptr, _reduced.Pixels(), _reduced.Stride() * 4);
+    if (pixels.Width != _screen.Width || pixels.Height != _screen.Height) return;
+    // Made anew by SDL when the window's size changed.
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);
+    if (!surface) return;
+    const Area area = Letterbox(_screen, {surface->w, surface->h}).PictureArea();
+    _scaler.Scale(_halved.Reduce(pixels, area.Width, area.Height), PictureTarget(surface, area));
+    if (!_converted.empty()) {
+      const SDL_PixelFormat& format = *surface->format;
+      SDL_ConvertPixels(area.Width, area.Height, SDL_PIXELFORMAT_ARGB8888, _converted.data(), area.Width * 4,
+                        format.format, At(surface, area.X, area.Y), surface->pitch);
     }
-    const SDL_Rect target{area.X, area.Y, area.Width, area.Height};
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-    if (_texture) SDL_RenderCopy(_renderer, _texture, nullptr, &target);
-    SDL_RenderPresent(_renderer);
+    FillAround(surface, area);
+    SDL_UpdateWindowSurface(_window);
   }
 
   std::vector<WindowEvent> TakeEvents() override {
@@ -130,16 +134,35 @@ class SdlWindow final : public Window {
     throw NoDisplay(message);
   }
 
-  // A texture of the size, made anew when the window's size changes what is uploaded. False when
-  // there is nothing to upload or the texture cannot be made.
-  bool FitTexture(int width, int height) {
-    if (width < 1 || height < 1) return false;
-    if (_texture && _textureWidth == width && _textureHeight == height) return true;
-    if (_texture) SDL_DestroyTexture(_texture);
-    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    _textureWidth = width;
-    _textureHeight = height;
-    return _texture != nullptr;
+  // The window's pixel at (x, y), whatever its size.
+  static void* At(SDL_Surface* surface, int x, int y) {
+    return static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch +
+           static_cast<std::size_t>(x) * surface->format->BytesPerPixel;
+  }
+
+  // Where the picture is drawn: straight into the window's pixels where they are words of the
+  // screen's own layout (as X servers of 24 and 32 bits keep them), else into a buffer that is
+  // converted into them.
+  render::ScreenPixels PictureTarget(SDL_Surface* surface, const Area& area) {
+    const SDL_PixelFormat& format = *surface->format;
+    if (format.BytesPerPixel == 4 && format.Rmask == 0x00ff0000 && format.Gmask == 0x0000ff00 &&
+        format.Bmask == 0x000000ff) {
+      _converted.clear();
+      return {static_cast<std::uint32_t*>(At(surface, area.X, area.Y)), area.Width, area.Height, surface->pitch / 4};
+    }
+    _converted.resize(static_cast<std::size_t>(area.Width) * area.Height);
+    return {_converted.data(), area.Width, area.Height, area.Width};
+  }
+
+  // Black beside the picture, where the window's aspect differs from the screen's.
+  static void FillAround(SDL_Surface* surface, const Area& area) {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const int below = area.Y + area.Height, right = area.X + area.Width;
+    const SDL_Rect around[] = {{0, 0, surface->w, area.Y},
+                               {0, below, surface->w, surface->h - below},
+                               {0, area.Y, area.X, area.Height},
+                               {right, area.Y, surface->w - right, area.Height}};
+    SDL_FillRects(surface, around, 4, black);
   }
 
   void OpenSound() {
@@ -174,24 +197,19 @@ class SdlWindow final : public Window {
 
   void Close() {
     if (_sound) SDL_CloseAudioDevice(_sound);
-    if (_texture) SDL_DestroyTexture(_texture);
-    if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     // SDL itself is left to the end of the process, which follows: quitting it would unload the
     // display and sound libraries it loaded, and the leak checker could no longer tell whose
     // memory they leave behind.
     _sound = 0;
-    _texture = nullptr;
-    _renderer = nullptr;
     _window = nullptr;
   }
 
   ScreenSize _screen;
   SDL_Window* _window = nullptr;
-  SDL_Renderer* _renderer = nullptr;
-  SDL_Texture* _texture = nullptr;
-  int _textureWidth = 0, _textureHeight = 0;
-  HalvedPixels _reduced;
+  HalvedPixels _halved;
+  LinearScaler _scaler;
+  std::vector<std::uint32_t> _converted;
   SDL_AudioDeviceID _sound = 0;
 };
 
