@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <typeinfo>
+#include <vector>
 
 #include "LuaSystem.h"
 #include "platform/engine/Engine.h"
@@ -124,6 +125,7 @@ void LuaMono::Awake() {
 
 void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& className) {
   _class = std::move(luaClass);
+  engine::WalkCursor::NoteChange();
   luabridge::FunctionSetReader reader(_class);
   reader.Read(NewSlot, AwakeSlot);
   const auto values = LuaSystem::GetAllChange(SignatureArgs(className), className);
@@ -146,6 +148,7 @@ void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& clas
   _class = reader.Finish();
   _update = _class->Function(UpdateSlot);
   _bound = true;
+  engine::WalkCursor::NoteChange();
   SetFrameWalks({.Update = _class->Has(UpdateSlot), .FixedUpdate = _class->Has(FixedUpdateSlot)});
 }
 
@@ -155,6 +158,7 @@ void LuaMono::ReadClassAgain() {
   reader.Read(NewSlot, SlotCount);
   _class = reader.Finish();
   _update = _class->Function(UpdateSlot);
+  engine::WalkCursor::NoteChange();
 }
 
 void LuaMono::ReadAllClassesAgain() {
@@ -197,11 +201,88 @@ class UpdateRow {
     return true;
   }
 
+  void TakeAt(std::size_t place) { _walk.TakeAt(place); }
+
  private:
   const luabridge::FunctionSet* const _class;
   luabridge::LuaHandleHost* const _host;
   engine::WalkCursor::Ahead _walk;
 };
+
+namespace {
+
+// The calls that the row from one place of the walk handed out last time, with the place each
+// was taken from: while nothing the walk or a row reads has changed since, the same row follows,
+// without reading the components again.
+struct RowRecord {
+  struct Call {
+    luabridge::SelfCall Call;
+    std::size_t Place;
+  };
+
+  bool Replays(const luabridge::LuaHandleHost& host, const engine::WalkCursor& walk) const {
+    return Complete && Changes == engine::WalkCursor::Changes() && Host == &host && Start == walk.Place() &&
+           Count == walk.Count();
+  }
+
+  bool Complete = false;
+  std::uint64_t Changes = 0;
+  const luabridge::LuaHandleHost* Host = nullptr;
+  std::size_t Start = 0;
+  std::size_t Count = 0;
+  std::vector<Call> Calls;
+};
+
+RowRecord& LastRow() {
+  static RowRecord record;
+  return record;
+}
+
+// The recorded calls while nothing has changed, then the walk's own from where it stands.
+class ReplayedRow {
+ public:
+  ReplayedRow(UpdateRow row, const RowRecord& record)
+      : _row(row),
+        _next(record.Calls.data()),
+        _end(record.Calls.data() + record.Calls.size()),
+        _changes(record.Changes) {}
+
+  bool Next(luabridge::SelfCall& call) noexcept {
+    if (_next != _end && engine::WalkCursor::Changes() == _changes) [[likely]] {
+      call = _next->Call;
+      _row.TakeAt(_next->Place);
+      ++_next;
+      return true;
+    }
+    return _row.Next(call);
+  }
+
+ private:
+  UpdateRow _row;
+  const RowRecord::Call* _next;
+  const RowRecord::Call* const _end;
+  const std::uint64_t _changes;
+};
+
+// The walk's own row, writing each call it hands out into room made before the row.
+class RecordingRow {
+ public:
+  RecordingRow(UpdateRow row, const engine::WalkCursor& walk, RowRecord::Call*& end)
+      : _row(row), _walk(&walk), _end(&end) {}
+
+  bool Next(luabridge::SelfCall& call) noexcept {
+    if (!_row.Next(call)) return false;
+    *(*_end)++ = {call, _walk->Place() - 1};
+    return true;
+  }
+
+ private:
+  UpdateRow _row;
+  const engine::WalkCursor* _walk;
+  RowRecord::Call** _end;
+};
+
+}  // namespace
 
 void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
   // A class whose new text has no Update is still in the walk, with nothing to call.
@@ -214,8 +295,24 @@ void LuaMono::UpdateInWalk(engine::WalkCursor& walk) {
   // A Lua error ends the row at the component that raised it, whose Update throws it as it would
   // alone; the walk goes on after that component.
   const luabridge::FunctionSetShare firstClass = _class;
-  UpdateRow rest(*firstClass, walk);
-  luabridge::CallRow(host, {_update, _instance.Value()}, rest);
+  const luabridge::SelfCall first{_update, _instance.Value()};
+  const UpdateRow rest(*firstClass, walk);
+  RowRecord& record = LastRow();
+  if (record.Replays(host, walk)) {
+    ReplayedRow replayed(rest, record);
+    return luabridge::CallRow(host, first, replayed);
+  }
+  record.Complete = false;
+  record.Changes = engine::WalkCursor::Changes();
+  record.Host = &host;
+  record.Start = walk.Place();
+  record.Count = walk.Count();
+  record.Calls.resize(walk.Count() - walk.Place());
+  RowRecord::Call* end = record.Calls.data();
+  RecordingRow recording(rest, walk, end);
+  luabridge::CallRow(host, first, recording);
+  record.Calls.resize(static_cast<std::size_t>(end - record.Calls.data()));
+  record.Complete = record.Changes == engine::WalkCursor::Changes();
 }
 
 bool LuaMono::AnswersMessage(std::string_view name) const {
@@ -232,6 +329,7 @@ void LuaMono::ReleaseHandles() {
   _update = {LUA_NOREF};
   if (_class) _instance.Release(_class->Host());
   _class = {};
+  engine::WalkCursor::NoteChange();
 }
 
 void LuaMono::OnDestroy() {

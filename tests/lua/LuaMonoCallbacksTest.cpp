@@ -152,6 +152,10 @@ class LuaMonoUpdateRowTest : public LuaHostTest {
       MonoOn(luaL_checkstring(state, 1)).SetEnabled(false);
       return 0;
     });
+    lua_register(Env().State(), "readClassesAgain", [](lua_State*) {
+      host::LuaMono::ReadAllClassesAgain();
+      return 0;
+    });
     lua_register(Env().State(), "addActor", [](lua_State* state) {
       auto& object = engine::SceneObject::Create(luaL_checkstring(state, 1));
       object.SetActive(false);  // bound on activation, once the module path is set
@@ -196,10 +200,20 @@ TEST_F(LuaMonoUpdateRowTest, EachUpdateOfARowRunsAsItWouldAlone) {
        {"A", "B", "C", "D"},
        "script ran too long"},
       {"OneAddedWaitsForTheNextFrame", "actions.D = function() addActor('E') end", {"A", "B", "C", "D"}, nullptr},
+      // The last one puts the class back as it was.
+      {"AnUpdateReadAgainByAnEarlierIsTheOneTheLaterCall",
+       "actions.A = function() local Actor = require('game.Actor') local kept = Actor.Update "
+       "Actor.Update = function(self) journal[#journal + 1] = self.name .. ' again' "
+       "if self.name == 'E' then Actor.Update = kept readClassesAgain() end end readClassesAgain() end",
+       {"A", "B again", "C again", "D again", "E again"},
+       nullptr},
       {"OneDisabledByAnEarlierIsLeftOut", "actions.A = function() disable('C') end", {"A", "B", "D", "E"}, nullptr},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Name);
+    // A frame that changes nothing first: the row of the case's frame may then repeat its calls.
+    Run("actions = {}");
+    StepFrames(1);
     Log.Clear();
     Run(std::string("actions = {} ") + test.Actions);
     ClearLuaJournal();

@@ -27,10 +27,12 @@ void Behaviour::SetEnabled(bool enabled) {
   if (!_awoken || !Owner().ActiveInHierarchy()) return;
   if (enabled && !_live) {
     _live = true;
+    WalkCursor::NoteChange();
     InvokeHook([this] { OnEnable(); });
     if (!_started) Engine::Get().QueueStart(*this);
   } else if (!enabled && _live) {
     _live = false;
+    WalkCursor::NoteChange();
     InvokeHook([this] { OnDisable(); });
   }
 }

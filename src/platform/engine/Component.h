@@ -139,6 +139,12 @@ class Behaviour : public Component {
 // one taken.
 class WalkCursor {
  public:
+  // How often anything that decides what a walk gives next has changed: a walk list, whether a
+  // behaviour is live or started, or what a hook that takes behaviours reads of them. A hook that
+  // remembers what a walk gave it may replay that while this reads the same.
+  static std::uint64_t Changes() { return _changes; }
+  static void NoteChange() { ++_changes; }
+
   WalkCursor(const WalkCursor&) = delete;
   WalkCursor& operator=(const WalkCursor&) = delete;
 
@@ -148,6 +154,9 @@ class WalkCursor {
   Behaviour* Next() { return Find(_items, _next, _count); }
   // Takes the behaviour that Next found: the walk does not call it.
   void Take() { ++_next; }
+  // Where Next looks first, and where the walk ends.
+  std::size_t Place() const { return _next; }
+  std::size_t Count() const { return _count; }
 
   // The walk from where it stands, for a hook that takes behaviours between calls that may run
   // any code: it keeps its place in itself, which a compiler may hold in registers across those
@@ -158,6 +167,8 @@ class WalkCursor {
     explicit Ahead(WalkCursor& walk) : _walk(walk), _items(walk._items), _next(walk._next), _count(walk._count) {}
     Behaviour* Next() { return Find(_items, _next, _count); }
     void Take() { _walk._next = ++_next; }
+    // Takes the behaviour at place, which Next would find now.
+    void TakeAt(std::size_t place) { _walk._next = _next = place + 1; }
 
    private:
     WalkCursor& _walk;
@@ -192,6 +203,7 @@ class WalkCursor {
   const std::vector<Behaviour*>& _items;
   const std::size_t _count;
   std::size_t _next = 0;
+  inline static std::uint64_t _changes = 0;
 };
 
 inline void Behaviour::UpdateInWalk(WalkCursor&) { Update(); }

@@ -141,6 +141,7 @@ void Engine::RunPendingStarts() {
     Behaviour* behaviour = _pendingStart[i].Get();
     if (!behaviour || !behaviour->_live || behaviour->_started) continue;
     behaviour->_started = true;
+    WalkCursor::NoteChange();
     InvokeHook([behaviour] { behaviour->Start(); });
   }
   _pendingStart.clear();
@@ -181,6 +182,7 @@ void Engine::Wake(Behaviour& behaviour) {
   }
   if (behaviour._enabled && !behaviour._live && owner.ActiveInHierarchy()) {
     behaviour._live = true;
+    WalkCursor::NoteChange();
     InvokeHook([&behaviour] { behaviour.OnEnable(); });
     if (!behaviour._started) QueueStart(behaviour);
   }
@@ -198,6 +200,7 @@ void Engine::Delist(Behaviour& behaviour) {
 
 void Engine::WalkList::Insert(Behaviour& behaviour, int Behaviour::*slot, std::size_t place) {
   Items.insert(Items.begin() + static_cast<std::ptrdiff_t>(place), &behaviour);
+  WalkCursor::NoteChange();
   for (std::size_t i = place; i < Items.size(); ++i)
     if (Items[i]) Items[i]->*slot = static_cast<int>(i);
 }
@@ -206,12 +209,14 @@ void Engine::WalkList::Remove(int& slot) {
   if (slot < 0) return;
   Items[static_cast<std::size_t>(slot)] = nullptr;
   slot = -1;
+  WalkCursor::NoteChange();
   HasHoles = true;
 }
 
 void Engine::WalkList::Compact(int Behaviour::*slot) {
   if (!HasHoles) return;
   std::erase(Items, nullptr);
+  WalkCursor::NoteChange();
   for (std::size_t i = 0; i < Items.size(); ++i) Items[i]->*slot = static_cast<int>(i);
   HasHoles = false;
 }

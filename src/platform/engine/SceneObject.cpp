@@ -209,6 +209,7 @@ void SceneObject::Deactivate() {
     engine.Tasks.StopAll(*behaviour);
     if (behaviour->_live) {
       behaviour->_live = false;
+      WalkCursor::NoteChange();
       InvokeHook([behaviour] { behaviour->OnDisable(); });
     }
   }
