@@ -70,7 +70,9 @@ const EnvironmentCase EnvironmentCases[] = {
     {"DefaultMemoryLimit", false, "", "local s = string.rep('x', 300 << 20)", "not enough memory"},
     {"MemoryLimitOfTheContent", false, R"({"MemoryLimitMegabytes": 8})", "local t = {} for i = 1, 1e7 do t[i] = {} end",
      "not enough memory"},
-    {"NoMemoryLimit", false, R"({"MemoryLimitMegabytes": 0})", "error(#string.rep('x', 300 << 20))", "314572800"},
+    // Without a budget too: a slow build can take longer than the default budget to fill 300 MiB.
+    {"NoMemoryLimit", false, R"({"MemoryLimitMegabytes": 0, "BudgetMilliseconds": 0})",
+     "error(#string.rep('x', 300 << 20))", "314572800"},
     {"NegativeMemoryLimit", false, R"({"MemoryLimitMegabytes": -1})", "", "MemoryLimitMegabytes"},
 };
 INSTANTIATE_TEST_SUITE_P(Lua, LuaEnvironmentTest, testing::ValuesIn(EnvironmentCases),
