@@ -16,8 +16,14 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // A clip's header is read at load, by hand for WAV and Ogg Vorbis; its samples when it first sounds.
   try {
-    audio::DecodeSound(std::string(reinterpret_cast<const char*>(data), size));
+    audio::ReadSoundHeader(bytes);
+  } catch (const audio::UnreadableSound&) {
+  }
+  try {
+    audio::DecodeSound(bytes);
   } catch (const audio::UnreadableSound&) {
   }
   return 0;
