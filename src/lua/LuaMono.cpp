@@ -125,7 +125,6 @@ void LuaMono::Awake() {
 
 void LuaMono::Bind(luabridge::FunctionSetShare luaClass, const std::string& className) {
   _class = std::move(luaClass);
-  engine::WalkCursor::NoteChange();
   luabridge::FunctionSetReader reader(_class);
   reader.Read(NewSlot, AwakeSlot);
   const auto values = LuaSystem::GetAllChange(SignatureArgs(className), className);
